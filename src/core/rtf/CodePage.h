@@ -1,0 +1,12 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252 as a byte-preserving 8-bit code page: every byte maps to one
+// character and back, the five bytes the code page leaves undefined included.
+namespace CodePage {
+QString ansiToString(const QByteArray &bytes);
+QByteArray stringToAnsi(const QString &text);
+// True when every character of text has a byte in Windows-1252.
+bool ansiCanEncode(const QString &text);
+} // namespace CodePage
