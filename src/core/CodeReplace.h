@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+// Replaces every occurrence of search in text, case-sensitive, left to right and
+// without overlaps, in one pass: a replacement is never searched again. An empty
+// search leaves text unchanged. count receives the number of replacements.
+QString replaceAllExact(const QString &text, const QString &search, const QString &replacement, int *count = nullptr);
