@@ -1,0 +1,163 @@
+#include "TJvRichEdit.h"
+
+#include "RichTextFile.h"
+#include "CodePage.h"
+#include "zt32_FILE.h"
+
+#include <QFileInfo>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+bool hasTxtExtension(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+TJvRichEdit::TJvRichEdit(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (mode == Mode::RichText) {
+        m_rich = new QTextEdit(this);
+        m_rich->setAcceptRichText(true);
+        layout->addWidget(m_rich);
+    } else {
+        m_plain = new QPlainTextEdit(this);
+        m_plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_plain->setTabChangesFocus(false);
+        layout->addWidget(m_plain);
+    }
+    editor()->setObjectName(objectName() + QStringLiteral("Editor"));
+    setFocusProxy(editor());
+}
+
+QTextDocument *TJvRichEdit::document() const
+{
+    return m_rich ? m_rich->document() : m_plain->document();
+}
+
+QAbstractScrollArea *TJvRichEdit::editor() const
+{
+    if (m_rich)
+        return m_rich;
+    return m_plain;
+}
+
+void TJvRichEdit::loadFromFile(const QString &path)
+{
+    const QByteArray bytes = readWholeFile(path);
+    if (m_plain) {
+        m_plain->setPlainText(CodePage::ansiToString(bytes));
+    } else {
+        // Built detached and attached once: much faster than editing a laid-out document.
+        auto *doc = new QTextDocument(m_rich);
+        doc->setDefaultFont(m_rich->document()->defaultFont());
+        doc->setUndoRedoEnabled(false);
+        rtf::loadFormatted(*doc, bytes, hasTxtExtension(path));
+        doc->setUndoRedoEnabled(true);
+        QTextDocument *old = m_rich->document();
+        m_rich->setDocument(doc);
+        if (old->parent() == m_rich)
+            old->deleteLater();
+    }
+    QTextCursor start(document());
+    setCursor(start);
+}
+
+void TJvRichEdit::saveToFile(const QString &path) const
+{
+    if (m_plain)
+        writeFileAtomically(path, CodePage::stringToAnsi(text()));
+    else
+        writeFileAtomically(path, rtf::saveFormatted(*document(), hasTxtExtension(path)));
+}
+
+QString TJvRichEdit::text() const
+{
+    return rtf::wholeText(*document());
+}
+
+void TJvRichEdit::setText(const QString &text)
+{
+    if (m_plain)
+        m_plain->setPlainText(text);
+    else
+        m_rich->setPlainText(text);
+}
+
+int TJvRichEdit::FindText(const QString &term, int start, int range, FindOptions options) const
+{
+    return ::FindText(*document(), term, start, range, options);
+}
+
+QTextCursor TJvRichEdit::cursor() const
+{
+    return m_rich ? m_rich->textCursor() : m_plain->textCursor();
+}
+
+void TJvRichEdit::setCursor(const QTextCursor &cursor)
+{
+    if (m_rich) {
+        m_rich->setTextCursor(cursor);
+        m_rich->ensureCursorVisible();
+    } else {
+        m_plain->setTextCursor(cursor);
+        m_plain->ensureCursorVisible();
+    }
+}
+
+int TJvRichEdit::selStart() const
+{
+    return cursor().selectionStart();
+}
+
+int TJvRichEdit::selLength() const
+{
+    const QTextCursor c = cursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TJvRichEdit::setSelStart(int start)
+{
+    QTextCursor c(document());
+    c.setPosition(qBound(0, start, document()->characterCount() - 1));
+    setCursor(c);
+}
+
+void TJvRichEdit::setSelLength(int length)
+{
+    QTextCursor c = cursor();
+    const int start = c.selectionStart();
+    const int last = document()->characterCount() - 1;
+    c.setPosition(start);
+    c.setPosition(qBound(start, start + length, last), QTextCursor::KeepAnchor);
+    setCursor(c);
+}
+
+QString TJvRichEdit::selText() const
+{
+    return selectedTextCR(cursor());
+}
+
+void TJvRichEdit::setSelText(const QString &text)
+{
+    QTextCursor c = cursor();
+    QTextCursor first(document());
+    first.setPosition(qMin(c.selectionStart() + 1, document()->characterCount() - 1));
+    const QTextCharFormat format = c.hasSelection() ? first.charFormat() : c.charFormat();
+    c.insertText(text, format);
+    setCursor(c);
+}
+
+void TJvRichEdit::SetFocus()
+{
+    editor()->setFocus(Qt::OtherFocusReason);
+}

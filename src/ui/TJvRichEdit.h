@@ -1,0 +1,56 @@
+#pragma once
+#include "RichTextFind.h"
+
+#include <QWidget>
+
+class QAbstractScrollArea;
+class QPlainTextEdit;
+class QTextCursor;
+class QTextDocument;
+class QTextEdit;
+
+// A rich-edit view: formatted text (RTF) or, in plain-text mode, the file's bytes as
+// Windows-1252 text. Offsets, find and selection count a paragraph break as one
+// character; the whole text (text()) has CR LF line breaks.
+class TJvRichEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { RichText, PlainText };
+
+    TJvRichEdit(Mode mode, QWidget *parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    QTextDocument *document() const;
+    QAbstractScrollArea *editor() const;
+
+    // Replaces the whole content from a file; the caret goes to the start. Throws AppError.
+    void loadFromFile(const QString &path);
+    // Writes the whole content to a file atomically. Throws AppError.
+    void saveToFile(const QString &path) const;
+
+    QString text() const;
+    void setText(const QString &text);
+
+    int FindText(const QString &term, int start, int range, FindOptions options) const;
+    int selStart() const;
+    int selLength() const;
+    void setSelStart(int start);
+    void setSelLength(int length);
+    QString selText() const;
+    // Replaces the selection; the new text takes the format of the first replaced character.
+    void setSelText(const QString &text);
+    void SetFocus();
+
+    // Where the next search in this view starts.
+    int searchPosition = 0;
+
+private:
+    QTextCursor cursor() const;
+    void setCursor(const QTextCursor &cursor);
+
+    Mode m_mode;
+    QTextEdit *m_rich = nullptr;
+    QPlainTextEdit *m_plain = nullptr;
+};

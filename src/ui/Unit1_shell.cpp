@@ -1,0 +1,157 @@
+// Start, close, key preview and the small commands of the window.
+#include "Unit1.h"
+
+#include "PlatformServices.h"
+#include "TJvCaptionPanel.h"
+#include "TJvFileListBox.h"
+#include "TJvRichEdit.h"
+#include "zt32_Dialogs.h"
+#include "zt32_ini.h"
+
+#include <QAbstractScrollArea>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+
+void TForm1::FormCreate()
+{
+    StopRequested = false;
+    guarded([this] { INI_GETExecute(); });
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        guarded([this] { FormShow(); });
+    }
+}
+
+void TForm1::FormShow()
+{
+    PageControl1->setCurrentIndex(0);
+    if (JvFileListBox1->count() > 0) {
+        JvFileListBox1->setItemIndex(0);
+        JvFileListBox1Change();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (runInProgress()) {
+        event->ignore();
+        return;
+    }
+    // A save that failed once was reported; a second close then ends all the same,
+    // so the window can never be stuck open.
+    if (m_closingRefused) {
+        event->accept();
+        return;
+    }
+    try {
+        INI_SAVEExecute();
+        event->accept();
+    } catch (const AppError &error) {
+        m_closingRefused = true;
+        event->ignore();
+        reportError(error.message());
+    }
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (!key->text().isEmpty())
+                FormKeyPress(key->text().front());
+            else if (key->key() == Qt::Key_Escape)
+                FormKeyPress(QChar(27));
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::FormKeyPress(QChar key)
+{
+    if (key.unicode() == 27)
+        StopRequested = true;
+}
+
+void TForm1::processPendingMessages()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TForm1::Quitter1Click()
+{
+    m_platform.terminate();
+}
+
+int TForm1::INI_ShellOpen(const QString &target)
+{
+    return m_platform.openWithDesktop(target) ? 0 : 1;
+}
+
+void TForm1::Enligne1Click()
+{
+    INI_ShellOpen(INI_AppDir() + QStringLiteral("README.md"));
+}
+
+void TForm1::Rvisions1Click()
+{
+    INI_ShellOpen(INI_AppDir() + QStringLiteral("CHANGELOG.md"));
+}
+
+void TForm1::Gestiondeslistes1Click()
+{
+    DLG_Info(m_boxes, QString::fromUtf8(
+                          "Les listes se complètent automatiquement en cliquant droit sur le texte et en choisissant"
+                          "\"COLLER\"\r\n\r\nOn peut ajouter une ligne manuellement en appuyant sur la \"FLECHE BAS\" "
+                          "à partir de la ligne précédente\r\n\r\nLes listes se corrigent en sélectionnant le texte"
+                          "\r\n\r\nLes lignes se suppriment avec \"CTRL + SUPPR\""));
+}
+
+void TForm1::Font_SizeExecute()
+{
+    if (PageControl1->currentIndex() != 1)
+        PageControl1->setCurrentIndex(1);
+    QWidget *view = Memo1->editor();
+    const std::optional<QFont> chosen = m_platform.chooseFont(this, view->font(), 18);
+    if (!chosen)
+        return;
+    QFont font = view->font();
+    font.setPointSize(qMin(chosen->pointSize(), 18));
+    font.setFamily(chosen->family());
+    view->setFont(font);
+}
+
+void TForm1::Raffraichir1Click()
+{
+    if (!JvFileListBox1->folder().isEmpty())
+        JvFileListBox1->reRead();
+}
+
+static QSplitter *splitterOf(TJvCaptionPanel *panel)
+{
+    return qobject_cast<QSplitter *>(panel->parentWidget());
+}
+
+int TForm1::panelHeight(TJvCaptionPanel *panel) const
+{
+    return splitterOf(panel)->sizes().value(0);
+}
+
+void TForm1::setPanelHeight(TJvCaptionPanel *panel, int height)
+{
+    QSplitter *splitter = splitterOf(panel);
+    const QList<int> sizes = splitter->sizes();
+    const int total = qMax(sizes.value(0) + sizes.value(1), height + 200);
+    splitter->setSizes({height, total - height});
+}
