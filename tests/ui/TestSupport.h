@@ -1,0 +1,79 @@
+#pragma once
+#include "PlatformServices.h"
+#include "zt32_Dialogs.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class TForm1;
+
+// Answers message boxes from a queue and records every box shown. An empty
+// queue answers with the box's default button.
+class ScriptedBoxes : public MessageBoxService
+{
+public:
+    MsgAnswer show(const MessageBoxRequest &request) override;
+
+    void answer(MsgAnswer answer) { m_answers.append(answer); }
+    // Runs once when the next box opens (e.g. to send keys while a run is paused).
+    void onNextBox(std::function<void()> action) { m_onNext = std::move(action); }
+
+    QList<MessageBoxRequest> shown;
+    QStringList texts() const;
+    void clear() { shown.clear(); }
+
+private:
+    QList<MsgAnswer> m_answers;
+    std::function<void()> m_onNext;
+};
+
+// The desktop pieces, scripted.
+class ScriptedPlatform : public PlatformServices
+{
+public:
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial, int maxPointSize) override;
+    QString browseFolder(QWidget *parent, const QString &start) override;
+    bool openWithDesktop(const QString &target) override;
+    void terminate() override { terminated = true; }
+
+    std::optional<QFont> nextFont;     // nothing: the dialog is cancelled
+    QString nextFolder;                 // empty: the browser is cancelled
+    int fontDialogs = 0;
+    int lastMaxPointSize = 0;
+    QStringList opened;
+    bool terminated = false;
+};
+
+// A program folder in a temporary directory (settings and list files land there),
+// a template folder beside it, and the real window over scripted services.
+class WindowFixture
+{
+public:
+    WindowFixture();
+    ~WindowFixture();
+
+    QString programFolder() const;      // with a trailing "/"
+    QString templateFolder() const;     // without a trailing "/"
+    // Writes a file into the template folder and returns its path.
+    QString writeTemplate(const QString &name, const QByteArray &bytes) const;
+    QByteArray readTemplate(const QString &name) const;
+
+    // Creates the window (reading the settings) and shows it; the settings
+    // file gets DOSSIER = the template folder unless one was written before.
+    TForm1 &open();
+    // Closes the window through its close box (runs the settings save); true when it closed.
+    bool closeWindow();
+    void destroyWindow();
+
+    TForm1 *form() const { return m_form.get(); }
+
+    ScriptedBoxes boxes;
+    ScriptedPlatform platform;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
