@@ -1,0 +1,249 @@
+#include "AppError.h"
+#include "ReplacementList.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+static const QString refusedEquals = QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
+
+static QString duplicateMessage(const QString &key)
+{
+    return QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0").arg(key);
+}
+
+// Runs an edit and returns the message it was refused with, or an empty text.
+template<typename Edit>
+static QString refusal(Edit edit)
+{
+    try {
+        edit();
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+class TestReplacementList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void emptyList();
+    void keyAndValueOfLines_data();
+    void keyAndValueOfLines();
+    void appendKeyCheck_data();
+    void appendKeyCheck();
+    void lookups_data();
+    void lookups();
+    void setValueForKey_data();
+    void setValueForKey();
+    void setKeyOfRow_data();
+    void setKeyOfRow();
+    void rowEdits();
+    void replaceLinesStopsAtRefusedKey();
+    void lineBreakMarkers_data();
+    void lineBreakMarkers();
+    void listForm_data();
+    void listForm();
+};
+
+void TestReplacementList::emptyList()
+{
+    ReplacementList list;
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(list.listText(), QString());
+    QCOMPARE(list.keyOfRow(1), QString());
+    QCOMPARE(list.valueForKey(QString()), QString());
+}
+
+void TestReplacementList::keyAndValueOfLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("pair") << "nom=prenom" << "nom" << "prenom";
+    QTest::newRow("value with =") << "a=b=c" << "a" << "b=c";
+    QTest::newRow("no =") << "abc" << "" << "abc";
+    QTest::newRow("empty pair") << "=" << "" << "";
+    QTest::newRow("empty key") << "=x" << "" << "x";
+}
+
+void TestReplacementList::keyAndValueOfLines()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    ReplacementList list;
+    list.appendLine(line);
+    QCOMPARE(list.keyOfRow(1), key);
+    QCOMPARE(list.valueOfRow(1), value);
+    QCOMPARE(list.listText(), line + QLatin1String("\r\n"));
+}
+
+void TestReplacementList::appendKeyCheck_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("same key, other case") << QStringList{"abc=y"} << "ABC=x" << duplicateMessage("ABC");
+    QTest::newRow("accented key, other case") << QStringList{"\u00e9t\u00e9=y"} << "\u00c9T\u00c9=x"
+                                              << duplicateMessage("\u00c9T\u00c9");
+    QTest::newRow("empty keys may repeat") << QStringList{"=x"} << "=y" << "";
+    QTest::newRow("line without = has an empty key") << QStringList{"abc"} << "abc" << "";
+    QTest::newRow("different keys") << QStringList{"a=1"} << "b=2" << "";
+}
+
+void TestReplacementList::appendKeyCheck()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+    ReplacementList list;
+    list.replaceLines(before);
+    QCOMPARE(refusal([&] { list.appendLine(line); }), message);
+    QCOMPARE(list.lines(), message.isEmpty() ? before + QStringList{line} : before);
+}
+
+void TestReplacementList::lookups_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("row");
+    QTest::newRow("without regard to case") << QStringList{"a=1", "Nom=2"} << "nOM" << "2" << 2;
+    QTest::newRow("absent") << QStringList{"a=1"} << "b" << "" << 0;
+    QTest::newRow("empty key: first of them") << QStringList{"a=1", "=x", "=y"} << "" << "x" << 2;
+    QTest::newRow("line without = never found") << QStringList{"abc", "=z"} << "" << "z" << 2;
+    QTest::newRow("line without = not found by its text") << QStringList{"abc"} << "abc" << "" << 0;
+}
+
+void TestReplacementList::lookups()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, row);
+    ReplacementList list;
+    list.replaceLines(lines);
+    QCOMPARE(list.valueForKey(key), value);
+    QCOMPARE(list.rowOfKey(key), row);
+}
+
+void TestReplacementList::setValueForKey_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("currentRow");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("found: rewritten with its own key")
+        << QStringList{"Nom=a", "x=y"} << "NOM" << 2 << QStringList{"Nom=v", "x=y"};
+    QTest::newRow("current row empty pair is filled")
+        << QStringList{"a=1", "="} << "b" << 2 << QStringList{"a=1", "b=v"};
+    QTest::newRow("current row not empty: appended")
+        << QStringList{"a=1", "c=2"} << "b" << 2 << QStringList{"a=1", "c=2", "b=v"};
+    QTest::newRow("empty list: appended") << QStringList{} << "b" << 1 << QStringList{"b=v"};
+    QTest::newRow("empty key finds the first empty-key line")
+        << QStringList{"a=1", "=old"} << "" << 1 << QStringList{"a=1", "=v"};
+}
+
+void TestReplacementList::setValueForKey()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, key);
+    QFETCH(int, currentRow);
+    QFETCH(QStringList, after);
+    ReplacementList list;
+    list.replaceLines(before);
+    QSignalSpy changed(&list, &ReplacementList::changed);
+    list.setValueForKey(key, QStringLiteral("v"), currentRow);
+    QCOMPARE(list.lines(), after);
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestReplacementList::setKeyOfRow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("own former key, other case") << "ABC" << "";
+    QTest::newRow("another line's key") << "Def" << duplicateMessage("Def");
+    QTest::newRow("key with =") << "a=b" << refusedEquals;
+    QTest::newRow("empty key") << "" << "";
+}
+
+void TestReplacementList::setKeyOfRow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, message);
+    ReplacementList list;
+    list.replaceLines({QStringLiteral("abc=1"), QStringLiteral("def=2")});
+    QCOMPARE(refusal([&] { list.setKeyOfRow(1, key); }), message);
+    QCOMPARE(list.line(1), message.isEmpty() ? key + QStringLiteral("=1") : QStringLiteral("abc=1"));
+}
+
+void TestReplacementList::rowEdits()
+{
+    ReplacementList list;
+    QSignalSpy changed(&list, &ReplacementList::changed);
+    list.appendLine(QStringLiteral("a=1"));
+    list.insertLine(1, QStringLiteral("="));
+    QCOMPARE(list.lines(), (QStringList{"=", "a=1"}));
+    list.setValueOfRow(1, QStringLiteral("x=y"));
+    QCOMPARE(list.line(1), QStringLiteral("=x=y"));
+    QCOMPARE(refusal([&] { list.insertLine(1, QStringLiteral("A=2")); }), duplicateMessage("A"));
+    list.deleteRow(1);
+    QCOMPARE(list.lines(), QStringList{"a=1"});
+    QVERIFY(!refusal([&] { list.deleteRow(5); }).isEmpty());
+    QCOMPARE(list.listText(), QStringLiteral("a=1\r\n"));
+    list.clear();
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(changed.size(), 5);
+}
+
+void TestReplacementList::replaceLinesStopsAtRefusedKey()
+{
+    ReplacementList list;
+    list.appendLine(QStringLiteral("old=1"));
+    QSignalSpy changed(&list, &ReplacementList::changed);
+    QCOMPARE(refusal([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), duplicateMessage("A"));
+    QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
+    QCOMPARE(changed.size(), 1);
+}
+
+void TestReplacementList::lineBreakMarkers_data()
+{
+    QTest::addColumn<QString>("listText");
+    QTest::addColumn<QString>("textForm");
+    QTest::addColumn<QString>("codeForm");
+    QTest::newRow("inner marker") << "fin|d\u00e9but" << "fin\rd\u00e9but" << "fin\r\nd\u00e9but";
+    QTest::newRow("trailing marker kept") << "a|" << "a\r" << "a\r\n";
+    QTest::newRow("no marker") << "abc" << "abc" << "abc";
+}
+
+void TestReplacementList::lineBreakMarkers()
+{
+    QFETCH(QString, listText);
+    QFETCH(QString, textForm);
+    QFETCH(QString, codeForm);
+    QCOMPARE(textListBreaks(listText), textForm);
+    QCOMPARE(codeListBreaks(listText), codeForm);
+}
+
+void TestReplacementList::listForm_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("listForm");
+    QTest::newRow("one break") << "a\rb" << "a|b";
+    QTest::newRow("trailing break dropped") << "a\r" << "a";
+    QTest::newRow("only one trailing marker dropped") << "a\r\r" << "a|";
+    QTest::newRow("LF stays") << "a\r\nb" << "a|\nb";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestReplacementList::listForm()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, listForm);
+    QCOMPARE(toListText(text), listForm);
+}
+
+QTEST_GUILESS_MAIN(TestReplacementList)
+#include "test_replacementlist.moc"
