@@ -1,0 +1,273 @@
+#include "ControlWords.h"
+
+#include <QHash>
+
+namespace rtf {
+
+namespace {
+
+struct Entry
+{
+    const char *name;
+    WordKind kind;
+    WordScope scope;
+    char16_t symbol;
+};
+
+constexpr Entry Table[] = {
+    // Text symbols.
+    {"tab", WordKind::Symbol, WordScope::Special, u'\t'},
+    {"line", WordKind::Symbol, WordScope::Special, 0x2028},
+    {"emdash", WordKind::Symbol, WordScope::Special, 0x2014},
+    {"endash", WordKind::Symbol, WordScope::Special, 0x2013},
+    {"emspace", WordKind::Symbol, WordScope::Special, 0x2003},
+    {"enspace", WordKind::Symbol, WordScope::Special, 0x2002},
+    {"qmspace", WordKind::Symbol, WordScope::Special, 0x2005},
+    {"bullet", WordKind::Symbol, WordScope::Special, 0x2022},
+    {"lquote", WordKind::Symbol, WordScope::Special, 0x2018},
+    {"rquote", WordKind::Symbol, WordScope::Special, 0x2019},
+    {"ldblquote", WordKind::Symbol, WordScope::Special, 0x201C},
+    {"rdblquote", WordKind::Symbol, WordScope::Special, 0x201D},
+    {"zwj", WordKind::Symbol, WordScope::Special, 0x200D},
+    {"zwnj", WordKind::Symbol, WordScope::Special, 0x200C},
+    {"ltrmark", WordKind::Symbol, WordScope::Special, 0x200E},
+    {"rtlmark", WordKind::Symbol, WordScope::Special, 0x200F},
+    // Marks the view does not show: written back where they stood.
+    {"page", WordKind::Symbol, WordScope::Special, 0},
+    {"column", WordKind::Symbol, WordScope::Special, 0},
+    {"softpage", WordKind::Symbol, WordScope::Special, 0},
+    {"softcol", WordKind::Symbol, WordScope::Special, 0},
+    {"softline", WordKind::Symbol, WordScope::Special, 0},
+    {"chftn", WordKind::Symbol, WordScope::Special, 0},
+    {"chftnsep", WordKind::Symbol, WordScope::Special, 0},
+    {"chftnsepc", WordKind::Symbol, WordScope::Special, 0},
+    {"chpgn", WordKind::Symbol, WordScope::Special, 0},
+    {"chdate", WordKind::Symbol, WordScope::Special, 0},
+    {"chtime", WordKind::Symbol, WordScope::Special, 0},
+    {"chatn", WordKind::Symbol, WordScope::Special, 0},
+    {"sectnum", WordKind::Symbol, WordScope::Special, 0},
+    {"nestrow", WordKind::Symbol, WordScope::Special, 0},
+    // Breaks.
+    {"par", WordKind::Break, WordScope::Special, 0},
+    {"sect", WordKind::Break, WordScope::Special, 0},
+    {"cell", WordKind::Break, WordScope::Special, 0},
+    {"nestcell", WordKind::Break, WordScope::Special, 0},
+    {"row", WordKind::Break, WordScope::Special, 0},
+    // Character toggles the view shows.
+    {"b", WordKind::Toggle, WordScope::Character, 0},
+    {"i", WordKind::Toggle, WordScope::Character, 0},
+    {"ul", WordKind::Toggle, WordScope::Character, 0},
+    {"strike", WordKind::Toggle, WordScope::Character, 0},
+    {"striked", WordKind::Toggle, WordScope::Character, 0},
+    {"caps", WordKind::Toggle, WordScope::Character, 0},
+    {"scaps", WordKind::Toggle, WordScope::Character, 0},
+    {"v", WordKind::Toggle, WordScope::Character, 0},
+    // Destinations kept as they are.
+    {"fonttbl", WordKind::Destination, WordScope::Document, 0},
+    {"colortbl", WordKind::Destination, WordScope::Document, 0},
+    {"stylesheet", WordKind::Destination, WordScope::Document, 0},
+    {"info", WordKind::Destination, WordScope::Document, 0},
+    {"listtable", WordKind::Destination, WordScope::Document, 0},
+    {"listoverridetable", WordKind::Destination, WordScope::Document, 0},
+    {"revtbl", WordKind::Destination, WordScope::Document, 0},
+    {"rsidtbl", WordKind::Destination, WordScope::Document, 0},
+    {"filetbl", WordKind::Destination, WordScope::Document, 0},
+    {"generator", WordKind::Destination, WordScope::Document, 0},
+    {"ftnsep", WordKind::Destination, WordScope::Document, 0},
+    {"ftnsepc", WordKind::Destination, WordScope::Document, 0},
+    {"ftncn", WordKind::Destination, WordScope::Document, 0},
+    {"aftnsep", WordKind::Destination, WordScope::Document, 0},
+    {"aftnsepc", WordKind::Destination, WordScope::Document, 0},
+    {"aftncn", WordKind::Destination, WordScope::Document, 0},
+    {"header", WordKind::Destination, WordScope::Section, 0},
+    {"headerl", WordKind::Destination, WordScope::Section, 0},
+    {"headerr", WordKind::Destination, WordScope::Section, 0},
+    {"headerf", WordKind::Destination, WordScope::Section, 0},
+    {"footer", WordKind::Destination, WordScope::Section, 0},
+    {"footerl", WordKind::Destination, WordScope::Section, 0},
+    {"footerr", WordKind::Destination, WordScope::Section, 0},
+    {"footerf", WordKind::Destination, WordScope::Section, 0},
+    {"footnote", WordKind::Destination, WordScope::Special, 0},
+    {"annotation", WordKind::Destination, WordScope::Special, 0},
+    {"atnid", WordKind::Destination, WordScope::Special, 0},
+    {"atnauthor", WordKind::Destination, WordScope::Special, 0},
+    {"object", WordKind::Destination, WordScope::Special, 0},
+    {"shp", WordKind::Destination, WordScope::Special, 0},
+    {"shpgrp", WordKind::Destination, WordScope::Special, 0},
+    {"do", WordKind::Destination, WordScope::Special, 0},
+    {"nonshppict", WordKind::Destination, WordScope::Special, 0},
+    {"xe", WordKind::Destination, WordScope::Special, 0},
+    {"tc", WordKind::Destination, WordScope::Special, 0},
+    {"tcn", WordKind::Destination, WordScope::Special, 0},
+    {"txe", WordKind::Destination, WordScope::Special, 0},
+    {"rxe", WordKind::Destination, WordScope::Special, 0},
+    {"bkmkstart", WordKind::Destination, WordScope::Special, 0},
+    {"bkmkend", WordKind::Destination, WordScope::Special, 0},
+    {"listtext", WordKind::Destination, WordScope::Special, 0},
+    {"pntext", WordKind::Destination, WordScope::Special, 0},
+    {"pn", WordKind::Destination, WordScope::Special, 0},
+    {"upr", WordKind::Destination, WordScope::Special, 0},
+    {"nonesttables", WordKind::Destination, WordScope::Special, 0},
+    // Destinations the reader interprets.
+    {"field", WordKind::Destination, WordScope::Special, 0},
+    {"fldinst", WordKind::Destination, WordScope::Special, 0},
+    {"fldrslt", WordKind::Destination, WordScope::Special, 0},
+    {"pict", WordKind::Destination, WordScope::Special, 0},
+    {"shppict", WordKind::Destination, WordScope::Special, 0},
+    // Section properties.
+    {"sectd", WordKind::Flag, WordScope::Section, 0},
+    {"sbknone", WordKind::Flag, WordScope::Section, 0},
+    {"sbkcol", WordKind::Flag, WordScope::Section, 0},
+    {"sbkpage", WordKind::Flag, WordScope::Section, 0},
+    {"sbkeven", WordKind::Flag, WordScope::Section, 0},
+    {"sbkodd", WordKind::Flag, WordScope::Section, 0},
+    {"cols", WordKind::Flag, WordScope::Section, 0},
+    {"colsx", WordKind::Flag, WordScope::Section, 0},
+    {"colno", WordKind::Flag, WordScope::Section, 0},
+    {"colsr", WordKind::Flag, WordScope::Section, 0},
+    {"colw", WordKind::Flag, WordScope::Section, 0},
+    {"linebetcol", WordKind::Flag, WordScope::Section, 0},
+    {"linex", WordKind::Flag, WordScope::Section, 0},
+    {"linemod", WordKind::Flag, WordScope::Section, 0},
+    {"titlepg", WordKind::Flag, WordScope::Section, 0},
+    {"headery", WordKind::Flag, WordScope::Section, 0},
+    {"footery", WordKind::Flag, WordScope::Section, 0},
+    {"endnhere", WordKind::Flag, WordScope::Section, 0},
+    {"ltrsect", WordKind::Flag, WordScope::Section, 0},
+    {"rtlsect", WordKind::Flag, WordScope::Section, 0},
+    {"srauth", WordKind::Flag, WordScope::Section, 0},
+    {"srdate", WordKind::Flag, WordScope::Section, 0},
+    {"stextflow", WordKind::Flag, WordScope::Section, 0},
+    // Paragraph properties.
+    {"pard", WordKind::Flag, WordScope::Paragraph, 0},
+    {"s", WordKind::Flag, WordScope::Paragraph, 0},
+    {"ql", WordKind::Flag, WordScope::Paragraph, 0},
+    {"qc", WordKind::Flag, WordScope::Paragraph, 0},
+    {"qr", WordKind::Flag, WordScope::Paragraph, 0},
+    {"qj", WordKind::Flag, WordScope::Paragraph, 0},
+    {"qd", WordKind::Flag, WordScope::Paragraph, 0},
+    {"qk", WordKind::Flag, WordScope::Paragraph, 0},
+    {"qt", WordKind::Flag, WordScope::Paragraph, 0},
+    {"fi", WordKind::Flag, WordScope::Paragraph, 0},
+    {"li", WordKind::Flag, WordScope::Paragraph, 0},
+    {"ri", WordKind::Flag, WordScope::Paragraph, 0},
+    {"lin", WordKind::Flag, WordScope::Paragraph, 0},
+    {"rin", WordKind::Flag, WordScope::Paragraph, 0},
+    {"sb", WordKind::Flag, WordScope::Paragraph, 0},
+    {"sa", WordKind::Flag, WordScope::Paragraph, 0},
+    {"sl", WordKind::Flag, WordScope::Paragraph, 0},
+    {"slmult", WordKind::Flag, WordScope::Paragraph, 0},
+    {"sbauto", WordKind::Flag, WordScope::Paragraph, 0},
+    {"saauto", WordKind::Flag, WordScope::Paragraph, 0},
+    {"keep", WordKind::Flag, WordScope::Paragraph, 0},
+    {"keepn", WordKind::Flag, WordScope::Paragraph, 0},
+    {"widctlpar", WordKind::Flag, WordScope::Paragraph, 0},
+    {"nowidctlpar", WordKind::Flag, WordScope::Paragraph, 0},
+    {"intbl", WordKind::Flag, WordScope::Paragraph, 0},
+    {"itap", WordKind::Flag, WordScope::Paragraph, 0},
+    {"ls", WordKind::Flag, WordScope::Paragraph, 0},
+    {"ilvl", WordKind::Flag, WordScope::Paragraph, 0},
+    {"outlinelevel", WordKind::Flag, WordScope::Paragraph, 0},
+    {"pagebb", WordKind::Flag, WordScope::Paragraph, 0},
+    {"noline", WordKind::Flag, WordScope::Paragraph, 0},
+    {"hyphpar", WordKind::Flag, WordScope::Paragraph, 0},
+    {"aspalpha", WordKind::Flag, WordScope::Paragraph, 0},
+    {"aspnum", WordKind::Flag, WordScope::Paragraph, 0},
+    {"faauto", WordKind::Flag, WordScope::Paragraph, 0},
+    {"adjustright", WordKind::Flag, WordScope::Paragraph, 0},
+    {"wrapdefault", WordKind::Flag, WordScope::Paragraph, 0},
+    {"nooverflow", WordKind::Flag, WordScope::Paragraph, 0},
+    {"rtlpar", WordKind::Flag, WordScope::Paragraph, 0},
+    {"ltrpar", WordKind::Flag, WordScope::Paragraph, 0},
+    {"contextualspace", WordKind::Flag, WordScope::Paragraph, 0},
+    {"pararsid", WordKind::Flag, WordScope::Paragraph, 0},
+    {"yts", WordKind::Flag, WordScope::Paragraph, 0},
+    {"box", WordKind::Flag, WordScope::Paragraph, 0},
+    {"cbpat", WordKind::Flag, WordScope::Paragraph, 0},
+    {"cfpat", WordKind::Flag, WordScope::Paragraph, 0},
+    {"shading", WordKind::Flag, WordScope::Paragraph, 0},
+    {"nocwrap", WordKind::Flag, WordScope::Paragraph, 0},
+    {"nowwrap", WordKind::Flag, WordScope::Paragraph, 0},
+    {"snext", WordKind::Flag, WordScope::Paragraph, 0},
+    // Row properties.
+    {"trowd", WordKind::Flag, WordScope::Row, 0},
+    {"cellx", WordKind::Flag, WordScope::Row, 0},
+    {"lastrow", WordKind::Flag, WordScope::Row, 0},
+    {"irow", WordKind::Flag, WordScope::Row, 0},
+    {"irowband", WordKind::Flag, WordScope::Row, 0},
+    {"rtlrow", WordKind::Flag, WordScope::Row, 0},
+    {"ltrrow", WordKind::Flag, WordScope::Row, 0},
+    {"tabsnoovrlp", WordKind::Flag, WordScope::Row, 0},
+    {"taprtl", WordKind::Flag, WordScope::Row, 0},
+    // Document settings, kept in the document header.
+    {"paperw", WordKind::Flag, WordScope::Document, 0},
+    {"paperh", WordKind::Flag, WordScope::Document, 0},
+    {"margl", WordKind::Flag, WordScope::Document, 0},
+    {"margr", WordKind::Flag, WordScope::Document, 0},
+    {"margt", WordKind::Flag, WordScope::Document, 0},
+    {"margb", WordKind::Flag, WordScope::Document, 0},
+    {"deftab", WordKind::Flag, WordScope::Document, 0},
+    {"viewkind", WordKind::Flag, WordScope::Document, 0},
+    {"viewscale", WordKind::Flag, WordScope::Document, 0},
+    {"widowctrl", WordKind::Flag, WordScope::Document, 0},
+    {"landscape", WordKind::Flag, WordScope::Document, 0},
+    {"facingp", WordKind::Flag, WordScope::Document, 0},
+    {"gutter", WordKind::Flag, WordScope::Document, 0},
+    {"ftnbj", WordKind::Flag, WordScope::Document, 0},
+    {"aenddoc", WordKind::Flag, WordScope::Document, 0},
+    {"fet", WordKind::Flag, WordScope::Document, 0},
+    {"formshade", WordKind::Flag, WordScope::Document, 0},
+    {"ansi", WordKind::Flag, WordScope::Document, 0},
+    {"mac", WordKind::Flag, WordScope::Document, 0},
+    {"pc", WordKind::Flag, WordScope::Document, 0},
+    {"pca", WordKind::Flag, WordScope::Document, 0},
+    {"ansicpg", WordKind::Flag, WordScope::Document, 0},
+    {"deff", WordKind::Flag, WordScope::Document, 0},
+    {"rtf", WordKind::Flag, WordScope::Document, 0},
+};
+
+struct Prefix
+{
+    const char *text;
+    WordScope scope;
+};
+
+// Families of words recognised by their start.
+constexpr Prefix Prefixes[] = {
+    {"tx", WordScope::Paragraph},     {"tq", WordScope::Paragraph},   {"tl", WordScope::Paragraph},
+    {"tb", WordScope::Paragraph},     {"brdr", WordScope::Paragraph}, {"brsp", WordScope::Paragraph},
+    {"pos", WordScope::Paragraph},    {"abs", WordScope::Paragraph},  {"dxfrtext", WordScope::Paragraph},
+    {"frmtxt", WordScope::Paragraph}, {"wrap", WordScope::Paragraph}, {"sect", WordScope::Section},
+    {"sbk", WordScope::Section},      {"pgn", WordScope::Section},    {"pgbrdr", WordScope::Section},
+    {"linestart", WordScope::Section}, {"vertal", WordScope::Section}, {"sftn", WordScope::Section},
+    {"saftn", WordScope::Section},    {"tr", WordScope::Row},         {"cl", WordScope::Row},
+    {"ts", WordScope::Row},           {"tbl", WordScope::Row},        {"tpos", WordScope::Row},
+    {"tdfrmtxt", WordScope::Row},
+};
+
+QHash<QByteArray, WordInfo> buildTable()
+{
+    QHash<QByteArray, WordInfo> table;
+    for (const Entry &entry : Table)
+        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol});
+    return table;
+}
+
+} // namespace
+
+WordInfo lookupWord(const QByteArray &word)
+{
+    static const QHash<QByteArray, WordInfo> table = buildTable();
+    const auto found = table.constFind(word);
+    if (found != table.constEnd())
+        return found.value();
+    if (word.endsWith("sxn"))
+        return WordInfo{WordKind::Flag, WordScope::Section, 0};
+    for (const Prefix &prefix : Prefixes) {
+        if (word.startsWith(prefix.text))
+            return WordInfo{WordKind::Flag, prefix.scope, 0};
+    }
+    return WordInfo{};
+}
+
+} // namespace rtf

@@ -1,0 +1,40 @@
+#pragma once
+#include <QTextFormat>
+
+// RTF kept on the document objects so that a written document keeps what the
+// view does not show. Values are QString for control words, QByteArray for
+// verbatim source.
+namespace rtf::Kept {
+
+enum CharProperty {
+    CharWords = QTextFormat::UserProperty + 1, // character words in effect since \plain
+    RawBefore,                                 // source to write before the character
+    RawBeforeId,                               // unique per piece, so it is written once
+    FieldIds,                                  // QString: ids of the enclosing fields, outermost first
+    FieldCodes,                                // QVariantList of QByteArray: each field's group start
+    ObjectSource,                              // a picture's source group
+};
+
+enum BlockProperty {
+    BlockId = QTextFormat::UserProperty + 20, // blocks split from one paragraph share it
+    ParagraphWords,                           // paragraph words since \pard
+    MarkWords,                                // character words at the paragraph mark
+    EndWord,                                  // \par, \sect, \cell, \nestcell, or empty
+    SectionSource,                            // section words and header/footer groups
+    RawStart,                                 // source before the paragraph's \pard
+    RawEnd,                                   // source before the paragraph's end word
+};
+
+enum CellProperty {
+    RowWords = QTextFormat::UserProperty + 40, // \trowd ... \cellx of the cell's row
+};
+
+enum DocumentProperty {
+    HeaderBeforeTables = QTextFormat::UserProperty + 60, // header words before the font table
+    HeaderAfterTables,                                    // style sheet, lists, info, ...
+    Fonts,                                                // QVariantList of FontEntry::toVariant
+    Colors,                                               // QVariantList of QByteArray entries
+    DocumentCodePage,
+};
+
+} // namespace rtf::Kept

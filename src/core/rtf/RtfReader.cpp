@@ -1,0 +1,914 @@
+#include "RtfReader.h"
+
+#include "CodePages.h"
+#include "ControlWords.h"
+#include "KeptProperties.h"
+
+#include <QTextImageFormat>
+
+namespace rtf {
+
+namespace {
+
+constexpr int MaxDepth = 1000;
+constexpr double PixelsPerTwip = 96.0 / 1440.0;
+
+bool isBlank(const QByteArray &text)
+{
+    for (char c : text) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+// Words that change what the view shows: they start the body when met in the header.
+bool isShownCharacterWord(const QByteArray &word)
+{
+    static const QList<QByteArray> words = {"plain", "f", "fs", "b", "i", "ul", "ulnone", "strike", "cf", "cb",
+                                            "highlight", "chcbpat", "super", "sub", "nosupersub", "u", "up", "dn"};
+    return words.contains(word);
+}
+
+QByteArray joinWords(const QList<QByteArray> &words)
+{
+    QByteArray joined;
+    for (const QByteArray &word : words)
+        joined += word;
+    return joined;
+}
+
+QString latin(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes) {}
+
+Document Reader::read()
+{
+    m_stack.append(State{});
+    while (!m_done) {
+        const Token token = m_tokenizer.next();
+        if (token.type == Token::End)
+            break;
+        handleToken(token);
+    }
+    finish();
+    return std::move(m_doc);
+}
+
+QByteArray Reader::sourceOf(const Token &token) const
+{
+    return m_tokenizer.bytes().mid(token.begin, token.end - token.begin);
+}
+
+void Reader::handleToken(const Token &token)
+{
+    // The fallback of \uN: text bytes, \'hh and \bin count as one unit each.
+    if (m_skipUnits > 0) {
+        if (token.type == Token::Text) {
+            if (token.data.size() <= m_skipUnits) {
+                m_skipUnits -= token.data.size();
+                return;
+            }
+            Token rest = token;
+            rest.data = token.data.mid(m_skipUnits);
+            m_skipUnits = 0;
+            handleToken(rest);
+            return;
+        }
+        if (token.type == Token::HexByte || token.type == Token::Binary) {
+            --m_skipUnits;
+            return;
+        }
+        m_skipUnits = 0;
+    }
+    if (token.type == Token::GroupOpen) {
+        m_ignorable = false;
+        openGroup(token);
+        return;
+    }
+    if (token.type == Token::GroupClose) {
+        m_ignorable = false;
+        closeGroup(token);
+        return;
+    }
+    if (m_stack.size() < 2)
+        return; // outside the document group
+    State &state = top();
+    if (state.headerCandidate) {
+        state.headerCandidate = false;
+        if (m_inHeader && !startsBody(token)) {
+            if (token.type == Token::ControlWord && token.word == "fonttbl") {
+                state.destination = Destination::FontTable;
+                m_tablesSeen = true;
+            } else if (token.type == Token::ControlWord && token.word == "colortbl") {
+                state.destination = Destination::ColorTable;
+                m_tablesSeen = true;
+                m_entryStart = -1;
+            } else {
+                startCapture(Capture::Header);
+            }
+            return;
+        }
+        m_inHeader = false;
+    }
+    if (m_inHeader && m_stack.size() == 2 && !startsBody(token)) {
+        handleHeaderToken(token);
+        return;
+    }
+    if (m_stack.size() == 2)
+        m_inHeader = false;
+    switch (state.destination) {
+    case Destination::Skip:
+        return;
+    case Destination::FontTable:
+        handleFontTable(token);
+        return;
+    case Destination::ColorTable:
+        handleColorTable(token);
+        return;
+    case Destination::Picture:
+        handlePicture(token);
+        return;
+    case Destination::ShapePicture:
+        if (token.type == Token::ControlWord && token.word == "pict") {
+            state.destination = Destination::Picture;
+            m_picture = PictureData{};
+        }
+        return;
+    case Destination::FieldGroup:
+        if (token.type == Token::ControlWord && (token.word == "fldinst" || token.word == "fldrslt")) {
+            m_ignorable = false;
+            handleDestination(token);
+        } else if (token.type == Token::ControlSymbol && token.word == "*") {
+            m_ignorable = true;
+        } else if (state.fieldGroup && !m_fields.isEmpty()) {
+            m_fields.last().code += sourceOf(token);
+        } else {
+            startCapture(Capture::FieldCode);
+        }
+        return;
+    case Destination::Body:
+    case Destination::FieldResult:
+        break;
+    }
+    switch (token.type) {
+    case Token::Text:
+        if (m_bytes.isEmpty())
+            m_bytesCodePage = codePage();
+        m_bytes += token.data;
+        return;
+    case Token::HexByte:
+        if (m_bytes.isEmpty())
+            m_bytesCodePage = codePage();
+        m_bytes += char(token.byte);
+        return;
+    case Token::Binary:
+        flushBytes();
+        addRaw(sourceOf(token));
+        return;
+    case Token::ControlSymbol:
+        handleSymbol(token);
+        return;
+    case Token::ControlWord:
+        flushBytes();
+        handleWord(token);
+        return;
+    default:
+        return;
+    }
+}
+
+bool Reader::startsBody(const Token &token) const
+{
+    switch (token.type) {
+    case Token::Text:
+        return !isBlank(token.data);
+    case Token::HexByte:
+        return true;
+    case Token::ControlSymbol:
+        return token.word != "*";
+    case Token::ControlWord: {
+        if (m_ignorable)
+            return false;
+        const WordInfo info = lookupWord(token.word);
+        if (info.kind == WordKind::Destination)
+            return info.scope != WordScope::Document;
+        if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle)
+            return true;
+        return info.scope == WordScope::Paragraph || info.scope == WordScope::Section || info.scope == WordScope::Row
+               || isShownCharacterWord(token.word);
+    }
+    default:
+        return false;
+    }
+}
+
+void Reader::handleHeaderToken(const Token &token)
+{
+    if (token.type == Token::ControlWord) {
+        if (token.word == "rtf")
+            return;
+        if (token.word == "ansicpg" && token.param > 0)
+            m_doc.codePage = token.param;
+        else if (token.word == "mac")
+            m_doc.codePage = 10000;
+        else if (token.word == "pc")
+            m_doc.codePage = 437;
+        else if (token.word == "pca")
+            m_doc.codePage = 850;
+        else if (token.word == "deff")
+            m_defaultFont = token.param;
+    }
+    (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += sourceOf(token);
+}
+
+void Reader::openGroup(const Token &token)
+{
+    if (m_stack.size() >= MaxDepth) {
+        ++m_overflow;
+        return;
+    }
+    flushBytes();
+    State state = m_stack.last();
+    state.groupStart = token.begin;
+    state.capture = Capture::None;
+    state.fieldGroup = false;
+    state.pictureOwner = false;
+    state.headerCandidate = m_inHeader && m_stack.size() == 2;
+    m_stack.append(state);
+}
+
+void Reader::closeGroup(const Token &token)
+{
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_stack.size() < 2)
+        return;
+    flushBytes();
+    const State closed = m_stack.takeLast();
+    if (closed.destination == Destination::FontTable && m_entryStart >= 0 && m_stack.last().destination == Destination::FontTable)
+        finishFontEntry(token.begin);
+    const QByteArray source = m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart);
+    if (closed.fieldGroup && !m_fields.isEmpty()) {
+        const FieldRecord field = m_fields.takeLast();
+        // A field whose result shows nothing is kept whole, like other hidden parts.
+        if (!field.hasText && field.paragraphsAtStart == m_paragraphs && m_pendingRaw.size() >= field.pendingAtStart) {
+            m_pendingRaw.truncate(field.pendingAtStart);
+            addRaw(source);
+        }
+    }
+    if (closed.capture != Capture::None)
+        deliver(closed.capture, source);
+    if (m_stack.size() == 1)
+        m_done = true;
+}
+
+void Reader::startCapture(Capture capture)
+{
+    // The document group itself is never captured: its content is the body.
+    if (m_stack.size() < 3 || m_overflow > 0)
+        return;
+    State &state = top();
+    state.capture = capture;
+    state.destination = Destination::Skip;
+}
+
+void Reader::deliver(Capture capture, const QByteArray &source)
+{
+    switch (capture) {
+    case Capture::Header:
+        (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += source;
+        break;
+    case Capture::Section:
+        m_sectionSource += source;
+        break;
+    case Capture::Raw:
+        addRaw(source);
+        break;
+    case Capture::FieldCode:
+        if (!m_fields.isEmpty())
+            m_fields.last().code += source;
+        break;
+    case Capture::Picture:
+        addPicture(source);
+        break;
+    case Capture::None:
+        break;
+    }
+}
+
+void Reader::handleSymbol(const Token &token)
+{
+    const char symbol = token.word.at(0);
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        if (m_bytes.isEmpty())
+            m_bytesCodePage = codePage();
+        m_bytes += symbol;
+        return;
+    default:
+        break;
+    }
+    flushBytes();
+    switch (symbol) {
+    case '~':
+        addText(QString(QChar(0x00A0)));
+        break;
+    case '-':
+        addText(QString(QChar(0x00AD)));
+        break;
+    case '_':
+        addText(QString(QChar(0x2011)));
+        break;
+    case '*':
+        m_ignorable = true;
+        return;
+    case '\n':
+        endParagraph("\\par");
+        break;
+    default:
+        addRaw(sourceOf(token));
+        break;
+    }
+    m_ignorable = false;
+}
+
+void Reader::handleWord(const Token &token)
+{
+    const QByteArray &word = token.word;
+    const WordInfo info = lookupWord(word);
+    if (m_ignorable) {
+        m_ignorable = false;
+        const bool interpreted = word == "fldinst" || word == "shppict" || word == "field" || word == "fldrslt";
+        if (!interpreted) {
+            startCapture(info.scope == WordScope::Section ? Capture::Section : Capture::Raw);
+            return;
+        }
+    }
+    if (word == "u") {
+        const int code = token.param < 0 ? token.param + 65536 : token.param;
+        addText(QString(QChar(char16_t(code & 0xFFFF))));
+        m_skipUnits = top().unicodeSkip;
+        return;
+    }
+    if (word == "uc") {
+        top().unicodeSkip = qBound(0, token.param, 10);
+        return;
+    }
+    switch (info.kind) {
+    case WordKind::Symbol:
+        if (info.symbol)
+            addText(QString(QChar(info.symbol)));
+        else
+            addRaw(sourceOf(token));
+        return;
+    case WordKind::Break:
+        if (word == "row")
+            endRow();
+        else
+            endParagraph("\\" + word);
+        return;
+    case WordKind::Destination:
+        handleDestination(token);
+        return;
+    case WordKind::Flag:
+    case WordKind::Toggle:
+        break;
+    }
+    WordScope scope = info.scope;
+    if (word.startsWith("brdr") || word == "brsp")
+        scope = m_lastScope == WordScope::Row || m_lastScope == WordScope::Character ? m_lastScope : WordScope::Paragraph;
+    else
+        m_lastScope = scope;
+    switch (scope) {
+    case WordScope::Section:
+        m_sectionSource += sourceOf(token);
+        return;
+    case WordScope::Paragraph:
+        setParagraph(token);
+        return;
+    case WordScope::Row:
+        if (word == "trowd")
+            m_rowWords.clear();
+        m_rowWords += "\\" + word + (token.hasParam ? QByteArray::number(token.param) : QByteArray());
+        return;
+    case WordScope::Document:
+        if (word != "rtf")
+            addRaw(sourceOf(token));
+        return;
+    case WordScope::Character:
+    case WordScope::Special:
+        setCharacter(token);
+        return;
+    }
+}
+
+void Reader::handleDestination(const Token &token)
+{
+    const QByteArray &word = token.word;
+    State &state = top();
+    if (m_stack.size() < 3 || m_overflow > 0)
+        return;
+    if (word == "field") {
+        FieldRecord field;
+        field.id = ++m_nextFieldId;
+        field.pendingAtStart = m_pendingRaw.size();
+        field.paragraphsAtStart = m_paragraphs;
+        m_fields.append(field);
+        state.fieldGroup = true;
+        state.destination = Destination::FieldGroup;
+    } else if (word == "fldinst") {
+        startCapture(Capture::FieldCode);
+    } else if (word == "fldrslt") {
+        state.destination = Destination::FieldResult;
+        if (!m_fields.isEmpty()) {
+            state.fields.append(FieldLink{m_fields.last().id, m_fields.last().code});
+            state.formatValid = false;
+        }
+    } else if (word == "pict") {
+        startCapture(Capture::Picture);
+        state.destination = Destination::Picture;
+        m_picture = PictureData{};
+    } else if (word == "shppict") {
+        startCapture(Capture::Picture);
+        state.destination = Destination::ShapePicture;
+        m_picture = PictureData{};
+    } else if (word == "fonttbl" || word == "colortbl") {
+        // Tables met again in the body are kept but not read a second time.
+        startCapture(Capture::Raw);
+    } else {
+        startCapture(lookupWord(word).scope == WordScope::Section ? Capture::Section : Capture::Raw);
+    }
+}
+
+void Reader::setCharacter(const Token &token)
+{
+    State &state = top();
+    const QByteArray &word = token.word;
+    const int param = token.param;
+    const bool on = !token.hasParam || param != 0;
+    if (word == "plain") {
+        const State fresh;
+        state.charWords.clear();
+        state.font = -1;
+        state.fontSize = fresh.fontSize;
+        state.bold = state.italic = state.underline = state.strike = false;
+        state.foreground = state.background = state.vertical = 0;
+        state.formatValid = false;
+        return;
+    }
+    if (word == "f")
+        state.font = param;
+    else if (word == "fs")
+        state.fontSize = param;
+    else if (word == "b")
+        state.bold = on;
+    else if (word == "i")
+        state.italic = on;
+    else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "ulth" || word == "uldash")
+        state.underline = on;
+    else if (word == "ulnone")
+        state.underline = false;
+    else if (word == "strike" || word == "striked")
+        state.strike = on;
+    else if (word == "cf")
+        state.foreground = param;
+    else if (word == "cb" || word == "highlight" || word == "chcbpat")
+        state.background = param;
+    else if (word == "super")
+        state.vertical = 1;
+    else if (word == "sub")
+        state.vertical = -1;
+    else if (word == "nosupersub")
+        state.vertical = 0;
+    const QByteArray text = "\\" + word + (token.hasParam ? QByteArray::number(param) : QByteArray());
+    // A later setting of a word replaces the earlier one; border words depend on their order.
+    if (!word.startsWith("brdr") && !word.startsWith("chbrdr")) {
+        for (qsizetype i = 0; i < state.charWords.size(); ++i) {
+            if (state.charWords[i].name == word) {
+                state.charWords.removeAt(i);
+                break;
+            }
+        }
+    }
+    state.charWords.append(Word{word, text});
+    state.formatValid = false;
+}
+
+void Reader::setParagraph(const Token &token)
+{
+    State &state = top();
+    const QByteArray &word = token.word;
+    const int param = token.param;
+    m_paraWordsSinceEnd = true;
+    if (word == "pard") {
+        const State fresh;
+        state.paraWords.clear();
+        state.inTable = false;
+        state.alignment = 0;
+        state.leftIndent = state.rightIndent = state.firstIndent = state.spaceBefore = state.spaceAfter = 0;
+        state.tabs.clear();
+        return;
+    }
+    if (word == "intbl")
+        state.inTable = true;
+    else if (word == "itap")
+        state.inTable = param > 0;
+    else if (word == "ql")
+        state.alignment = 0;
+    else if (word == "qc")
+        state.alignment = Qt::AlignHCenter;
+    else if (word == "qr")
+        state.alignment = Qt::AlignRight;
+    else if (word == "qj")
+        state.alignment = Qt::AlignJustify;
+    else if (word == "li")
+        state.leftIndent = param;
+    else if (word == "ri")
+        state.rightIndent = param;
+    else if (word == "fi")
+        state.firstIndent = param;
+    else if (word == "sb")
+        state.spaceBefore = param;
+    else if (word == "sa")
+        state.spaceAfter = param;
+    else if (word == "tx" && state.tabs.size() < 64)
+        state.tabs.append(param);
+    state.paraWords.append("\\" + word + (token.hasParam ? QByteArray::number(param) : QByteArray()));
+}
+
+void Reader::handleFontTable(const Token &token)
+{
+    if (token.type == Token::ControlSymbol && token.word == "*") {
+        m_ignorable = true;
+        return;
+    }
+    if (m_ignorable) {
+        m_ignorable = false;
+        startCapture(Capture::None);
+        return;
+    }
+    if (m_entryStart < 0) {
+        if (token.type == Token::Text && isBlank(token.data))
+            return;
+        m_entryStart = token.begin;
+        m_font = FontEntry{};
+        m_fontCharset = -1;
+        m_fontCodePage = 0;
+        m_fontName.clear();
+    }
+    switch (token.type) {
+    case Token::ControlWord:
+        if (token.word == "f")
+            m_font.index = token.param;
+        else if (token.word == "fcharset")
+            m_fontCharset = token.param;
+        else if (token.word == "cpg")
+            m_fontCodePage = token.param;
+        else if (lookupWord(token.word).kind == WordKind::Destination)
+            startCapture(Capture::None);
+        return;
+    case Token::HexByte:
+        m_fontName += char(token.byte);
+        return;
+    case Token::Text: {
+        const qsizetype semicolon = token.data.indexOf(';');
+        if (semicolon < 0) {
+            m_fontName += token.data;
+            return;
+        }
+        m_fontName += token.data.left(semicolon);
+        finishFontEntry(token.begin + semicolon + 1);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Reader::finishFontEntry(qsizetype end)
+{
+    if (m_entryStart < 0)
+        return;
+    m_font.source = m_tokenizer.bytes().mid(m_entryStart, end - m_entryStart);
+    m_font.codePage = m_fontCodePage > 0 ? m_fontCodePage
+                      : m_fontCharset >= 0 ? CodePages::fromCharset(m_fontCharset, m_doc.codePage)
+                                           : m_doc.codePage;
+    m_font.name = CodePages::decode(m_fontName, m_font.codePage == CodePages::Symbol ? 1252 : m_font.codePage).trimmed();
+    m_fontIndex.insert(m_font.index, m_doc.fonts.size());
+    m_doc.fonts.append(m_font);
+    m_entryStart = -1;
+}
+
+void Reader::handleColorTable(const Token &token)
+{
+    if (m_entryStart < 0) {
+        if (token.type == Token::Text && isBlank(token.data))
+            return;
+        m_entryStart = token.begin;
+        m_color = QColor();
+    }
+    if (token.type == Token::ControlWord) {
+        if (!m_color.isValid())
+            m_color = QColor(0, 0, 0);
+        const int value = qBound(0, token.param, 255);
+        if (token.word == "red")
+            m_color.setRed(value);
+        else if (token.word == "green")
+            m_color.setGreen(value);
+        else if (token.word == "blue")
+            m_color.setBlue(value);
+        return;
+    }
+    if (token.type != Token::Text)
+        return;
+    qsizetype from = 0;
+    qsizetype semicolon = token.data.indexOf(';');
+    while (semicolon >= 0) {
+        const qsizetype end = token.begin + semicolon + 1;
+        m_doc.colors.append(ColorEntry{m_color, m_tokenizer.bytes().mid(m_entryStart, end - m_entryStart)});
+        m_color = QColor();
+        from = semicolon + 1;
+        m_entryStart = token.begin + from;
+        semicolon = token.data.indexOf(';', from);
+    }
+    if (from >= token.data.size() || isBlank(token.data.mid(from)))
+        m_entryStart = -1;
+}
+
+void Reader::handlePicture(const Token &token)
+{
+    if (token.type == Token::ControlSymbol && token.word == "*") {
+        m_ignorable = true;
+        return;
+    }
+    if (m_ignorable) {
+        m_ignorable = false;
+        top().destination = Destination::Skip;
+        return;
+    }
+    switch (token.type) {
+    case Token::Text:
+        m_picture.hex += token.data;
+        return;
+    case Token::Binary:
+        m_picture.binary += token.data;
+        return;
+    case Token::ControlWord: {
+        const QByteArray &word = token.word;
+        if (word.endsWith("blip") || word == "wmetafile" || word == "dibitmap" || word == "wbitmap" || word == "macpict")
+            m_picture.kind = word;
+        else if (word == "picw")
+            m_picture.width = token.param;
+        else if (word == "pich")
+            m_picture.height = token.param;
+        else if (word == "picwgoal")
+            m_picture.goalWidth = token.param;
+        else if (word == "pichgoal")
+            m_picture.goalHeight = token.param;
+        else if (word == "picscalex")
+            m_picture.scaleX = token.param;
+        else if (word == "picscaley")
+            m_picture.scaleY = token.param;
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+int Reader::codePage() const
+{
+    const int font = m_stack.last().font >= 0 ? m_stack.last().font : m_defaultFont;
+    const auto found = m_fontIndex.constFind(font);
+    return found != m_fontIndex.constEnd() ? m_doc.fonts[found.value()].codePage : m_doc.codePage;
+}
+
+void Reader::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    const QByteArray bytes = std::exchange(m_bytes, QByteArray());
+    addText(CodePages::decode(bytes, m_bytesCodePage));
+}
+
+const QTextCharFormat &Reader::charFormat()
+{
+    State &state = top();
+    if (state.formatValid)
+        return state.format;
+    QTextCharFormat format;
+    const int font = state.font >= 0 ? state.font : m_defaultFont;
+    const auto found = m_fontIndex.constFind(font);
+    if (found != m_fontIndex.constEnd() && !m_doc.fonts[found.value()].name.isEmpty())
+        format.setFontFamilies(QStringList{m_doc.fonts[found.value()].name});
+    if (state.fontSize > 0 && state.fontSize < 3200)
+        format.setFontPointSize(state.fontSize / 2.0);
+    if (state.bold)
+        format.setFontWeight(QFont::Bold);
+    if (state.italic)
+        format.setFontItalic(true);
+    if (state.underline)
+        format.setFontUnderline(true);
+    if (state.strike)
+        format.setFontStrikeOut(true);
+    if (state.foreground > 0 && state.foreground < m_doc.colors.size() && m_doc.colors[state.foreground].color.isValid())
+        format.setForeground(m_doc.colors[state.foreground].color);
+    if (state.background > 0 && state.background < m_doc.colors.size() && m_doc.colors[state.background].color.isValid())
+        format.setBackground(m_doc.colors[state.background].color);
+    if (state.vertical != 0)
+        format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+    QByteArray words;
+    for (const Word &word : state.charWords)
+        words += word.text;
+    format.setProperty(Kept::CharWords, latin(words));
+    if (!state.fields.isEmpty()) {
+        QStringList ids;
+        QVariantList codes;
+        for (const FieldLink &link : state.fields) {
+            ids.append(QString::number(link.id));
+            codes.append(link.code);
+        }
+        format.setProperty(Kept::FieldIds, ids.join(u' '));
+        format.setProperty(Kept::FieldCodes, codes);
+    }
+    state.format = format;
+    state.formatValid = true;
+    return state.format;
+}
+
+void Reader::addRaw(const QByteArray &source)
+{
+    if (m_pendingRaw.isEmpty())
+        m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
+    m_pendingRaw += source;
+}
+
+void Reader::addText(const QString &input)
+{
+    if (input.isEmpty())
+        return;
+    QString text = input;
+    // Characters that would break a block or a frame inside QTextDocument.
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC || u == 0)
+            c = QChar(u' ');
+    }
+    QTextCharFormat format = charFormat();
+    for (const FieldLink &link : top().fields) {
+        for (FieldRecord &field : m_fields) {
+            if (field.id == link.id)
+                field.hasText = true;
+        }
+    }
+    if (!m_pendingRaw.isEmpty() && !m_pendingRawAtStart) {
+        QTextCharFormat first = format;
+        first.setProperty(Kept::RawBefore, std::exchange(m_pendingRaw, QByteArray()));
+        first.setProperty(Kept::RawBeforeId, ++m_nextRawId);
+        m_para.runs.append(Run{text.left(1), first, {}});
+        text.remove(0, 1);
+        if (text.isEmpty())
+            return;
+    }
+    if (!m_para.runs.isEmpty() && m_para.runs.last().image.isNull() && m_para.runs.last().format == format)
+        m_para.runs.last().text += text;
+    else
+        m_para.runs.append(Run{text, format, {}});
+}
+
+void Reader::addPicture(const QByteArray &source)
+{
+    const PictureData picture = std::exchange(m_picture, PictureData{});
+    QImage image;
+    if (picture.kind == "pngblip" || picture.kind == "jpegblip") {
+        const QByteArray data = picture.binary.isEmpty() ? QByteArray::fromHex(picture.hex) : picture.binary;
+        image.loadFromData(data);
+    }
+    const double scaleX = qBound(1, picture.scaleX, 1000) / 100.0;
+    const double scaleY = qBound(1, picture.scaleY, 1000) / 100.0;
+    double width = picture.goalWidth > 0 ? picture.goalWidth * PixelsPerTwip : image.isNull() ? 96 : image.width();
+    double height = picture.goalHeight > 0 ? picture.goalHeight * PixelsPerTwip : image.isNull() ? 96 : image.height();
+    QTextImageFormat format;
+    format.merge(charFormat());
+    format.setName(QStringLiteral("rtfimg:%1").arg(++m_nextPicture));
+    format.setWidth(qBound(1.0, width * scaleX, 4000.0));
+    format.setHeight(qBound(1.0, height * scaleY, 4000.0));
+    format.setProperty(Kept::ObjectSource, source);
+    if (!m_pendingRaw.isEmpty() && !m_pendingRawAtStart) {
+        format.setProperty(Kept::RawBefore, std::exchange(m_pendingRaw, QByteArray()));
+        format.setProperty(Kept::RawBeforeId, ++m_nextRawId);
+    }
+    for (const FieldLink &link : top().fields) {
+        for (FieldRecord &field : m_fields) {
+            if (field.id == link.id)
+                field.hasText = true;
+        }
+    }
+    if (image.isNull()) {
+        image = QImage(1, 1, QImage::Format_RGB32);
+        image.fill(QColor(0xD0, 0xD0, 0xD0));
+    }
+    m_para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, image});
+}
+
+QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
+{
+    const State &state = top();
+    QTextBlockFormat format;
+    if (state.alignment)
+        format.setAlignment(Qt::Alignment(state.alignment));
+    format.setLeftMargin(qBound(0, state.leftIndent, 31680) * PixelsPerTwip);
+    format.setRightMargin(qBound(0, state.rightIndent, 31680) * PixelsPerTwip);
+    format.setTextIndent(qBound(-31680, state.firstIndent, 31680) * PixelsPerTwip);
+    format.setTopMargin(qBound(0, state.spaceBefore, 31680) * PixelsPerTwip);
+    format.setBottomMargin(qBound(0, state.spaceAfter, 31680) * PixelsPerTwip);
+    QList<QTextOption::Tab> tabs;
+    for (int position : state.tabs)
+        tabs.append(QTextOption::Tab(qBound(0, position, 31680) * PixelsPerTwip, QTextOption::LeftTab));
+    if (!tabs.isEmpty())
+        format.setTabPositions(tabs);
+    format.setProperty(Kept::BlockId, ++m_nextBlockId);
+    format.setProperty(Kept::ParagraphWords, latin(joinWords(state.paraWords)));
+    QByteArray mark;
+    for (const Word &word : state.charWords)
+        mark += word.text;
+    format.setProperty(Kept::MarkWords, latin(mark));
+    format.setProperty(Kept::EndWord, latin(endWord));
+    if (!m_sectionSource.isEmpty())
+        format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
+    if (!m_pendingRaw.isEmpty()) {
+        format.setProperty(m_pendingRawAtStart ? Kept::RawStart : Kept::RawEnd, std::exchange(m_pendingRaw, QByteArray()));
+    }
+    return format;
+}
+
+void Reader::endParagraph(const QByteArray &endWord)
+{
+    flushBytes();
+    m_para.format = blockFormat(endWord);
+    m_para.markFormat = charFormat();
+    Paragraph para = std::exchange(m_para, Paragraph{});
+    m_paraWordsSinceEnd = false;
+    ++m_paragraphs;
+    if (endWord == "\\cell") {
+        m_cellParas.append(para);
+        m_rowCells.append(std::exchange(m_cellParas, {}));
+    } else if (top().inTable || endWord == "\\nestcell") {
+        m_cellParas.append(para);
+    } else {
+        flushTable();
+        m_doc.body.append(para);
+    }
+}
+
+void Reader::endRow()
+{
+    flushBytes();
+    if (!m_para.runs.isEmpty())
+        endParagraph("\\cell");
+    if (!m_cellParas.isEmpty())
+        m_rowCells.append(std::exchange(m_cellParas, {}));
+    if (m_rowCells.isEmpty()) {
+        addRaw("\\row ");
+        return;
+    }
+    m_table.rows.append(Row{std::exchange(m_rowCells, {}), latin(m_rowWords)});
+}
+
+void Reader::flushTable()
+{
+    if (!m_cellParas.isEmpty())
+        m_rowCells.append(std::exchange(m_cellParas, {}));
+    if (!m_rowCells.isEmpty())
+        m_table.rows.append(Row{std::exchange(m_rowCells, {}), latin(m_rowWords)});
+    if (!m_table.rows.isEmpty())
+        m_doc.body.append(std::exchange(m_table, Table{}));
+}
+
+void Reader::finish()
+{
+    m_overflow = 0;
+    while (m_stack.size() > 2)
+        m_stack.removeLast();
+    if (m_stack.isEmpty())
+        m_stack.append(State{});
+    flushBytes();
+    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_sectionSource.isEmpty()) {
+        // The last paragraph has no end mark of its own: keep it outside any table.
+        top().inTable = false;
+        endParagraph(QByteArray());
+    }
+    flushTable();
+}
+
+} // namespace rtf

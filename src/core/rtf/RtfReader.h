@@ -1,0 +1,152 @@
+#pragma once
+#include "RtfModel.h"
+#include "ControlWords.h"
+#include "RtfTokenizer.h"
+
+#include <QHash>
+#include <QList>
+
+namespace rtf {
+
+// Reads RTF bytes into a Document. A loop over tokens with an explicit stack of
+// group states: no recursion on the input's nesting, time linear in its size.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &bytes);
+    Document read();
+
+private:
+    enum class Destination { Body, Skip, FontTable, ColorTable, FieldGroup, FieldResult, ShapePicture, Picture };
+    enum class Capture { None, Header, Section, Raw, FieldCode, Picture };
+
+    struct Word
+    {
+        QByteArray name;
+        QByteArray text; // as written back: backslash, name, parameter
+    };
+
+    struct FieldLink
+    {
+        int id = 0;
+        QByteArray code;
+    };
+
+    struct State
+    {
+        Destination destination = Destination::Body;
+        int unicodeSkip = 1;
+        qsizetype groupStart = 0;
+        Capture capture = Capture::None;
+        bool headerCandidate = false;
+        bool fieldGroup = false;
+        bool pictureOwner = false;
+        // Character state, shown and kept.
+        QList<Word> charWords;
+        int font = -1;
+        int fontSize = 0;
+        bool bold = false, italic = false, underline = false, strike = false;
+        int foreground = 0, background = 0, vertical = 0;
+        QList<FieldLink> fields;
+        bool formatValid = false;
+        QTextCharFormat format;
+        // Paragraph state.
+        QList<QByteArray> paraWords;
+        bool inTable = false;
+        int alignment = 0; // Qt::Alignment value, 0 = left
+        int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+        QList<int> tabs;
+    };
+
+    struct FieldRecord
+    {
+        int id = 0;
+        QByteArray code;
+        qsizetype pendingAtStart = 0;
+        int paragraphsAtStart = 0;
+        bool hasText = false;
+    };
+
+    struct PictureData
+    {
+        QByteArray kind;
+        int width = 0, height = 0, goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
+        QByteArray hex, binary;
+    };
+
+    void handleToken(const Token &token);
+    bool startsBody(const Token &token) const;
+    void handleHeaderToken(const Token &token);
+    void handleWord(const Token &token);
+    void handleSymbol(const Token &token);
+    void handleDestination(const Token &token);
+    void handleFontTable(const Token &token);
+    void handleColorTable(const Token &token);
+    void handlePicture(const Token &token);
+    void setCharacter(const Token &token);
+    void setParagraph(const Token &token);
+    void openGroup(const Token &token);
+    void closeGroup(const Token &token);
+    void startCapture(Capture capture);
+    void deliver(Capture capture, const QByteArray &source);
+    void addRaw(const QByteArray &source);
+    void addText(const QString &text);
+    void addPicture(const QByteArray &source);
+    void flushBytes();
+    void endParagraph(const QByteArray &endWord);
+    void endRow();
+    void flushTable();
+    void finishFontEntry(qsizetype end);
+    void finish();
+    int codePage() const;
+    const QTextCharFormat &charFormat();
+    QTextBlockFormat blockFormat(const QByteArray &endWord);
+    QByteArray sourceOf(const Token &token) const;
+
+    State &top() { return m_stack.last(); }
+
+    Tokenizer m_tokenizer;
+    Document m_doc;
+    QList<State> m_stack;
+    int m_overflow = 0;
+    bool m_inHeader = true;
+    bool m_tablesSeen = false;
+    bool m_done = false;
+    bool m_ignorable = false;
+    int m_skipUnits = 0;
+    int m_defaultFont = -1;
+    QHash<int, int> m_fontIndex; // font number -> index in m_doc.fonts
+
+    QByteArray m_bytes;        // text bytes not yet decoded
+    int m_bytesCodePage = 1252;
+
+    Paragraph m_para;
+    bool m_paraWordsSinceEnd = false;
+    QByteArray m_pendingRaw;
+    bool m_pendingRawAtStart = false;
+    QByteArray m_sectionSource;
+    QList<Paragraph> m_cellParas;
+    QList<QList<Paragraph>> m_rowCells;
+    Table m_table;
+    QByteArray m_rowWords;
+    WordScope m_lastScope = WordScope::Character;
+    int m_paragraphs = 0;
+    int m_nextBlockId = 0;
+    int m_nextRawId = 0;
+
+    QList<FieldRecord> m_fields;
+    int m_nextFieldId = 0;
+
+    PictureData m_picture;
+    int m_nextPicture = 0;
+
+    // Font and colour table entries being read.
+    qsizetype m_entryStart = -1;
+    FontEntry m_font;
+    int m_fontCharset = -1;
+    int m_fontCodePage = 0;
+    QByteArray m_fontName;
+    QColor m_color;
+};
+
+} // namespace rtf

@@ -1,0 +1,37 @@
+#pragma once
+#include <QByteArray>
+
+namespace rtf {
+
+// One lexical unit of an RTF byte stream. Offsets locate the token in the
+// source so that parts the view does not show can be written back verbatim.
+struct Token
+{
+    enum Type { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Binary, Text };
+    Type type = End;
+    QByteArray word;      // control word name, or the symbol character
+    int param = 0;
+    bool hasParam = false;
+    QByteArray data;      // text bytes or \bin payload
+    unsigned char byte = 0; // value of \'hh
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+// Splits RTF bytes into tokens. Never reads past the end, whatever the input:
+// words and parameters are clamped, \bin is clamped to the bytes left.
+class Tokenizer
+{
+public:
+    explicit Tokenizer(const QByteArray &bytes);
+    Token next();
+    qsizetype position() const { return m_pos; }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    void readControl(Token &token);
+    QByteArray m_bytes;
+    qsizetype m_pos = 0;
+};
+
+} // namespace rtf

@@ -1,0 +1,407 @@
+#include "RtfWriter.h"
+
+#include "CodePages.h"
+#include "KeptProperties.h"
+
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextTable>
+
+namespace rtf {
+
+namespace {
+
+constexpr double TwipsPerPixel = 1440.0 / 96.0;
+
+QByteArray latin(const QString &text)
+{
+    return text.toLatin1();
+}
+
+int twips(double pixels)
+{
+    return qRound(pixels * TwipsPerPixel);
+}
+
+int lastNumberAfter(const QByteArray &words, const char *word)
+{
+    static QHash<QByteArray, QRegularExpression> patterns;
+    auto found = patterns.find(word);
+    if (found == patterns.end())
+        found = patterns.insert(word, QRegularExpression(QStringLiteral("\\\\%1(-?\\d+)").arg(QLatin1String(word))));
+    int value = -1;
+    auto match = found.value().globalMatch(QString::fromLatin1(words));
+    while (match.hasNext())
+        value = match.next().captured(1).toInt();
+    return value;
+}
+
+QColor colorOf(const QByteArray &source)
+{
+    if (!source.contains("\\red") && !source.contains("\\green") && !source.contains("\\blue"))
+        return {};
+    return QColor(qMax(0, lastNumberAfter(source, "red")), qMax(0, lastNumberAfter(source, "green")),
+                  qMax(0, lastNumberAfter(source, "blue")));
+}
+
+bool isEmptyFiller(const QTextBlock &block)
+{
+    return !block.blockFormat().hasProperty(Kept::BlockId) && block.length() <= 1;
+}
+
+} // namespace
+
+Writer::Writer(const QTextDocument &doc) : m_doc(doc)
+{
+    const QTextFrameFormat root = doc.rootFrame()->frameFormat();
+    m_headerBefore = root.property(Kept::HeaderBeforeTables).toByteArray();
+    m_headerAfter = root.property(Kept::HeaderAfterTables).toByteArray();
+    if (root.hasProperty(Kept::DocumentCodePage))
+        m_documentCodePage = root.intProperty(Kept::DocumentCodePage);
+    for (const QVariant &font : root.property(Kept::Fonts).toList())
+        m_fonts.append(FontEntry::fromVariant(font));
+    for (const QVariant &color : root.property(Kept::Colors).toList()) {
+        m_colorSources.append(color.toByteArray());
+        m_colors.append(colorOf(color.toByteArray()));
+    }
+    if (m_headerBefore.isEmpty())
+        m_headerBefore = "\\ansi\\ansicpg1252\\deff0";
+    m_defaultFont = qMax(0, lastNumberAfter(m_headerBefore, "deff"));
+}
+
+QByteArray Writer::write()
+{
+    m_body = "\\uc1";
+    writeFrame(m_doc.rootFrame());
+    switchFields({}, {});
+    return header() + m_body + "}";
+}
+
+QByteArray Writer::header() const
+{
+    QByteArray out = "{\\rtf1" + m_headerBefore + "\r\n{\\fonttbl";
+    for (const FontEntry &font : m_fonts)
+        out += "{" + font.source + "}";
+    out += "}\r\n{\\colortbl";
+    for (const QByteArray &color : m_colorSources)
+        out += color;
+    out += "}\r\n" + m_headerAfter + "\r\n";
+    return out;
+}
+
+void Writer::writeFrame(const QTextFrame *frame)
+{
+    bool previousWasTable = false;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            const auto *table = qobject_cast<const QTextTable *>(child);
+            if (table)
+                writeTable(table);
+            else
+                writeFrame(child);
+            previousWasTable = table != nullptr;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        auto next = it;
+        ++next;
+        // Qt keeps an empty block before and after a table: it is not a paragraph of the document.
+        const bool beforeTable = !next.atEnd() && next.currentFrame();
+        const bool afterTableAtEnd = previousWasTable && next.atEnd();
+        previousWasTable = false;
+        if (isEmptyFiller(block) && (beforeTable || afterTableAtEnd))
+            continue;
+        writeBlock(block, false, false, {});
+    }
+}
+
+QByteArray Writer::generatedRowWords(const QTextTable *table, int row) const
+{
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QByteArray words = "\\trowd\\trgaph108";
+    int boundary = 0;
+    for (int column = 0; column < table->columns();) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        const int span = qMax(1, cell.columnSpan());
+        for (int c = column; c < column + span; ++c) {
+            const bool fixed = c < widths.size() && widths[c].type() == QTextLength::FixedLength;
+            boundary += fixed ? twips(widths[c].rawValue()) : 9000 / table->columns();
+        }
+        words += "\\cellx" + QByteArray::number(boundary);
+        column += span;
+    }
+    return words;
+}
+
+void Writer::writeTable(const QTextTable *table)
+{
+    for (int row = 0; row < table->rows(); ++row) {
+        switchFields({}, {});
+        const QTextTableCell first = table->cellAt(row, 0);
+        QByteArray rowWords = latin(first.format().property(Kept::RowWords).toString());
+        if (rowWords.isEmpty())
+            rowWords = generatedRowWords(table, row);
+        else if (!rowWords.startsWith("\\trowd"))
+            rowWords.prepend("\\trowd");
+        for (int column = 0; column < table->columns();) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            column += qMax(1, cell.columnSpan());
+            if (cell.row() != row)
+                continue; // covered by a cell of an earlier row
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                if (!block.isValid())
+                    continue;
+                auto next = it;
+                ++next;
+                writeBlock(block, true, next.atEnd(), std::exchange(rowWords, QByteArray()));
+            }
+            switchFields({}, {});
+        }
+        m_body += "\\row\r\n";
+    }
+}
+
+void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, const QByteArray &rowWords)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    const QVariant id = format.property(Kept::BlockId);
+    const bool firstOfId = !id.isValid() || !block.previous().isValid()
+                           || block.previous().blockFormat().property(Kept::BlockId) != id;
+    const bool lastOfId = !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
+    if (firstOfId) {
+        m_body += format.property(Kept::SectionSource).toByteArray();
+        m_body += format.property(Kept::RawStart).toByteArray();
+    }
+    m_body += rowWords;
+    m_body += "\\pard" + paragraphWords(block, inCell) + " ";
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat charFormat = fragment.charFormat();
+        const QStringList ids = charFormat.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+        const QVariantList codes = charFormat.property(Kept::FieldCodes).toList();
+        int common = 0;
+        while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
+            ++common;
+        switchFields(ids.mid(0, common), codes);
+        const int rawId = charFormat.intProperty(Kept::RawBeforeId);
+        if (rawId != 0 && rawId != m_lastRawId) {
+            m_body += charFormat.property(Kept::RawBefore).toByteArray();
+            m_lastRawId = rawId;
+        }
+        switchFields(ids, codes);
+        const QByteArray words = charWords(charFormat);
+        setWords(words);
+        const QByteArray object = charFormat.property(Kept::ObjectSource).toByteArray();
+        if (charFormat.isImageFormat())
+            m_body += object;
+        else
+            writeFragmentText(fragment.text(), words);
+    }
+    if (lastOfId) {
+        // Fields go on into the next paragraph only when its text is still theirs.
+        QStringList nextIds;
+        const QTextBlock next = block.next();
+        if (!lastInCell && next.isValid() && next.begin() != next.end())
+            nextIds = next.begin().fragment().charFormat().stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+        int common = 0;
+        while (common < m_fields.size() && common < nextIds.size() && m_fields[common].id == nextIds[common])
+            ++common;
+        switchFields(nextIds.mid(0, common), {});
+        m_body += format.property(Kept::RawEnd).toByteArray();
+    }
+    const QByteArray mark = format.hasProperty(Kept::MarkWords) ? latin(format.stringProperty(Kept::MarkWords))
+                                                                : charWords(block.charFormat());
+    const QByteArray end = endWordOf(block, inCell, lastInCell);
+    if (!end.isEmpty()) {
+        setWords(mark);
+        m_body += end + "\r\n";
+    }
+}
+
+QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const
+{
+    if (lastInCell)
+        return "\\cell";
+    const QTextBlockFormat format = block.blockFormat();
+    const QVariant id = format.property(Kept::BlockId);
+    const bool split = id.isValid() && block.next().isValid() && block.next().blockFormat().property(Kept::BlockId) == id;
+    const QByteArray kept = latin(format.stringProperty(Kept::EndWord));
+    if (split || kept == "\\cell" || (!inCell && kept == "\\nestcell"))
+        return "\\par";
+    const bool last = !block.next().isValid();
+    if (format.hasProperty(Kept::EndWord) && (!kept.isEmpty() || last))
+        return kept;
+    return last ? QByteArray() : QByteArray("\\par");
+}
+
+QByteArray Writer::paragraphWords(const QTextBlock &block, bool inCell) const
+{
+    const QTextBlockFormat format = block.blockFormat();
+    QByteArray words;
+    if (format.hasProperty(Kept::ParagraphWords)) {
+        words = latin(format.stringProperty(Kept::ParagraphWords));
+    } else {
+        const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+        if (alignment & Qt::AlignHCenter)
+            words += "\\qc";
+        else if (alignment & Qt::AlignRight)
+            words += "\\qr";
+        else if (alignment & Qt::AlignJustify)
+            words += "\\qj";
+        const auto add = [&words](const char *word, double pixels) {
+            if (pixels != 0)
+                words += QByteArray("\\") + word + QByteArray::number(twips(pixels));
+        };
+        add("li", format.leftMargin());
+        add("ri", format.rightMargin());
+        add("fi", format.textIndent());
+        add("sb", format.topMargin());
+        add("sa", format.bottomMargin());
+    }
+    if (inCell && !words.contains("\\intbl"))
+        words += "\\intbl";
+    return words;
+}
+
+QByteArray Writer::charWords(const QTextCharFormat &format)
+{
+    if (format.hasProperty(Kept::CharWords))
+        return latin(format.stringProperty(Kept::CharWords));
+    QByteArray words;
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty())
+        words += "\\f" + QByteArray::number(fontIndexFor(families.first()));
+    if (format.fontPointSize() > 0)
+        words += "\\fs" + QByteArray::number(qRound(format.fontPointSize() * 2));
+    if (format.fontWeight() >= QFont::Bold)
+        words += "\\b";
+    if (format.fontItalic())
+        words += "\\i";
+    if (format.fontUnderline())
+        words += "\\ul";
+    if (format.fontStrikeOut())
+        words += "\\strike";
+    if (format.foreground().style() != Qt::NoBrush)
+        words += "\\cf" + QByteArray::number(colorIndexFor(format.foreground().color()));
+    if (format.background().style() != Qt::NoBrush)
+        words += "\\chcbpat" + QByteArray::number(colorIndexFor(format.background().color()));
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        words += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        words += "\\sub";
+    return words;
+}
+
+int Writer::fontIndexFor(const QString &family)
+{
+    int highest = -1;
+    for (const FontEntry &font : m_fonts) {
+        if (font.name.compare(family, Qt::CaseInsensitive) == 0)
+            return font.index;
+        highest = qMax(highest, font.index);
+    }
+    FontEntry font;
+    font.index = highest + 1;
+    font.name = family;
+    font.source = "\\f" + QByteArray::number(font.index) + "\\fnil\\fcharset0 " + family.toLatin1() + ";";
+    m_fonts.append(font);
+    return font.index;
+}
+
+int Writer::colorIndexFor(const QColor &color)
+{
+    const QColor wanted = color.toRgb();
+    for (int i = 1; i < m_colors.size(); ++i) {
+        if (m_colors[i].isValid() && m_colors[i].rgb() == wanted.rgb())
+            return i;
+    }
+    if (m_colors.isEmpty()) {
+        m_colors.append(QColor());
+        m_colorSources.append(";");
+    }
+    m_colors.append(wanted);
+    m_colorSources.append("\\red" + QByteArray::number(wanted.red()) + "\\green" + QByteArray::number(wanted.green())
+                          + "\\blue" + QByteArray::number(wanted.blue()) + ";");
+    return int(m_colors.size() - 1);
+}
+
+int Writer::codePageOf(const QByteArray &words) const
+{
+    int index = lastNumberAfter(words, "f");
+    if (index < 0)
+        index = m_defaultFont;
+    for (const FontEntry &font : m_fonts) {
+        if (font.index == index)
+            return font.codePage;
+    }
+    return m_documentCodePage;
+}
+
+void Writer::setWords(const QByteArray &words)
+{
+    if (words == m_words)
+        return;
+    m_body += "\\plain" + words + " ";
+    m_words = words;
+}
+
+void Writer::switchFields(const QStringList &ids, const QVariantList &codes)
+{
+    int common = 0;
+    while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
+        ++common;
+    while (m_fields.size() > common) {
+        m_body += "}}";
+        m_words = m_fields.takeLast().savedWords;
+    }
+    for (int i = common; i < ids.size(); ++i) {
+        m_fields.append(OpenField{ids[i], m_words});
+        m_body += "{\\field" + (i < codes.size() ? codes[i].toByteArray() : QByteArray()) + "{\\fldrslt ";
+    }
+}
+
+void Writer::writeFragmentText(const QString &text, const QByteArray &words)
+{
+    const int codePage = codePageOf(words);
+    QByteArray &out = m_body;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case u'\\': out += "\\\\"; continue;
+        case u'{': out += "\\{"; continue;
+        case u'}': out += "\\}"; continue;
+        case u'\t': out += "\\tab "; continue;
+        case 0x2028: out += "\\line "; continue;
+        case 0x00A0: out += "\\~"; continue;
+        case 0x00AD: out += "\\-"; continue;
+        case 0x2011: out += "\\_"; continue;
+        default: break;
+        }
+        if (c >= 0x20 && c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        if (c < 0x20)
+            continue;
+        if (codePage == CodePages::Symbol && c >= 0xF020 && c <= 0xF0FF) {
+            out += "\\'" + QByteArray::number(c - 0xF000, 16).rightJustified(2, '0');
+            continue;
+        }
+        const int signedCode = c > 32767 ? int(c) - 65536 : int(c);
+        out += "\\u" + QByteArray::number(signedCode);
+        const QPair<int, char32_t> key(codePage, c);
+        auto found = m_encoded.find(key);
+        if (found == m_encoded.end())
+            found = m_encoded.insert(key, QChar::isSurrogate(c) ? QByteArray() : CodePages::encodeChar(QString(QChar(c)), codePage));
+        if (found.value().size() == 1)
+            out += "\\'" + QByteArray::number(static_cast<unsigned char>(found.value()[0]), 16).rightJustified(2, '0');
+        else
+            out += '?';
+    }
+}
+
+} // namespace rtf

@@ -1,0 +1,61 @@
+#pragma once
+#include "RtfModel.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
+class QTextFrame;
+class QTextTable;
+
+namespace rtf {
+
+// Writes a QTextDocument as RTF. Uses the RTF kept on the document's objects
+// where present and generates words from the Qt formats elsewhere.
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument &doc);
+    QByteArray write();
+
+private:
+    struct OpenField
+    {
+        QString id;
+        QByteArray savedWords;
+    };
+
+    void writeFrame(const QTextFrame *frame);
+    void writeTable(const QTextTable *table);
+    void writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, const QByteArray &rowWords);
+    void writeFragmentText(const QString &text, const QByteArray &words);
+    void switchFields(const QStringList &ids, const QVariantList &codes);
+    void setWords(const QByteArray &words);
+    QByteArray endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const;
+    QByteArray charWords(const QTextCharFormat &format);
+    QByteArray paragraphWords(const QTextBlock &block, bool inCell) const;
+    QByteArray generatedRowWords(const QTextTable *table, int row) const;
+    int fontIndexFor(const QString &family);
+    int colorIndexFor(const QColor &color);
+    int codePageOf(const QByteArray &words) const;
+    QByteArray header() const;
+
+    const QTextDocument &m_doc;
+    QByteArray m_body;
+    QList<FontEntry> m_fonts;
+    QList<QByteArray> m_colorSources;
+    QList<QColor> m_colors;
+    QByteArray m_headerBefore;
+    QByteArray m_headerAfter;
+    int m_documentCodePage = 1252;
+    int m_defaultFont = 0;
+    QByteArray m_words; // character words in effect in the output
+    QList<OpenField> m_fields;
+    int m_lastRawId = 0;
+    QHash<QPair<int, char32_t>, QByteArray> m_encoded;
+};
+
+} // namespace rtf
