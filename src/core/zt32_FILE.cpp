@@ -46,6 +46,10 @@ static bool copyOver(const QString &source, const QString &target)
             return false;
         }
     }
+    if (!out.flush() || out.size() != in.size()) {
+        out.cancelWriting();
+        return false;
+    }
     return out.commit();
 }
 
@@ -77,8 +81,11 @@ bool saveBytesAtomically(const QString &path, const QByteArray &bytes, QString *
         *errorText = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        *errorText = file.errorString();
+    // commit() can report success after a write that stopped part-way (file
+    // size limit, full disk): flush and compare the size first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
+        *errorText = file.error() != QFileDevice::NoError ? file.errorString()
+                                                          : QStringLiteral("Le fichier n'a pas pu \u00eatre \u00e9crit en entier.");
         file.cancelWriting();
         return false;
     }

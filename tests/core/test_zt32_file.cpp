@@ -1,0 +1,290 @@
+#include "AppError.h"
+#include "ScriptedBoxes.h"
+#include "zt32_DIR.h"
+#include "zt32_FILE.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+static QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+static void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+template<typename Action>
+static QString errorOf(Action action)
+{
+    try {
+        action();
+    } catch (const AppError &error) {
+        return error.message();
+    }
+    return {};
+}
+
+// Limits the size of files this process may write, so that a write fails even
+// for root; the signal the kernel would send is ignored for the duration.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_former);
+        m_formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_former;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_former);
+        std::signal(SIGXFSZ, m_formerHandler);
+    }
+
+private:
+    rlimit m_former{};
+    void (*m_formerHandler)(int);
+};
+
+class TestFileHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dirForce_data();
+    void dirForce();
+    void backupFolder_data();
+    void backupFolder();
+    void copyMask_data();
+    void copyMask();
+    void copyIntoMissingTarget();
+    void copyFromMissingSource();
+    void copyOverwritesFormerCopy();
+    void copyStoppedPartWayReported();
+    void atomicWrite();
+    void failedWriteLeavesFileIntact_data();
+    void failedWriteLeavesFileIntact();
+    void readFailure();
+    void recycle();
+};
+
+void TestFileHelpers::dirForce_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("existing folder") << "" << true;
+    QTest::newRow("three missing levels") << "a/b/c" << true;
+    QTest::newRow("parent is a file") << "fichier/sous" << false;
+}
+
+void TestFileHelpers::dirForce()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, created);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("fichier")), "x");
+    const QString target = relative.isEmpty() ? dir.path() : dir.filePath(relative);
+    ScriptedBoxes boxes;
+    QCOMPARE(DIR_Force(target, boxes), created);
+    QCOMPARE(QFileInfo(target).isDir(), created);
+    if (created) {
+        QVERIFY(boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].kind, MsgKind::Plain);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n") + target);
+    }
+}
+
+void TestFileHelpers::backupFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("without delimiter") << "/data/Modeles" << "/data/Modeles/SAUVE";
+    QTest::newRow("with delimiter") << "/data/Modeles/" << "/data/Modeles/SAUVE";
+}
+
+void TestFileHelpers::backupFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, backup);
+    QCOMPARE(backupFolderFor(folder), backup);
+}
+
+// A template folder: two RTF files, a hidden one, a text file and a subfolder
+// whose name matches "*.rtf".
+static void fillTemplates(const QString &folder)
+{
+    QDir().mkpath(folder + QStringLiteral("/sub.rtf"));
+    for (const char *name : {"a.rtf", "B.RTF", ".cache.rtf", "notes.txt", "sub.rtf/inner.rtf"})
+        writeBytes(folder + QLatin1Char('/') + QString::fromUtf8(name), QByteArray(name));
+}
+
+void TestFileHelpers::copyMask_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("trailingDelimiters");
+    QTest::addColumn<QStringList>("copied");
+    const QStringList rtf{".cache.rtf", "B.RTF", "a.rtf"};
+    QTest::newRow("rtf, hidden included, subfolder skipped") << "*.rtf" << false << rtf;
+    QTest::newRow("same with trailing delimiters") << "*.rtf" << true << rtf;
+    QTest::newRow("several patterns") << "*.rtf;*.txt" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
+    QTest::newRow("empty mask: every file") << "" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
+    QTest::newRow("nothing matches") << "*.doc" << false << QStringList{};
+}
+
+void TestFileHelpers::copyMask()
+{
+    QFETCH(QString, mask);
+    QFETCH(bool, trailingDelimiters);
+    QFETCH(QStringList, copied);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Modeles"));
+    const QString target = backupFolderFor(source);
+    fillTemplates(source);
+    QVERIFY(QDir().mkpath(target));
+    const QString suffix = trailingDelimiters ? QStringLiteral("/") : QString();
+    const CopyResult result = FILE_CopyMask(mask, source + suffix, target + suffix);
+    QCOMPARE(result.copied, copied.size());
+    QVERIFY(result.failed.isEmpty());
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), copied);
+    for (const QString &name : copied)
+        QCOMPARE(readBytes(target + QLatin1Char('/') + name), readBytes(source + QLatin1Char('/') + name));
+}
+
+void TestFileHelpers::copyIntoMissingTarget()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Modeles"));
+    fillTemplates(source);
+    const QString target = dir.filePath(QStringLiteral("absent"));
+    const CopyResult result = FILE_CopyMask(QStringLiteral("*.rtf"), source, target);
+    QCOMPARE(result.copied, 0);
+    QCOMPARE(result.failed, (QStringList{".cache.rtf", "B.RTF", "a.rtf"}));
+    QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestFileHelpers::copyFromMissingSource()
+{
+    QTemporaryDir dir;
+    const CopyResult result = FILE_CopyMask(QStringLiteral("*.rtf"), dir.filePath(QStringLiteral("absent")), dir.path());
+    QCOMPARE(result.copied, 0);
+    QVERIFY(result.failed.isEmpty());
+}
+
+void TestFileHelpers::copyOverwritesFormerCopy()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Modeles"));
+    fillTemplates(source);
+    const QString target = backupFolderFor(source);
+    QVERIFY(QDir().mkpath(target));
+    writeBytes(target + QStringLiteral("/a.rtf"), "ancienne version");
+    writeBytes(target + QStringLiteral("/gone.rtf"), "source disparue");
+    QCOMPARE(FILE_CopyMask(QStringLiteral("a.rtf"), source, target).copied, 1);
+    QCOMPARE(readBytes(target + QStringLiteral("/a.rtf")), QByteArray("a.rtf"));
+    QCOMPARE(readBytes(target + QStringLiteral("/gone.rtf")), QByteArray("source disparue"));
+}
+
+void TestFileHelpers::copyStoppedPartWayReported()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Modeles"));
+    const QString target = backupFolderFor(source);
+    QVERIFY(QDir().mkpath(source));
+    QVERIFY(QDir().mkpath(target));
+    writeBytes(source + QStringLiteral("/gros.rtf"), QByteArray(4096, 'x'));
+    writeBytes(target + QStringLiteral("/gros.rtf"), "copie d'avant");
+    CopyResult result;
+    {
+        const FileSizeLimit limit(16);
+        result = FILE_CopyMask(QStringLiteral("*.rtf"), source, target);
+    }
+    QCOMPARE(result.copied, 0);
+    QCOMPARE(result.failed, QStringList{"gros.rtf"});
+    QCOMPARE(readBytes(target + QStringLiteral("/gros.rtf")), QByteArray("copie d'avant"));
+}
+
+void TestFileHelpers::atomicWrite()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
+    writeBytes(path, "{\\rtf1 old}");
+    writeFileAtomically(path, "{\\rtf1 new}");
+    QCOMPARE(readWholeFile(path), QByteArray("{\\rtf1 new}"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lettre.rtf"});
+}
+
+void TestFileHelpers::failedWriteLeavesFileIntact_data()
+{
+    QTest::addColumn<int>("cause");
+    QTest::newRow("disk refuses the bytes") << 0;
+    QTest::newRow("folder is a file") << 1;
+    QTest::newRow("no file selected") << 2;
+}
+
+void TestFileHelpers::failedWriteLeavesFileIntact()
+{
+    QFETCH(int, cause);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
+    const QByteArray former("{\\rtf1 former}");
+    writeBytes(path, former);
+    QString message;
+    if (cause == 0) {
+        const FileSizeLimit limit(16);
+        message = errorOf([&] { writeFileAtomically(path, QByteArray(4096, 'x')); });
+    } else {
+        const QString target = cause == 1 ? path + QStringLiteral("/autre.rtf") : QString();
+        message = errorOf([&] { writeFileAtomically(target, "x"); });
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Impossible d'enregistrer le fichier \"")), qPrintable(message));
+    QVERIFY(message.size() > 40);
+    QCOMPARE(readBytes(path), former);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lettre.rtf"});
+}
+
+void TestFileHelpers::readFailure()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("absent.rtf"));
+    const QString message = errorOf([&] { readWholeFile(path); });
+    QVERIFY2(message.startsWith(QStringLiteral("Impossible de lire le fichier \"%1\". ").arg(path)), qPrintable(message));
+}
+
+void TestFileHelpers::recycle()
+{
+    QTemporaryDir dir;
+    const QByteArray formerDataHome = qgetenv("XDG_DATA_HOME");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("donnees")));
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("donnees")).toUtf8());
+    const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
+    writeBytes(path, "x");
+    ScriptedBoxes boxes;
+    QVERIFY(FILE_Recycle(path, boxes));
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("donnees/Trash/files/lettre.rtf"))));
+    QVERIFY(boxes.shown.isEmpty());
+
+    QVERIFY(!FILE_Recycle(path, boxes));
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].kind, MsgKind::Error);
+    QVERIFY(boxes.shown[0].text.contains(path));
+    qputenv("XDG_DATA_HOME", formerDataHome);
+}
+
+QTEST_GUILESS_MAIN(TestFileHelpers)
+#include "test_zt32_file.moc"
