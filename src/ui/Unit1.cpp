@@ -465,6 +465,12 @@ void TForm1::connectHandlers()
     connect(JvFileListBox1, &QWidget::customContextMenuRequested, this, popupAt(PopupMenu1, JvFileListBox1));
     connect(Memo1->editor(), &QWidget::customContextMenuRequested, this, popupAt(Popup_CODE, Memo1->editor()));
     connect(RTF->editor(), &QWidget::customContextMenuRequested, this, popupAt(Popup_RTF, RTF->editor()));
+
+    // Enter in a search box: the key handler, which runs the box's button.
+    connect(Edit_RTF_search, &QLineEdit::returnPressed, this,
+            [this] { guarded([this] { Edit_RTF_searchKeyPress(QChar(13)); }); });
+    connect(Edit_CODE_search, &QLineEdit::returnPressed, this,
+            [this] { guarded([this] { Edit_CODE_searchKeyPress(QChar(13)); }); });
 }
 
 void TForm1::applyDesignValues()

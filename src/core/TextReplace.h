@@ -1,0 +1,34 @@
+#pragma once
+#include "RichTextFind.h"
+
+#include <QList>
+#include <QString>
+
+class QTextCursor;
+class QTextDocument;
+class ReplacementList;
+
+// One row of the text replacement list in the formatted view's form: "|" is a
+// paragraph break, CR. The replacement is the value looked up by the row's key.
+struct TextPair
+{
+    QString search;
+    QString replacement;
+};
+QList<TextPair> textPairs(const ReplacementList &list);
+
+struct DocumentReplaceResult
+{
+    int replaced = 0;
+    int end = -1; // position behind the last replacement, -1 when none
+};
+
+// Replaces every occurrence of search in doc, found by FindText with options,
+// by replacement. Each next search starts behind the inserted text, so a
+// replacement holding its own search text ends. The new text takes the format
+// of the first character it replaces. An empty search changes nothing.
+DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &search, const QString &replacement,
+                                           FindOptions options);
+
+// Replaces the cursor's selection by text in the format of the first selected character.
+void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text);
