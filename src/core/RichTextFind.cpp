@@ -1,5 +1,6 @@
 #include "RichTextFind.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -35,66 +36,6 @@ QString foldedText(const QString &raw)
     return text;
 }
 
-// Above this size a change is cheaper to take by reading the whole text again.
-constexpr int largestPatch = 4096;
-
-// The case-folded text of one document, kept as a child of the document. Each
-// edit changes the document's revision; the change notifications (sent when the
-// document has a layout, as every view's document has) patch the text in place,
-// otherwise the next find reads it anew. A patch whose result has not the
-// document's length came from a text read in the middle of an edit block and is
-// thrown away.
-class FindTextCache : public QObject
-{
-public:
-    explicit FindTextCache(QTextDocument *doc) : QObject(doc), m_doc(doc)
-    {
-        setObjectName(QStringLiteral("FindTextCache"));
-        connect(doc, &QTextDocument::contentsChange, this, &FindTextCache::patch);
-    }
-
-    const QString &text()
-    {
-        if (!m_valid || m_revision != m_doc->revision()) {
-            m_text = foldedText(m_doc->toRawText());
-            m_revision = m_doc->revision();
-            m_valid = true;
-        }
-        return m_text;
-    }
-
-    static FindTextCache &of(const QTextDocument &doc)
-    {
-        auto *cache = doc.findChild<FindTextCache *>(QStringLiteral("FindTextCache"), Qt::FindDirectChildrenOnly);
-        return cache ? *cache : *new FindTextCache(const_cast<QTextDocument *>(&doc));
-    }
-
-private:
-    void patch(int position, int removed, int added)
-    {
-        if (!m_valid)
-            return;
-        const int newLength = m_doc->characterCount() - 1;
-        m_valid = added <= largestPatch && position >= 0 && position <= m_text.size();
-        if (!m_valid)
-            return;
-        const int removedEnd = qMin<qsizetype>(qsizetype(position) + removed, m_text.size());
-        const int addedEnd = qMin(position + added, newLength);
-        QString inserted;
-        inserted.reserve(qMax(addedEnd - position, 0));
-        for (int i = position; i < addedEnd; ++i)
-            inserted.append(plainChar(m_doc->characterAt(i)).toCaseFolded());
-        m_text.replace(position, removedEnd - position, inserted);
-        m_valid = m_text.size() == newLength;
-        m_revision = m_doc->revision();
-    }
-
-    QTextDocument *m_doc;
-    QString m_text;
-    int m_revision = 0;
-    bool m_valid = false;
-};
-
 bool isWordChar(const QString &text, qsizetype index)
 {
     return index >= 0 && index < text.size() && text.at(index).isLetterOrNumber();
@@ -102,18 +43,56 @@ bool isWordChar(const QString &text, qsizetype index)
 
 } // namespace
 
+// The search reads the document block by block from the start offset and keeps
+// only the tail that a match could still begin in, so a call costs the distance
+// to the match: a replacement loop that resumes behind each replacement reads
+// the document once in all, and nothing has to be kept between calls.
 int FindText(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options)
 {
+    start = qMax(start, 0);
     if (term.isEmpty() || range < 0)
         return -1;
-    const QString &text = FindTextCache::of(doc).text();
     const QString needle = foldedText(term);
-    const qint64 lastStart = qint64(qMax(start, 0)) + range;
-    for (qsizetype at = text.indexOf(needle, qMax(start, 0)); at >= 0 && at <= lastStart;
-         at = text.indexOf(needle, at + 1)) {
-        if (!options.testFlag(FindOption::WholeWord)
-            || (!isWordChar(text, at - 1) && !isWordChar(text, at + needle.size())))
-            return int(at);
+    const qint64 lastStart = qint64(start) + range;
+    const bool wholeWord = options.testFlag(FindOption::WholeWord);
+
+    // window holds the document's characters from windowStart on; the character
+    // before windowStart is always a break, so never part of a word.
+    QTextBlock block = doc.findBlock(start);
+    int windowStart = block.position();
+    QString window;
+    qsizetype from = start - windowStart;
+    while (block.isValid()) {
+        window += foldedText(block.text());
+        const QTextBlock next = block.next();
+        if (next.isValid())
+            window += QLatin1Char('\r');
+        const bool complete = !next.isValid();
+        bool pending = false; // a match whose following character is still to be read
+        for (qsizetype at = window.indexOf(needle, from); at >= 0; at = window.indexOf(needle, at + 1)) {
+            if (windowStart + at > lastStart)
+                return -1;
+            const qsizetype after = at + needle.size();
+            if (wholeWord && after == window.size() && !complete) {
+                from = at;
+                pending = true;
+                break;
+            }
+            if (!wholeWord || (!isWordChar(window, at - 1) && !isWordChar(window, after)))
+                return int(windowStart + at);
+        }
+        // Every match beginning early enough to lie wholly in the window was tried.
+        if (!pending)
+            from = qMax<qsizetype>(from, window.size() - needle.size() + 1);
+        // Keep only the characters a later match may begin in, plus the one
+        // before them for the whole-word test.
+        const qsizetype drop = qMin<qsizetype>(qMax<qsizetype>(from - 1, 0), window.size());
+        window.remove(0, drop);
+        windowStart += int(drop);
+        from -= drop;
+        if (windowStart + from > lastStart)
+            return -1;
+        block = next;
     }
     return -1;
 }

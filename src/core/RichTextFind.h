@@ -14,8 +14,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(FindOptions)
 // the offset of the first occurrence beginning in [start, start + range], or -1.
 // Case is ignored character by character; WholeWord accepts only occurrences
 // whose neighbours are not letters or digits; an empty term is never found.
-// The document's text is kept in a cache attached to the document and brought
-// up to date from its change notifications.
+// A call reads the document from the start offset up to the match only.
 int FindText(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options = {});
 
 // The document's characters as find sees them: one per cursor position, breaks as "\r".
