@@ -31,16 +31,17 @@ public:
     }
 
 private:
-    enum class Place { Current, NewBlock };
+    // A cell's first block keeps its character format: it holds the cell's format.
+    enum class Place { Current, CellStart, NewBlock };
 
     void addParagraph(const Paragraph &para, Place place)
     {
         if (place == Place::NewBlock)
             m_cursor.insertBlock(para.format, para.markFormat);
-        else {
+        else
             m_cursor.setBlockFormat(para.format);
+        if (place == Place::Current)
             m_cursor.setBlockCharFormat(para.markFormat);
-        }
         for (const Run &run : para.runs) {
             if (!run.image.isNull()) {
                 const QTextImageFormat image = run.format.toImageFormat();
@@ -63,8 +64,6 @@ private:
         format.setCellPadding(2);
         format.setCellSpacing(0);
         format.setColumnWidthConstraints(columnWidths(table, columns));
-        if (!m_first && !m_afterTable)
-            m_cursor.insertBlock();
         QTextTable *qtable = m_cursor.insertTable(int(table.rows.size()), columns, format);
         for (int r = 0; r < table.rows.size(); ++r) {
             const Row &row = table.rows[r];
@@ -72,16 +71,21 @@ private:
             if (cells < columns)
                 qtable->mergeCells(r, cells - 1, 1, columns - cells + 1);
             for (int c = 0; c < cells; ++c) {
-                QTextTableCell cell = qtable->cellAt(r, c);
-                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-                cellFormat.setProperty(Kept::RowWords, row.words);
-                cell.setFormat(cellFormat);
-                m_cursor = cell.firstCursorPosition();
+                m_cursor = qtable->cellAt(r, c).firstCursorPosition();
                 bool firstPara = true;
                 for (const Paragraph &para : row.cells[c]) {
-                    addParagraph(para, firstPara ? Place::Current : Place::NewBlock);
+                    addParagraph(para, firstPara ? Place::CellStart : Place::NewBlock);
                     firstPara = false;
                 }
+            }
+        }
+        // Cell formats last: the first block's character format is the cell's, spans included.
+        for (int r = 0; r < table.rows.size(); ++r) {
+            for (int c = 0; c < table.rows[r].cells.size(); ++c) {
+                QTextTableCell cell = qtable->cellAt(r, c);
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setProperty(Kept::RowWords, table.rows[r].words);
+                cell.setFormat(cellFormat);
             }
         }
         m_cursor = m_doc.rootFrame()->lastCursorPosition();
@@ -133,9 +137,13 @@ void buildDocument(QTextDocument &doc, const Document &source)
     root.setProperty(Kept::DocumentCodePage, source.codePage);
     doc.rootFrame()->setFrameFormat(root);
 
+    // One edit block: the cursor then lays nothing out while text goes in.
+    QTextCursor editBlock(&doc);
+    editBlock.beginEditBlock();
     Builder builder(doc);
     for (const BodyItem &item : source.body)
         builder.add(item);
+    editBlock.endEditBlock();
 }
 
 } // namespace rtf

@@ -211,7 +211,8 @@ bool Reader::startsBody(const Token &token) const
 void Reader::handleHeaderToken(const Token &token)
 {
     if (token.type == Token::ControlWord) {
-        if (token.word == "rtf")
+        // The writer sets its own \uc1 after the header.
+        if (token.word == "rtf" || token.word == "uc")
             return;
         if (token.word == "ansicpg" && token.param > 0)
             m_doc.codePage = token.param;
@@ -236,6 +237,7 @@ void Reader::openGroup(const Token &token)
     flushBytes();
     State state = m_stack.last();
     state.groupStart = token.begin;
+    state.textAtOpen = m_textCount;
     state.capture = Capture::None;
     state.fieldGroup = false;
     state.pictureOwner = false;
@@ -272,8 +274,9 @@ void Reader::closeGroup(const Token &token)
 
 void Reader::startCapture(Capture capture)
 {
-    // The document group itself is never captured: its content is the body.
-    if (m_stack.size() < 3 || m_overflow > 0)
+    // The document group itself is never captured: its content is the body. Nor is
+    // a group whose text is already shown, or it would be kept twice.
+    if (m_stack.size() < 3 || m_overflow > 0 || m_textCount != top().textAtOpen)
         return;
     State &state = top();
     state.capture = capture;
@@ -416,7 +419,7 @@ void Reader::handleDestination(const Token &token)
 {
     const QByteArray &word = token.word;
     State &state = top();
-    if (m_stack.size() < 3 || m_overflow > 0)
+    if (m_stack.size() < 3 || m_overflow > 0 || m_textCount != state.textAtOpen)
         return;
     if (word == "field") {
         FieldRecord field;
@@ -758,6 +761,7 @@ void Reader::addText(const QString &input)
     if (input.isEmpty())
         return;
     QString text = input;
+    m_textCount += text.size();
     // Characters that would break a block or a frame inside QTextDocument.
     for (QChar &c : text) {
         const char16_t u = c.unicode();
@@ -819,6 +823,7 @@ void Reader::addPicture(const QByteArray &source)
         image.fill(QColor(0xD0, 0xD0, 0xD0));
     }
     m_para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, image});
+    ++m_textCount;
 }
 
 QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)

@@ -38,6 +38,7 @@ private:
         int unicodeSkip = 1;
         qsizetype groupStart = 0;
         Capture capture = Capture::None;
+        qsizetype textAtOpen = 0; // characters read before the group opened
         bool headerCandidate = false;
         bool fieldGroup = false;
         bool pictureOwner = false;
@@ -131,6 +132,7 @@ private:
     QByteArray m_rowWords;
     WordScope m_lastScope = WordScope::Character;
     int m_paragraphs = 0;
+    qsizetype m_textCount = 0;
     int m_nextBlockId = 0;
     int m_nextRawId = 0;
 

@@ -148,9 +148,10 @@ void Writer::writeTable(const QTextTable *table)
             rowWords.prepend("\\trowd");
         for (int column = 0; column < table->columns();) {
             const QTextTableCell cell = table->cellAt(row, column);
+            const bool covered = cell.row() != row || cell.column() != column; // part of a merged cell
             column += qMax(1, cell.columnSpan());
-            if (cell.row() != row)
-                continue; // covered by a cell of an earlier row
+            if (covered)
+                continue;
             for (auto it = cell.begin(); !it.atEnd(); ++it) {
                 const QTextBlock block = it.currentBlock();
                 if (!block.isValid())
@@ -168,6 +169,11 @@ void Writer::writeTable(const QTextTable *table)
 void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, const QByteArray &rowWords)
 {
     const QTextBlockFormat format = block.blockFormat();
+    const bool hasRaw = format.hasProperty(Kept::RawStart) || format.hasProperty(Kept::RawEnd)
+                        || format.hasProperty(Kept::SectionSource);
+    // An empty last paragraph without a mark of its own holds nothing to write.
+    if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw && endWordOf(block, false, false).isEmpty())
+        return;
     const QVariant id = format.property(Kept::BlockId);
     const bool firstOfId = !id.isValid() || !block.previous().isValid()
                            || block.previous().blockFormat().property(Kept::BlockId) != id;
