@@ -29,6 +29,31 @@ signals:
     // An error the grid met while the user edited (a refused key): for the default error report.
     void editError(const QString &message);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    friend class ValueListCellDelegate;
+
+    // Stores a finished cell edit into the list (grid row and column from 0).
+    // A refused key is not stored and is reported through editError.
+    void storeCellText(int gridRow, int column, const QString &text);
+    void showList();
+    void setCellText(int gridRow, int column, const QString &text);
+    bool runListKey(QKeyEvent *event);
+    static bool isListKey(const QKeyEvent *event);
+    void finishEditing(QWidget *editor);
+    bool isBlankLine(int row) const;
+    void moveTo(int row, int column);
+    void deleteBlankLineLater(int row);
+    void reportLater(const QString &message);
+
     ReplacementList *m_list;
+    // Set while the grid rewrites itself from the list: current-cell changes it
+    // causes are reported once, at the end.
+    bool m_showing = false;
+    bool m_movedWhileShowing = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "AppError.h"
+#include "ListFile.h"
 
 #include <QMainWindow>
 
@@ -192,6 +193,9 @@ private:
     bool m_shown = false;
     bool m_closingRefused = false;
     int m_runDepth = 0;
+    // Encoding and load outcome of each list file, for its next save.
+    ListFileState m_textListState;
+    ListFileState m_codeListState;
 };
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)
