@@ -1,7 +1,7 @@
 #include "TJvRichEdit.h"
 
-#include "RichTextFile.h"
-#include "CodePage.h"
+#include "rtf/RichTextFile.h"
+#include "rtf/CodePage.h"
 #include "zt32_FILE.h"
 
 #include <QFileInfo>
@@ -63,10 +63,8 @@ void TJvRichEdit::loadFromFile(const QString &path)
         doc->setUndoRedoEnabled(false);
         rtf::loadFormatted(*doc, bytes, hasTxtExtension(path));
         doc->setUndoRedoEnabled(true);
-        QTextDocument *old = m_rich->document();
+        // The editor deletes the former document, which is its child too.
         m_rich->setDocument(doc);
-        if (old->parent() == m_rich)
-            old->deleteLater();
     }
     QTextCursor start(document());
     setCursor(start);

@@ -1,0 +1,357 @@
+// The main window: start-up, folder and file list, loading both views, key
+// preview, shortcuts and the small commands.
+#include "TJvDirectoryEdit.h"
+#include "TJvFileListBox.h"
+#include "TJvRichEdit.h"
+#include "TValueListEditor.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+const QByteArray kLetter = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Cher client,\\par Bonjour\\par}";
+
+QStringList listedNames(const TForm1 &form)
+{
+    QStringList names;
+    for (int i = 0; i < form.JvFileListBox1->count(); ++i)
+        names.append(form.JvFileListBox1->item(i)->text());
+    return names;
+}
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsOnFirstTabWithEmptyViewsForAnEmptyFolder();
+    void startsShowingTheFirstFile();
+    void listsFilesByMask_data();
+    void listsFilesByMask();
+    void loadsEachFormat_data();
+    void loadsEachFormat();
+    void reportsAFileThatCannotBeLoaded();
+    void refusesAFolderThatDoesNotExist();
+    void browsesToAnotherFolderKeepingTheViews();
+    void escSetsTheStopFlag_data();
+    void escSetsTheStopFlag();
+    void contextShortcutsActOnlyInTheirOwner_data();
+    void contextShortcutsActOnlyInTheirOwner();
+    void f5ReReadsTheList();
+    void fontCommandSwitchesToTheCodeTab();
+    void fontCommandSetsTheCodeFont();
+    void helpShowsTheListText();
+    void quitEndsWithoutClosing();
+    void opensFileAndFolderWithTheDesktop();
+    void saveWithoutSelectionGoesToTheErrorReport();
+};
+
+void TestWindow::startsOnFirstTabWithEmptyViewsForAnEmptyFolder()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tolvan-RTF Noël 2019 - Kestrin ***{:-"));
+    QCOMPARE(form.PageControl1->currentIndex(), 0);
+    QCOMPARE(form.PageControl1->tabText(0), QStringLiteral("R T F"));
+    QCOMPARE(form.PageControl1->tabText(1), QStringLiteral("C O D E"));
+    QCOMPARE(form.JvFileListBox1->count(), 0);
+    QCOMPARE(form.JvFileListBox1->itemIndex(), -1);
+    QVERIFY(form.RTF->text().isEmpty());
+    QVERIFY(form.Memo1->text().isEmpty());
+    QVERIFY(fixture.boxes.shown.isEmpty());
+}
+
+void TestWindow::startsShowingTheFirstFile()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("b.rtf"), "{\\rtf1 second\\par}");
+    fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    TForm1 &form = fixture.open();
+    QCOMPARE(form.JvFileListBox1->itemIndex(), 0);
+    QCOMPARE(form.selectedFile(), QDir(fixture.templateFolder()).filePath(QStringLiteral("a.rtf")));
+    QVERIFY(form.RTF->text().startsWith(QStringLiteral("Cher client,\r\nBonjour")));
+    QCOMPARE(form.Memo1->text(), QString::fromLatin1(kLetter));
+    QCOMPARE(form.PageControl1->currentIndex(), 0);
+}
+
+void TestWindow::listsFilesByMask_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList mixed = {"b.rtf", "A.RTF", "c.doc", "d.txt", ".hidden.rtf"};
+    QTest::newRow("case-insensitive, sorted without case") << mixed << "*.rtf" << QStringList{"A.RTF", "b.rtf"};
+    QTest::newRow("two patterns") << mixed << "*.rtf;*.doc" << QStringList{"A.RTF", "b.rtf", "c.doc"};
+    QTest::newRow("empty mask lists all but hidden") << mixed << "" << QStringList{"A.RTF", "b.rtf", "c.doc", "d.txt"};
+    QTest::newRow("question mark is one character") << QStringList{"a1.rtf", "a12.rtf"} << "a?.rtf" << QStringList{"a1.rtf"};
+    QTest::newRow("whole name must match") << QStringList{"x.rtf.bak", "x.rtf"} << "*.rtf" << QStringList{"x.rtf"};
+    QTest::newRow("nothing matches") << QStringList{"a.doc"} << "*.rtf" << QStringList{};
+}
+
+void TestWindow::listsFilesByMask()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, mask);
+    QFETCH(QStringList, expected);
+
+    WindowFixture fixture;
+    for (const QString &name : files)
+        fixture.writeTemplate(name, "x");
+    QDir(fixture.templateFolder()).mkdir(QStringLiteral("folder.rtf"));
+    TForm1 &form = fixture.open();
+    form.Edit_MAsk->setText(mask);
+    QCOMPARE(listedNames(form), expected);
+}
+
+void TestWindow::loadsEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("formattedText");
+
+    QTest::newRow("rtf shown formatted") << "a.rtf" << kLetter << "Cher client,\r\nBonjour";
+    QTest::newRow("plain text in an rtf file") << "b.rtf" << QByteArray("Bonjour\r\nMadame") << "Bonjour\r\nMadame";
+    QTest::newRow("rtf source in a txt file stays source") << "c.txt" << QByteArray("{\\rtf1 x\\par}") << "{\\rtf1 x\\par}";
+}
+
+void TestWindow::loadsEachFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, formattedText);
+
+    WindowFixture fixture;
+    fixture.writeTemplate(name, content);
+    TForm1 &form = fixture.open();
+    form.Edit_MAsk->setText(QStringLiteral("*.*"));
+    form.JvFileListBox1->setItemIndex(0);
+    form.JvFileListBox1Change();
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    QCOMPARE(form.RTF->text().trimmed(), formattedText);
+    QCOMPARE(form.Memo1->text(), QString::fromLatin1(content));
+}
+
+void TestWindow::reportsAFileThatCannotBeLoaded()
+{
+    WindowFixture fixture;
+    // Reading this file fails with an input/output error, even for root.
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QDir(fixture.templateFolder()).filePath(QStringLiteral("bad.rtf"))));
+    TForm1 &form = fixture.open();
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    const MessageBoxRequest &box = fixture.boxes.shown.first();
+    QCOMPARE(box.kind, MsgKind::Plain);
+    QVERIFY(box.text.startsWith(QStringLiteral("JvFileListBox1Change\r\n")));
+    QVERIFY(box.text.size() > QStringLiteral("JvFileListBox1Change\r\n").size());
+    QVERIFY(form.isVisible());
+}
+
+void TestWindow::refusesAFolderThatDoesNotExist()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    TForm1 &form = fixture.open();
+    const QString folder = form.JvFileListBox1->folder();
+    form.JvDirectoryEdit1->setText(fixture.templateFolder() + QStringLiteral("/missing"));
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QVERIFY(fixture.boxes.shown.first().errorIcon);
+    QCOMPARE(form.JvFileListBox1->folder(), folder);
+    QCOMPARE(listedNames(form), QStringList{QStringLiteral("a.rtf")});
+}
+
+void TestWindow::browsesToAnotherFolderKeepingTheViews()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    const QString other = fixture.templateFolder() + QStringLiteral("/autres");
+    QDir().mkpath(other);
+    QFile file(other + QStringLiteral("/z.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 z\\par}");
+    file.close();
+
+    TForm1 &form = fixture.open();
+    fixture.platform.nextFolder = other;
+    QTest::mouseClick(form.JvDirectoryEdit1->browseButton(), Qt::LeftButton);
+    QCOMPARE(listedNames(form), QStringList{QStringLiteral("z.rtf")});
+    QCOMPARE(form.JvFileListBox1->itemIndex(), -1);
+    QVERIFY(form.RTF->text().startsWith(QStringLiteral("Cher client,")));
+    QCOMPARE(form.Memo1->text(), QString::fromLatin1(kLetter));
+}
+
+void TestWindow::escSetsTheStopFlag_data()
+{
+    QTest::addColumn<QString>("widgetName");
+    QTest::newRow("search box") << "Edit_RTF_search";
+    QTest::newRow("code search box") << "Edit_CODE_search";
+    QTest::newRow("grid") << "ValueListEditor2";
+    QTest::newRow("file list") << "JvFileListBox1";
+}
+
+void TestWindow::escSetsTheStopFlag()
+{
+    QFETCH(QString, widgetName);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    auto *widget = form.findChild<QWidget *>(widgetName);
+    QVERIFY(widget);
+    form.PageControl1->setCurrentWidget(form.TabSheet2->isAncestorOf(widget) ? form.TabSheet2 : form.TabSheet1);
+    StopRequested = false;
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QVERIFY(StopRequested);
+}
+
+void TestWindow::contextShortcutsActOnlyInTheirOwner_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::newRow("Ctrl+Shift+C in the code view") << "Collerdanslaliste1" << QKeySequence("Ctrl+Shift+C") << "Memo1"
+                                                   << "RTF";
+    QTest::newRow("Ctrl+Shift+V in the code view") << "CollerdanslaZoneremplacer1" << QKeySequence("Ctrl+Shift+V")
+                                                   << "Memo1" << "Edit_CODE_search";
+    QTest::newRow("Ctrl+Alt+V in the formatted view") << "Collerlexpressiondanslalistedesmotsderemplacement1"
+                                                      << QKeySequence("Ctrl+Alt+V") << "RTF" << "Memo1";
+}
+
+void TestWindow::contextShortcutsActOnlyInTheirOwner()
+{
+    QFETCH(QString, actionName);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, owner);
+    QFETCH(QString, elsewhere);
+
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    auto *action = form.findChild<QAction *>(actionName);
+    QVERIFY(action);
+    // The handlers are tested elsewhere: here only whether the shortcut reaches them.
+    action->disconnect(&form);
+    QSignalSpy spy(action, &QAction::triggered);
+
+    auto focusOn = [&form](const QString &name) {
+        auto *target = form.findChild<QWidget *>(name);
+        auto *view = qobject_cast<TJvRichEdit *>(target);
+        QWidget *focusWidget = view ? static_cast<QWidget *>(view->editor()) : target;
+        form.PageControl1->setCurrentWidget(form.TabSheet2->isAncestorOf(focusWidget) ? form.TabSheet2 : form.TabSheet1);
+        form.activateWindow();
+        focusWidget->setFocus();
+        QCoreApplication::processEvents();
+        return focusWidget;
+    };
+
+    QWidget *other = focusOn(elsewhere);
+    QVERIFY(other->hasFocus());
+    QTest::keySequence(other, keys);
+    QCOMPARE(spy.count(), 0);
+    QWidget *ownerWidget = focusOn(owner);
+    QVERIFY(ownerWidget->hasFocus());
+    QTest::keySequence(ownerWidget, keys);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestWindow::f5ReReadsTheList()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    TForm1 &form = fixture.open();
+    fixture.writeTemplate(QStringLiteral("b.rtf"), kLetter);
+    QCOMPARE(form.JvFileListBox1->count(), 1);
+    form.JvFileListBox1->setFocus();
+    QTest::keyClick(&form, Qt::Key_F5);
+    QCOMPARE(listedNames(form), (QStringList{QStringLiteral("a.rtf"), QStringLiteral("b.rtf")}));
+}
+
+void TestWindow::fontCommandSwitchesToTheCodeTab()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    const QFont before = form.Memo1->editor()->font();
+    QTest::keySequence(&form, QKeySequence("Ctrl+T"));
+    QCOMPARE(fixture.platform.fontDialogs, 1);
+    QCOMPARE(fixture.platform.lastMaxPointSize, 18);
+    QCOMPARE(form.PageControl1->currentIndex(), 1);
+    QCOMPARE(form.Memo1->editor()->font(), before);
+
+    form.PageControl1->setCurrentIndex(0);
+    QTest::keySequence(&form, QKeySequence("Ctrl+Shift+P"));
+    QCOMPARE(fixture.platform.fontDialogs, 2);
+    QCOMPARE(form.PageControl1->currentIndex(), 1);
+}
+
+void TestWindow::fontCommandSetsTheCodeFont()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPointSize(18);
+    fixture.platform.nextFont = chosen;
+    const QFont textViewFont = form.RTF->editor()->font();
+    form.Font_SizeExecute();
+    QCOMPARE(form.Memo1->editor()->font().pointSize(), 18);
+    QCOMPARE(form.Memo1->editor()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(form.RTF->editor()->font(), textViewFont);
+}
+
+void TestWindow::helpShowsTheListText()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    form.Gestiondeslistes1->trigger();
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    const MessageBoxRequest &box = fixture.boxes.shown.first();
+    QCOMPARE(box.kind, MsgKind::Information);
+    QCOMPARE(box.title, QStringLiteral("Informations"));
+    QCOMPARE(box.buttons, MsgButtons(MsgButton::OK));
+    QVERIFY(box.text.startsWith(QStringLiteral("Les listes se complètent automatiquement en cliquant droit sur le "
+                                               "texte et en choisissant\"COLLER\"\r\n\r\n")));
+    QVERIFY(box.text.endsWith(QStringLiteral("Les lignes se suppriment avec \"CTRL + SUPPR\"")));
+}
+
+void TestWindow::quitEndsWithoutClosing()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    QTest::keySequence(&form, QKeySequence("Ctrl+Q"));
+    QVERIFY(fixture.platform.terminated);
+    QVERIFY(form.isVisible());
+}
+
+void TestWindow::opensFileAndFolderWithTheDesktop()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    TForm1 &form = fixture.open();
+    QListWidgetItem *item = form.JvFileListBox1->item(0);
+    const QPoint centre = form.JvFileListBox1->visualItemRect(item).center();
+    QTest::mouseClick(form.JvFileListBox1->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(form.JvFileListBox1->viewport(), Qt::LeftButton, {}, centre);
+    form.Ouvrirledossierdetravail1->trigger();
+    QCOMPARE(fixture.platform.opened, (QStringList{path, form.JvFileListBox1->folder()}));
+}
+
+void TestWindow::saveWithoutSelectionGoesToTheErrorReport()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    QTest::keySequence(&form, QKeySequence("Ctrl+S"));
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    const MessageBoxRequest &box = fixture.boxes.shown.first();
+    QVERIFY(box.errorIcon);
+    QCOMPARE(box.title, applicationTitle());
+    QVERIFY(box.text.endsWith(QLatin1Char('.')));
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
