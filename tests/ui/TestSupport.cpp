@@ -109,3 +109,8 @@ void WindowFixture::destroyWindow()
 {
     m_form.reset();
 }
+
+QByteArray rtfDocument(const QByteArray &body)
+{
+    return QByteArrayLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ") + body + '}';
+}

@@ -77,3 +77,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<TForm1> m_form;
 };
+
+// A small RTF document whose one font is Arial and whose body is body, raw RTF.
+QByteArray rtfDocument(const QByteArray &body);
