@@ -1,0 +1,369 @@
+// The key/value grids of the window: editing keys, cell edits through the key
+// check, current-row changes reaching the search boxes, purges.
+#include "ReplacementList.h"
+#include "TestSupport.h"
+#include "TValueListEditor.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using KeyList = QList<QPair<int, int>>; // key, modifiers
+
+// Shows the grid's tab, gives the grid the focus and puts its current cell at (row, column), from 1 and 0.
+TValueListEditor &prepare(TForm1 &form, TValueListEditor *grid, const QStringList &lines, int row, int column)
+{
+    form.PageControl1->setCurrentIndex(grid == form.ValueListEditor1 ? 0 : 1);
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        qWarning("window not active");
+    grid->Strings().replaceLines(lines);
+    grid->setCurrentCell(row - 1, column);
+    QCoreApplication::processEvents();
+    grid->setFocus();
+    return *grid;
+}
+
+// Runs what the grid queued: Enter commits through a queued call, and the commit
+// queues the report of a refused key or the removal of a blank line left behind.
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
+// Keys go where a user's would: to the focused widget, which is the cell editor once typing started.
+void press(int key, int modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    settle();
+}
+
+void type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+const QString duplicate = QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0");
+const QString withEquals = QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
+
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void titlesAndDesign();
+    void listKeys_data();
+    void listKeys();
+    void cellEdits_data();
+    void cellEdits();
+    void showsTheListAfterEveryChange();
+    void rowChangeFillsTheSearchBox_data();
+    void rowChangeFillsTheSearchBox();
+    void clickInEmptyListEmptiesTheSearchBox_data();
+    void clickInEmptyListEmptiesTheSearchBox();
+    void purge_data();
+    void purge();
+};
+
+void TestGrid::titlesAndDesign()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    for (TValueListEditor *grid : {form.ValueListEditor1, form.ValueListEditor2}) {
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Rechercher"));
+        QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Remplacer par ..."));
+        QVERIFY(!grid->accessibleName().isEmpty());
+    }
+    QCOMPARE(form.ValueListEditor1->keyColumnWidth(), 210);
+    QCOMPARE(form.ValueListEditor2->keyColumnWidth(), 218);
+    QCOMPARE(form.ValueListEditor1->item(0, 0)->text(), QStringLiteral(" #\u00a3"));
+    QCOMPARE(form.ValueListEditor1->item(0, 1)->text(), QStringLiteral("# \u00a3"));
+    QCOMPARE(form.ValueListEditor2->Strings().lines(), QStringList{QStringLiteral("=")});
+
+    form.ValueListEditor1->setKeyColumnWidth(150);
+    QCOMPARE(form.ValueListEditor1->keyColumnWidth(), 150);
+    QCOMPARE(form.ValueListEditor1->columnWidth(0) + form.ValueListEditor1->columnWidth(1),
+             form.ValueListEditor1->viewport()->width());
+}
+
+void TestGrid::listKeys_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<KeyList>("keys");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("expectedRow");
+
+    const QStringList abc{"a=1", "b=2", "c=3"};
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("down on the last row appends =") << QStringList{"a=1", "b=2"} << 2 << KeyList{{Qt::Key_Down, 0}}
+                                                     << QStringList{"a=1", "b=2", "="} << 3;
+    QTest::newRow("down on a last row with empty key stays") << QStringList{"a=1", "=x"} << 2
+                                                              << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "=x"} << 2;
+    QTest::newRow("down inside the list moves") << abc << 1 << KeyList{{Qt::Key_Down, 0}} << abc << 2;
+    QTest::newRow("shift+down appends nothing") << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Down, Qt::ShiftModifier}}
+                                                << QStringList{"a=1"} << 1;
+    QTest::newRow("two downs leave one blank line") << QStringList{"a=1"} << 1
+                                                    << KeyList{{Qt::Key_Down, 0}, {Qt::Key_Down, 0}}
+                                                    << QStringList{"a=1", "="} << 2;
+    QTest::newRow("ctrl+down goes to the last row") << abc << 1 << KeyList{{Qt::Key_Down, ctrl}} << abc << 3;
+    QTest::newRow("ctrl+up goes to the first row") << abc << 3 << KeyList{{Qt::Key_Up, ctrl}} << abc << 1;
+    QTest::newRow("insert before the current row") << QStringList{"a=1", "b=2"} << 2 << KeyList{{Qt::Key_Insert, 0}}
+                                                   << QStringList{"a=1", "=", "b=2"} << 2;
+    QTest::newRow("insert on an empty key does nothing") << QStringList{"a=1", "=x"} << 2 << KeyList{{Qt::Key_Insert, 0}}
+                                                         << QStringList{"a=1", "=x"} << 2;
+    QTest::newRow("ctrl+delete deletes the current row") << abc << 2 << KeyList{{Qt::Key_Delete, ctrl}}
+                                                         << QStringList{"a=1", "c=3"} << 2;
+    QTest::newRow("ctrl+delete on the last row") << abc << 3 << KeyList{{Qt::Key_Delete, ctrl}}
+                                                 << QStringList{"a=1", "b=2"} << 2;
+    QTest::newRow("ctrl+delete of the only line") << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Delete, ctrl}}
+                                                  << QStringList{} << 1;
+    QTest::newRow("ctrl+delete in an empty list") << QStringList{} << 1 << KeyList{{Qt::Key_Delete, ctrl}}
+                                                  << QStringList{} << 1;
+    QTest::newRow("delete alone keeps the row") << abc << 2 << KeyList{{Qt::Key_Delete, 0}} << abc << 2;
+    QTest::newRow("esc deletes a blank line") << QStringList{"a=1", "=", "c=3"} << 2 << KeyList{{Qt::Key_Escape, 0}}
+                                              << QStringList{"a=1", "c=3"} << 2;
+    QTest::newRow("esc keeps a line with a value") << QStringList{"=x"} << 1 << KeyList{{Qt::Key_Escape, 0}}
+                                                   << QStringList{"=x"} << 1;
+    QTest::newRow("leaving a blank line upwards deletes it") << QStringList{"a=1", "="} << 2 << KeyList{{Qt::Key_Up, 0}}
+                                                             << QStringList{"a=1"} << 1;
+    QTest::newRow("leaving a blank line downwards deletes it") << QStringList{"a=1", "=", "c=3"} << 2
+                                                               << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "c=3"}
+                                                               << 2;
+    QTest::newRow("an empty line from a file is blank too") << QStringList{"a=1", "", "c=3"} << 2
+                                                            << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1", "c=3"} << 1;
+    QTest::newRow("a line without = is no blank line") << QStringList{"a=1", "abc"} << 2 << KeyList{{Qt::Key_Up, 0}}
+                                                       << QStringList{"a=1", "abc"} << 1;
+    QTest::newRow("appended line dropped when left") << QStringList{"a=1"} << 1
+                                                     << KeyList{{Qt::Key_Down, 0}, {Qt::Key_Up, ctrl}}
+                                                     << QStringList{"a=1"} << 1;
+}
+
+void TestGrid::listKeys()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, row);
+    QFETCH(KeyList, keys);
+    QFETCH(QStringList, expected);
+    QFETCH(int, expectedRow);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    for (TValueListEditor *grid : {form.ValueListEditor1, form.ValueListEditor2}) {
+        prepare(form, grid, lines, row, 1);
+        for (const auto &[key, modifiers] : keys)
+            press(key, modifiers);
+        QCOMPARE(grid->Strings().lines(), expected);
+        QCOMPARE(grid->Row(), expectedRow);
+        QCOMPARE(grid->rowCount(), qMax(1, int(expected.size())));
+        QCOMPARE(grid->item(grid->Row() - 1, 0)->text(), grid->Strings().keyOfRow(grid->Row()));
+    }
+    QVERIFY(fixture.boxes.shown.isEmpty());
+}
+
+void TestGrid::cellEdits_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<KeyList>("keys");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("expectedRow");
+    QTest::addColumn<QString>("message");
+
+    const KeyList enter{{Qt::Key_Return, 0}};
+    QTest::newRow("typing replaces a key") << QStringList{"a=1"} << 1 << 0 << "xyz" << enter << QStringList{"xyz=1"} << 1
+                                           << "";
+    QTest::newRow("typing replaces a value") << QStringList{"a=1"} << 1 << 1 << "v|w" << enter
+                                             << QStringList{"a=v|w"} << 1 << "";
+    QTest::newRow("duplicate key refused") << QStringList{"a=1", "b=2"} << 2 << 0 << "A" << enter
+                                           << QStringList{"a=1", "b=2"} << 2 << duplicate.arg("A");
+    QTest::newRow("own key in other case accepted") << QStringList{"abc=1"} << 1 << 0 << "ABC" << enter
+                                                    << QStringList{"ABC=1"} << 1 << "";
+    QTest::newRow("key with = refused") << QStringList{"a=1"} << 1 << 0 << "x=y" << enter << QStringList{"a=1"} << 1
+                                        << withEquals;
+    QTest::newRow("empty keys may repeat") << QStringList{"=1", "b=2"} << 2 << 0 << "" << KeyList{{Qt::Key_F2, 0},
+                                                                                             {Qt::Key_Backspace, 0},
+                                                                                             {Qt::Key_Return, 0}}
+                                           << QStringList{"=1", "=2"} << 2 << "";
+    QTest::newRow("key typed in an empty list creates the line") << QStringList{} << 1 << 0 << "k" << enter
+                                                                  << QStringList{"k="} << 1 << "";
+    QTest::newRow("value typed in an empty list creates the line") << QStringList{} << 1 << 1 << "v" << enter
+                                                                    << QStringList{"=v"} << 1 << "";
+    QTest::newRow("refused key in an empty list adds nothing") << QStringList{} << 1 << 0 << "a=b" << enter
+                                                                << QStringList{} << 1 << withEquals;
+    QTest::newRow("esc undoes the edit") << QStringList{"a=1"} << 1 << 0 << "zz" << KeyList{{Qt::Key_Escape, 0}}
+                                         << QStringList{"a=1"} << 1 << "";
+    QTest::newRow("esc undoes, a second esc deletes the blank line")
+        << QStringList{"a=1", "="} << 2 << 1 << "q" << KeyList{{Qt::Key_Escape, 0}, {Qt::Key_Escape, 0}}
+        << QStringList{"a=1"} << 1 << "";
+    QTest::newRow("down while editing the last row stores and appends")
+        << QStringList{"a=1"} << 1 << 0 << "b" << KeyList{{Qt::Key_Down, 0}} << QStringList{"b=1", "="} << 2 << "";
+    QTest::newRow("up while editing stores and moves") << QStringList{"a=1", "b=2"} << 2 << 1 << "x"
+                                                       << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1", "b=x"} << 1 << "";
+    QTest::newRow("ctrl+delete while editing deletes the row")
+        << QStringList{"a=1", "b=2"} << 1 << 0 << "zz" << KeyList{{Qt::Key_Delete, Qt::ControlModifier}}
+        << QStringList{"b=2"} << 1 << "";
+    QTest::newRow("insert while editing stores and inserts") << QStringList{"a=1"} << 1 << 0 << "k"
+                                                             << KeyList{{Qt::Key_Insert, 0}} << QStringList{"=", "k=1"}
+                                                             << 1 << "";
+    QTest::newRow("tab stores and moves to the value") << QStringList{"a=1"} << 1 << 0 << "k"
+                                                       << KeyList{{Qt::Key_Tab, 0}, {Qt::Key_2, 0}, {Qt::Key_Return, 0}}
+                                                       << QStringList{"k=2"} << 1 << "";
+    QTest::newRow("duplicate key then down keeps the line") << QStringList{"a=1", "b=2"} << 2 << 0 << "a"
+                                                            << KeyList{{Qt::Key_Down, 0}}
+                                                            << QStringList{"a=1", "b=2", "="} << 3 << duplicate.arg("a");
+}
+
+void TestGrid::cellEdits()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(KeyList, keys);
+    QFETCH(QStringList, expected);
+    QFETCH(int, expectedRow);
+    QFETCH(QString, message);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor &grid = prepare(form, form.ValueListEditor2, lines, row, column);
+    type(typed);
+    for (const auto &[key, modifiers] : keys)
+        press(key, modifiers);
+    QCOMPARE(grid.Strings().lines(), expected);
+    QCOMPARE(grid.Row(), expectedRow);
+    for (int r = 1; r <= expected.size(); ++r)
+        QCOMPARE(grid.item(r - 1, 0)->text(), grid.Strings().keyOfRow(r));
+    if (message.isEmpty()) {
+        QVERIFY(fixture.boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(fixture.boxes.shown.size(), 1);
+        QVERIFY(fixture.boxes.shown.first().errorIcon);
+        QVERIFY2(fixture.boxes.shown.first().text.contains(message), qPrintable(fixture.boxes.shown.first().text));
+    }
+}
+
+void TestGrid::showsTheListAfterEveryChange()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor &grid = *form.ValueListEditor1;
+    grid.Strings().replaceLines({QStringLiteral("a=1"), QStringLiteral("b=2")});
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.item(1, 1)->text(), QStringLiteral("2"));
+    grid.Strings().setValueOfRow(2, QStringLiteral("x"));
+    QCOMPARE(grid.item(1, 1)->text(), QStringLiteral("x"));
+    grid.Strings().clear();
+    QCOMPARE(grid.rowCount(), 1);
+    QCOMPARE(grid.item(0, 0)->text(), QString());
+    QCOMPARE(grid.item(0, 1)->text(), QString());
+    QCOMPARE(grid.Row(), 1);
+}
+
+void TestGrid::rowChangeFillsTheSearchBox_data()
+{
+    QTest::addColumn<bool>("codeList");
+    QTest::newRow("text list") << false;
+    QTest::newRow("code list") << true;
+}
+
+void TestGrid::rowChangeFillsTheSearchBox()
+{
+    QFETCH(bool, codeList);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor *grid = codeList ? form.ValueListEditor2 : form.ValueListEditor1;
+    QLineEdit *searchBox = codeList ? form.Edit_CODE_search : form.Edit_RTF_search;
+    prepare(form, grid, {QStringLiteral("a|b=1"), QStringLiteral("c=2"), QStringLiteral("d=3")}, 2, 0);
+    press(Qt::Key_Up);
+    QCOMPARE(searchBox->text(), QStringLiteral("a|b"));
+    press(Qt::Key_Down);
+    QCOMPARE(searchBox->text(), QStringLiteral("c"));
+    press(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(searchBox->text(), QStringLiteral("d"));
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(searchBox->text(), QStringLiteral("c"));
+    press(Qt::Key_Insert);
+    QCOMPARE(searchBox->text(), QString());
+    press(Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(searchBox->text(), QStringLiteral("a|b"));
+
+    searchBox->setText(QStringLiteral("autre"));
+    const QRect cell = grid->visualItemRect(grid->item(0, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(searchBox->text(), QStringLiteral("a|b"));
+    const QRect second = grid->visualItemRect(grid->item(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(searchBox->text(), QStringLiteral("c"));
+}
+
+void TestGrid::clickInEmptyListEmptiesTheSearchBox_data()
+{
+    rowChangeFillsTheSearchBox_data();
+}
+
+void TestGrid::clickInEmptyListEmptiesTheSearchBox()
+{
+    QFETCH(bool, codeList);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor *grid = codeList ? form.ValueListEditor2 : form.ValueListEditor1;
+    QLineEdit *searchBox = codeList ? form.Edit_CODE_search : form.Edit_RTF_search;
+    prepare(form, grid, {}, 1, 0);
+    for (int column : {0, 1}) {
+        searchBox->setText(QStringLiteral("avant"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, column)).center());
+        QCOMPARE(searchBox->text(), QString());
+    }
+}
+
+void TestGrid::purge_data()
+{
+    QTest::addColumn<bool>("codeList");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<bool>("cleared");
+    const QString rtf = QStringLiteral("Purger la liste des expressions RTF");
+    const QString code = QStringLiteral("Purger la liste des expressions CODE");
+    QTest::newRow("text list, OK") << false << MsgButton::OK << rtf << true;
+    QTest::newRow("text list, Cancel") << false << MsgButton::Cancel << rtf << false;
+    QTest::newRow("code list, OK") << true << MsgButton::OK << code << true;
+    QTest::newRow("code list, Cancel") << true << MsgButton::Cancel << code << false;
+}
+
+void TestGrid::purge()
+{
+    QFETCH(bool, codeList);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QString, confirmation);
+    QFETCH(bool, cleared);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor *grid = codeList ? form.ValueListEditor2 : form.ValueListEditor1;
+    const QStringList lines{QStringLiteral("a=1"), QStringLiteral("b=2")};
+    grid->Strings().replaceLines(lines);
+    fixture.boxes.answer(answer);
+    (codeList ? form.PurgerlalsitedesExpressionsCODE1 : form.PurgerlalistedesexpressionsRTF1)->trigger();
+
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    const MessageBoxRequest &box = fixture.boxes.shown.first();
+    QCOMPARE(box.text, confirmation);
+    QCOMPARE(box.kind, MsgKind::Confirmation);
+    QCOMPARE(box.buttons, MsgButtons(MsgButton::OK | MsgButton::Cancel));
+    QCOMPARE(box.defaultButton, MsgButton::OK);
+    QCOMPARE(grid->Strings().lines(), cleared ? QStringList() : lines);
+    QCOMPARE(grid->rowCount(), cleared ? 1 : 2);
+    QVERIFY(!QFile::exists(fixture.programFolder() + (codeList ? "REMPLACE_CODE.TXT" : "REMPLACE_RTF.TXT")));
+}
+
+QTEST_MAIN(TestGrid)
+#include "test_grid.moc"
