@@ -58,7 +58,7 @@ QProgressBar *makeGauge(const QString &name, QWidget *parent)
 QWidget *makeButtonColumn(QPushButton *one, QPushButton *all, QWidget *parent)
 {
     auto *column = new QWidget(parent);
-    column->setFixedWidth(179);
+    column->setMinimumWidth(179);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
