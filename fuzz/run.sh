@@ -9,7 +9,7 @@ build=${FUZZ_BUILD_DIR:-$here/../build-fuzz}
 CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target "$name" -j2
 corpus=$build/corpus/$name
-findings=$here/findings/$name
+findings=$build/findings/$name
 mkdir -p "$corpus" "$findings"
 # Seeds: the shared RTF documents for the RTF targets, the project's fixtures otherwise.
 seeds="$here/seeds/$name"

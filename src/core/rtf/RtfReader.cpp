@@ -101,7 +101,10 @@ void Reader::handleToken(const Token &token)
     State &state = top();
     if (state.headerCandidate) {
         state.headerCandidate = false;
-        if (m_inHeader && !startsBody(token)) {
+        const bool headerGroup = (token.type == Token::ControlSymbol && token.word == "*")
+                                 || (token.type == Token::ControlWord && lookupWord(token.word).kind == WordKind::Destination
+                                     && lookupWord(token.word).scope == WordScope::Document);
+        if (m_inHeader && headerGroup) {
             if (token.type == Token::ControlWord && token.word == "fonttbl") {
                 state.destination = Destination::FontTable;
                 m_tablesSeen = true;
@@ -211,6 +214,8 @@ bool Reader::startsBody(const Token &token) const
 void Reader::handleHeaderToken(const Token &token)
 {
     if (token.type == Token::ControlWord) {
+        if (token.word == "uc")
+            top().unicodeSkip = qBound(0, token.param, 10);
         // The writer sets its own \uc1 after the header.
         if (token.word == "rtf" || token.word == "uc")
             return;
@@ -242,6 +247,11 @@ void Reader::openGroup(const Token &token)
     state.fieldGroup = false;
     state.pictureOwner = false;
     state.headerCandidate = m_inHeader && m_stack.size() == 2;
+    state.fontEntryOwner = state.destination == Destination::FontTable && !state.fontEntry;
+    if (state.fontEntryOwner) {
+        state.fontEntry = true;
+        startFontEntry(token.end);
+    }
     m_stack.append(state);
 }
 
@@ -255,7 +265,7 @@ void Reader::closeGroup(const Token &token)
         return;
     flushBytes();
     const State closed = m_stack.takeLast();
-    if (closed.destination == Destination::FontTable && m_entryStart >= 0 && m_stack.last().destination == Destination::FontTable)
+    if (closed.fontEntryOwner)
         finishFontEntry(token.begin);
     const QByteArray source = m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart);
     if (closed.fieldGroup && !m_fields.isEmpty()) {
@@ -563,11 +573,7 @@ void Reader::handleFontTable(const Token &token)
     if (m_entryStart < 0) {
         if (token.type == Token::Text && isBlank(token.data))
             return;
-        m_entryStart = token.begin;
-        m_font = FontEntry{};
-        m_fontCharset = -1;
-        m_fontCodePage = 0;
-        m_fontName.clear();
+        startFontEntry(token.begin);
     }
     switch (token.type) {
     case Token::ControlWord:
@@ -581,21 +587,37 @@ void Reader::handleFontTable(const Token &token)
             startCapture(Capture::None);
         return;
     case Token::HexByte:
-        m_fontName += char(token.byte);
+        if (!m_fontNameDone)
+            m_fontName += char(token.byte);
         return;
     case Token::Text: {
+        if (m_fontNameDone)
+            return;
         const qsizetype semicolon = token.data.indexOf(';');
         if (semicolon < 0) {
             m_fontName += token.data;
             return;
         }
         m_fontName += token.data.left(semicolon);
-        finishFontEntry(token.begin + semicolon + 1);
+        m_fontNameDone = true;
+        // An entry written without braces ends at its semicolon, one in braces at its closing brace.
+        if (!top().fontEntry)
+            finishFontEntry(token.begin + semicolon + 1);
         return;
     }
     default:
         return;
     }
+}
+
+void Reader::startFontEntry(qsizetype start)
+{
+    m_entryStart = start;
+    m_font = FontEntry{};
+    m_fontCharset = -1;
+    m_fontCodePage = 0;
+    m_fontName.clear();
+    m_fontNameDone = false;
 }
 
 void Reader::finishFontEntry(qsizetype end)

@@ -42,6 +42,8 @@ private:
         bool headerCandidate = false;
         bool fieldGroup = false;
         bool pictureOwner = false;
+        bool fontEntry = false;      // inside a font table entry written as a group
+        bool fontEntryOwner = false; // the group of that entry itself
         // Character state, shown and kept.
         QList<Word> charWords;
         int font = -1;
@@ -97,6 +99,7 @@ private:
     void endParagraph(const QByteArray &endWord);
     void endRow();
     void flushTable();
+    void startFontEntry(qsizetype start);
     void finishFontEntry(qsizetype end);
     void finish();
     int codePage() const;
@@ -148,6 +151,7 @@ private:
     int m_fontCharset = -1;
     int m_fontCodePage = 0;
     QByteArray m_fontName;
+    bool m_fontNameDone = false;
     QColor m_color;
 };
 

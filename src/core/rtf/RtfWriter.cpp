@@ -74,7 +74,8 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
 
 QByteArray Writer::write()
 {
-    m_body = "\\uc1";
+    // \plain ends the header for a reader: what follows is body, whatever it is.
+    m_body = "\\uc1\\plain ";
     writeFrame(m_doc.rootFrame());
     switchFields({}, {});
     return header() + m_body + "}";
@@ -183,7 +184,9 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         m_body += format.property(Kept::RawStart).toByteArray();
     }
     m_body += rowWords;
-    m_body += "\\pard" + paragraphWords(block, inCell) + " ";
+    const QByteArray paraWords = "\\pard" + paragraphWords(block, inCell) + " ";
+    m_body += paraWords;
+    const qsizetype fieldsAtStart = m_fields.size();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat charFormat = fragment.charFormat();
@@ -217,6 +220,9 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         while (common < m_fields.size() && common < nextIds.size() && m_fields[common].id == nextIds[common])
             ++common;
         switchFields(nextIds.mid(0, common), {});
+        // Closing a field's group undid the paragraph words given inside it.
+        if (m_fields.size() < fieldsAtStart)
+            m_body += paraWords;
         m_body += format.property(Kept::RawEnd).toByteArray();
     }
     const QByteArray mark = format.hasProperty(Kept::MarkWords) ? latin(format.stringProperty(Kept::MarkWords))
