@@ -1,0 +1,419 @@
+// Replacement in the RTF code: the open-file command with its boxes, the all-files
+// run with its question, backup, gauge, stop key, count and failures.
+#include "ReplacementList.h"
+#include "TJvFileListBox.h"
+#include "TJvRichEdit.h"
+#include "TValueListEditor.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+const QString identical = QStringLiteral("Les 2 chaines sont identiques");
+const QString seeRtf = QStringLiteral("Voir le RTF ?");
+
+QString notFound(const QString &search)
+{
+    return QStringLiteral("Occurence non trouv\u00e9e :\r\n\r\n") + search;
+}
+
+QString replacedInfo(const QString &search, const QString &replacement)
+{
+    return QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\n") + search + QStringLiteral("\r\n\r\nPar\r\n\r\n")
+           + replacement;
+}
+
+QString startQuestion(int files)
+{
+    return QStringLiteral("Attention vous allez traiter %1 Fichier(s)\r\n\r\n"
+                          "Voulez vous faire une sauvegarde avant de continuer ?")
+        .arg(files);
+}
+
+QString finalCount(int count)
+{
+    return QString::number(count) + QStringLiteral(" fichier(s) trait\u00e9(s)");
+}
+
+void pressEscape(QWidget *target)
+{
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+} // namespace
+
+class CodeReplaceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openFile_data();
+    void openFile();
+    void openFileWithoutRows();
+    void openFileShowsTheNewFormattedText();
+    void allFiles_data();
+    void allFiles();
+    void allFilesRefused_data();
+    void allFilesRefused();
+    void allFilesCancelled();
+    void allFilesWithBackup();
+    void failedBackupAsksToGoOn_data();
+    void failedBackupAsksToGoOn();
+    void escapeStopsAfterTheFileInProgress();
+    void failureMidRun_data();
+    void failureMidRun();
+    void codeViewTextMatchesTheView();
+};
+
+void CodeReplaceTest::openFile_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<MsgAnswer>>("answers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<int>("tab");
+
+    // Boxes without a scripted answer take their default button.
+    const QList<MsgAnswer> yes;
+    QTest::newRow("found, then not found")
+        << QByteArray("Cher client,") << QStringList{"client=patient", "absent=x"} << yes
+        << QStringList{replacedInfo("client", "patient"), seeRtf, notFound("absent")} << QByteArray("Cher patient,")
+        << 0;
+    QTest::newRow("cancel keeps the tab")
+        << QByteArray("Cher client,") << QStringList{"client=patient"}
+        << QList<MsgAnswer>{MsgAnswer::OK, MsgAnswer::Cancel}
+        << QStringList{replacedInfo("client", "patient"), seeRtf} << QByteArray("Cher patient,") << 1;
+    QTest::newRow("identical second of three")
+        << QByteArray("un deux trois") << QStringList{"un=1", "deux=deux", "trois=3"} << yes
+        << QStringList{replacedInfo("un", "1"), seeRtf, identical} << QByteArray("1 deux trois") << 0;
+    QTest::newRow("empty key and value") << QByteArray("un") << QStringList{"="} << yes << QStringList{identical}
+                                         << QByteArray("un") << 1;
+    QTest::newRow("identical before resolution")
+        << QByteArray("le chat noir") << QStringList{"le [*] noir=le [*] noir"} << yes << QStringList{identical}
+        << QByteArray("le chat noir") << 1;
+    QTest::newRow("every occurrence, one box") << QByteArray("x x x") << QStringList{"x=y"} << yes
+                                               << QStringList{replacedInfo("x", "y"), seeRtf} << QByteArray("y y y")
+                                               << 0;
+    QTest::newRow("exact case") << QByteArray("Client client") << QStringList{"client=patient"} << yes
+                                << QStringList{replacedInfo("client", "patient"), seeRtf}
+                                << QByteArray("Client patient") << 0;
+    QTest::newRow("key across a line break")
+        << QByteArray("fin\r\nd\xe9" "but") << QStringList{QString::fromUtf8("fin|début=fin début")} << yes
+        << QStringList{replacedInfo(QString::fromUtf8("fin\r\ndébut"), QString::fromUtf8("fin début")), seeRtf}
+        << QByteArray("fin d\xe9" "but") << 0;
+    QTest::newRow("bar alone is every line break")
+        << QByteArray("a\nb\nc") << QStringList{"|=;"} << yes << QStringList{replacedInfo("\r\n", ";"), seeRtf}
+        << QByteArray("a;b;c") << 0;
+    QTest::newRow("wildcard resolved") << QByteArray("le chat noir dort") << QStringList{"le [*] noir=le chien noir"}
+                                       << yes << QStringList{replacedInfo("le chat noir", "le chien noir"), seeRtf}
+                                       << QByteArray("le chien noir dort") << 0;
+    QTest::newRow("wildcard unresolved") << QByteArray("le chat") << QStringList{"x[*]y=z"} << yes
+                                         << QStringList{notFound(QString())} << QByteArray("le chat") << 1;
+    QTest::newRow("replacement never resolved")
+        << QByteArray("abc") << QStringList{"b=[*]"} << yes << QStringList{replacedInfo("b", "[*]"), seeRtf}
+        << QByteArray("a[*]c") << 0;
+}
+
+void CodeReplaceTest::openFile()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<MsgAnswer>, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(QByteArray, written);
+    QFETCH(int, tab);
+
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), source);
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines(lines);
+    form.PageControl1->setCurrentIndex(1);
+    for (MsgAnswer answer : answers)
+        fixture.boxes.answer(answer);
+    form.btn_Remplace_Code1->click();
+
+    QCOMPARE(fixture.boxes.texts(), boxes);
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), written);
+    QCOMPARE(form.PageControl1->currentIndex(), tab);
+}
+
+void CodeReplaceTest::openFileWithoutRows()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "un");
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().clear();
+    form.btn_Remplace_Code1->click();
+    QCOMPARE(fixture.boxes.texts(), QStringList());
+}
+
+void CodeReplaceTest::openFileShowsTheNewFormattedText()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("Cher client,\\par"));
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("\\par=\\par\\b")});
+    form.Memo1->setText(form.Memo1->text().replace(QLatin1String("client"), QLatin1String("ami")));
+    form.btn_Remplace_Code1->click();
+
+    // The edit typed into the code view is written with the replacement.
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), rtfDocument("Cher ami,\\par\\b"));
+    QVERIFY(form.RTF->text().startsWith(QLatin1String("Cher ami,")));
+}
+
+void CodeReplaceTest::allFiles_data()
+{
+    QTest::addColumn<QList<QByteArray>>("sources");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<QByteArray>>("written");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("lastWritten");
+
+    QTest::newRow("two rows in three files")
+        << QList<QByteArray>{"un deux", "deux un", "un, deux"} << QStringList{"un=1", "deux=2"}
+        << QList<QByteArray>{"1 2", "2 1", "1, 2"} << 6 << 2;
+    // A file is written only when a row matches: the LF would have become CR LF.
+    QTest::newRow("nothing matches") << QList<QByteArray>{"a\nb", "c\nd"} << QStringList{"x=y"}
+                                     << QList<QByteArray>{"a\nb", "c\nd"} << 0 << -1;
+    QTest::newRow("one file of three") << QList<QByteArray>{"a\nb", "x\ny", "c\nd"} << QStringList{"x=z"}
+                                       << QList<QByteArray>{"a\nb", "z\r\ny", "c\nd"} << 1 << 1;
+    QTest::newRow("wildcard resolved in each file")
+        << QList<QByteArray>{"le chat noir", "le chien noir"} << QStringList{"le [*] noir=X"}
+        << QList<QByteArray>{"X", "X"} << 2 << 1;
+    QTest::newRow("no identical-strings stop") << QList<QByteArray>{"a", "b"} << QStringList{"a=a", "b=c"}
+                                               << QList<QByteArray>{"a", "c"} << 2 << 1;
+    QTest::newRow("a later row sees the earlier one's result")
+        << QList<QByteArray>{"a"} << QStringList{"a=b", "b=c"} << QList<QByteArray>{"c"} << 2 << 0;
+}
+
+void CodeReplaceTest::allFiles()
+{
+    QFETCH(QList<QByteArray>, sources);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<QByteArray>, written);
+    QFETCH(int, count);
+    QFETCH(int, lastWritten);
+
+    WindowFixture fixture;
+    for (int i = 0; i < sources.size(); ++i)
+        fixture.writeTemplate(QStringLiteral("f%1.rtf").arg(i), sources.at(i));
+    TForm1 &form = fixture.open();
+    const QString formattedBefore = form.RTF->text();
+    form.ValueListEditor2->Strings().replaceLines(lines);
+    form.PageControl1->setCurrentIndex(1);
+    fixture.boxes.answer(MsgAnswer::No);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    QCOMPARE(fixture.boxes.texts(), (QStringList{startQuestion(int(sources.size())), finalCount(count)}));
+    QCOMPARE(fixture.boxes.shown.first().defaultButton, MsgButton::Yes);
+    for (int i = 0; i < sources.size(); ++i)
+        QCOMPARE(fixture.readTemplate(QStringLiteral("f%1.rtf").arg(i)), written.at(i));
+    QVERIFY(!QDir(fixture.templateFolder() + QStringLiteral("/SAUVE")).exists());
+    QCOMPARE(form.PageControl1->currentIndex(), 0);
+    QVERIFY(form.Gauge2->isHidden());
+    QVERIFY(!form.runInProgress());
+    QVERIFY(form.BTN_Remplace_CodeTOUS->isEnabled());
+    const int last = int(sources.size()) - 1;
+    QCOMPARE(form.JvFileListBox1->itemIndex(), last);
+    QCOMPARE(form.Memo1->text(), QString::fromLatin1(written.at(last)).replace(QRegularExpression("\r?\n"), "\r\n"));
+    QCOMPARE(form.RTF->text(), lastWritten < 0 ? formattedBefore : QString::fromLatin1(written.at(lastWritten))
+                                                                         .replace(QRegularExpression("\r?\n"), "\r\n"));
+}
+
+void CodeReplaceTest::allFilesRefused_data()
+{
+    QTest::addColumn<bool>("withFiles");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("no file") << false << QStringLiteral("Pas de fichiers dans la  liste");
+    QTest::newRow("no row") << true << QStringLiteral("Pas d'occurence \u00e0 traiter");
+}
+
+void CodeReplaceTest::allFilesRefused()
+{
+    QFETCH(bool, withFiles);
+    QFETCH(QString, box);
+
+    WindowFixture fixture;
+    if (withFiles)
+        fixture.writeTemplate(QStringLiteral("a.rtf"), "un");
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().clear();
+    form.BTN_Remplace_CodeTOUS->click();
+    QCOMPARE(fixture.boxes.texts(), QStringList{box});
+    QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Warning);
+    QVERIFY(form.Gauge2->isHidden());
+}
+
+void CodeReplaceTest::allFilesCancelled()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "un");
+    fixture.writeTemplate(QStringLiteral("b.rtf"), "un");
+    TForm1 &form = fixture.open();
+    form.JvFileListBox1->setItemIndex(1);
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("un=1")});
+    fixture.boxes.answer(MsgAnswer::Cancel);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    QCOMPARE(fixture.boxes.texts(), QStringList{startQuestion(2)});
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("un"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), QByteArray("un"));
+    QVERIFY(!QDir(fixture.templateFolder() + QStringLiteral("/SAUVE")).exists());
+    QVERIFY(form.Gauge2->isHidden());
+    QCOMPARE(form.JvFileListBox1->itemIndex(), 0);
+}
+
+void CodeReplaceTest::allFilesWithBackup()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "un");
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("un=1")});
+    fixture.boxes.answer(MsgAnswer::Yes);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    QCOMPARE(fixture.boxes.texts(), (QStringList{startQuestion(1), finalCount(1)}));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("SAUVE/a.rtf")), QByteArray("un"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("1"));
+}
+
+// A copy that could not be made: the run goes on only when the user says so; No is the default.
+void CodeReplaceTest::failedBackupAsksToGoOn_data()
+{
+    QTest::addColumn<QList<MsgAnswer>>("answers");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("default answer") << QList<MsgAnswer>{MsgAnswer::Yes} << QByteArray("un");
+    QTest::newRow("no") << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No} << QByteArray("un");
+    QTest::newRow("yes") << QList<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::Yes} << QByteArray("1");
+}
+
+void CodeReplaceTest::failedBackupAsksToGoOn()
+{
+    QFETCH(QList<MsgAnswer>, answers);
+    QFETCH(QByteArray, written);
+
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "un");
+    fixture.writeTemplate(QStringLiteral("b.rtf"), "deux");
+    // A folder in the way of one copy.
+    QVERIFY(QDir(fixture.templateFolder()).mkpath(QStringLiteral("SAUVE/b.rtf")));
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("un=1")});
+    for (MsgAnswer answer : answers)
+        fixture.boxes.answer(answer);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    QVERIFY(fixture.boxes.shown.size() >= 2);
+    const MessageBoxRequest question = fixture.boxes.shown.at(1);
+    QVERIFY(question.text.contains(QLatin1String("b.rtf")));
+    QVERIFY(!question.text.contains(QLatin1String("a.rtf")));
+    QCOMPARE(question.defaultButton, MsgButton::No);
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), written);
+    QCOMPARE(fixture.readTemplate(QStringLiteral("SAUVE/a.rtf")), QByteArray("un"));
+}
+
+void CodeReplaceTest::escapeStopsAfterTheFileInProgress()
+{
+    WindowFixture fixture;
+    for (const char *name : {"a.rtf", "b.rtf", "c.rtf"})
+        fixture.writeTemplate(QString::fromLatin1(name), "un");
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("un=1")});
+    form.PageControl1->setCurrentIndex(1);
+    // Both reach the window only when the run processes its messages.
+    bool guardedWhileRunning = false;
+    fixture.boxes.onNextBox([&] {
+        QTimer::singleShot(0, &form, [&] {
+            guardedWhileRunning = form.runInProgress() && !form.BTN_Remplace_CodeTOUS->isEnabled()
+                                  && !form.JvFileListBox1->isEnabled() && !form.ValueListEditor2->isEnabled();
+        });
+        pressEscape(form.Edit_CODE_search);
+    });
+    fixture.boxes.answer(MsgAnswer::No);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    QVERIFY(guardedWhileRunning);
+    QCOMPARE(fixture.boxes.texts(), QStringList{startQuestion(3)});
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("1"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), QByteArray("un"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), QByteArray("un"));
+    QVERIFY(!form.Gauge2->isHidden());
+    QCOMPARE(form.Gauge2->value(), 0);
+    QCOMPARE(form.PageControl1->currentIndex(), 1);
+    QCOMPARE(form.Memo1->text(), QStringLiteral("1"));
+    QVERIFY(!form.runInProgress());
+    QVERIFY(form.BTN_Remplace_CodeTOUS->isEnabled());
+}
+
+// The second of three files cannot be read, or cannot be written: the error report,
+// the first file kept, the third untouched, no final count, the gauge left visible.
+void CodeReplaceTest::failureMidRun_data()
+{
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("unreadable") << true;
+    QTest::newRow("unwritable") << false;
+}
+
+void CodeReplaceTest::failureMidRun()
+{
+    QFETCH(bool, unreadable);
+
+    WindowFixture fixture;
+    // A name so long that no temporary file can sit beside it: the save cannot start.
+    const QString second = QStringLiteral("b") + QString(246, QLatin1Char('x')) + QStringLiteral(".rtf");
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "un");
+    fixture.writeTemplate(second, "un");
+    fixture.writeTemplate(QStringLiteral("c.rtf"), "un");
+    TForm1 &form = fixture.open();
+    if (unreadable) {
+        QVERIFY(QFile::remove(fixture.templateFolder() + QLatin1Char('/') + second));
+        QVERIFY(QDir(fixture.templateFolder()).mkdir(second));
+    }
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("un=1")});
+    fixture.boxes.answer(MsgAnswer::No);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    QCOMPARE(fixture.boxes.shown.size(), 2);
+    QVERIFY(fixture.boxes.shown.at(1).errorIcon);
+    QVERIFY(fixture.boxes.shown.at(1).text.contains(second));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("1"));
+    if (!unreadable)
+        QCOMPARE(fixture.readTemplate(second), QByteArray("un"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), QByteArray("un"));
+    QVERIFY(!form.Gauge2->isHidden());
+    QVERIFY(!form.runInProgress());
+    QCOMPARE(form.RTF->text(), QStringLiteral("1"));
+}
+
+// The run applies the rows to the file's text without the view: that text must be
+// the one the view would show.
+void CodeReplaceTest::codeViewTextMatchesTheView()
+{
+    WindowFixture fixture;
+    const QByteArray source("{\\rtf1 a\r\nb\nc\rd\n\re\xa0\x81\t\x0c\x01 f\r\n\r\n");
+    fixture.writeTemplate(QStringLiteral("a.rtf"), source);
+    TForm1 &form = fixture.open();
+    const QString shown = form.Memo1->text();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("zz=y")});
+    fixture.boxes.answer(MsgAnswer::No);
+    form.BTN_Remplace_CodeTOUS->click();
+    QCOMPARE(form.Memo1->text(), shown);
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("f=g")});
+    fixture.boxes.answer(MsgAnswer::No);
+    form.BTN_Remplace_CodeTOUS->click();
+    QCOMPARE(form.Memo1->text(), QString(shown).replace(QLatin1Char('f'), QLatin1Char('g')));
+    form.Memo1->loadFromFile(fixture.templateFolder() + QStringLiteral("/a.rtf"));
+    QCOMPARE(form.Memo1->text(), QString(shown).replace(QLatin1Char('f'), QLatin1Char('g')));
+}
+
+QTEST_MAIN(CodeReplaceTest)
+#include "test_code_replace.moc"
