@@ -1,3 +1,6 @@
+#include "AppError.h"
+#include "ReplacementList.h"
+#include "TextReplace.h"
 #include "rtf/RichTextFile.h"
 
 #include <QFile>
@@ -34,6 +37,27 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+// The text list's pairs applied as "Remplacer dans le fichier ouvert" applies them:
+// in order, whole words, stopping at a pair whose two texts are equal.
+bool replaceAsOpenFileCommand(QTextDocument &doc, const QStringList &lines, QString *error)
+{
+    ReplacementList list;
+    try {
+        list.replaceLines(lines);
+    } catch (const AppError &refused) {
+        *error = refused.message();
+        return false;
+    }
+    for (const TextPair &pair : textPairs(list)) {
+        if (pair.search == pair.replacement) {
+            *error = QStringLiteral("Les 2 chaines sont identiques");
+            return false;
+        }
+        replaceAllInDocument(doc, pair.search, pair.replacement, FindOption::WholeWord);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,10 +66,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    const bool textMode = args.size() == 2 && args[0] == QLatin1String("--text");
+    QStringList args = app.arguments().mid(1);
+    QStringList replacements;
+    while (args.size() > 2 && args[0] == QLatin1String("--replace")) {
+        replacements.append(args[1]);
+        args = args.mid(2);
+    }
+    const bool textMode = replacements.isEmpty() && args.size() == 2 && args[0] == QLatin1String("--text");
     if (!textMode && args.size() != 2)
-        return fail(QStringLiteral("usage: rtf_roundtrip IN OUT | rtf_roundtrip --text IN"));
+        return fail(QStringLiteral("usage: rtf_roundtrip [--replace KEY=VALUE]... IN OUT | rtf_roundtrip --text IN"));
     const QString in = args[textMode ? 1 : 0];
     QByteArray bytes;
     if (!readFile(in, bytes))
@@ -57,6 +86,9 @@ int main(int argc, char **argv)
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         return 0;
     }
+    QString refused;
+    if (!replaceAsOpenFileCommand(doc, replacements, &refused))
+        return fail(refused);
     const QString out = args[1];
     if (!writeFile(out, rtf::saveFormatted(doc, endsWithTxt(out))))
         return fail(QStringLiteral("cannot write %1").arg(out));
