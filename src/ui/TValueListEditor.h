@@ -7,6 +7,11 @@ class ReplacementList;
 // title row here (horizontal header "Rechercher" / "Remplacer par ..."); grid row
 // i shows line i + 1. An empty list shows one blank row that is no line.
 // The grid owns its list; every edit goes through the list's key check.
+// Typing edits the current cell at once. List keys, also while a cell is edited:
+// Down on a last row with a key appends "=", Insert on a row with a key inserts
+// "=" before it, Ctrl+Delete deletes the row, Ctrl+Up/Down go to the first/last
+// row, Esc without an open edit deletes a blank line, and a blank line the
+// current row leaves is deleted.
 class TValueListEditor : public QTableWidget
 {
     Q_OBJECT
