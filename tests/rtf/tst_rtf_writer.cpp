@@ -1,4 +1,143 @@
+#include "rtf/RichTextFile.h"
+
+#include <QRegularExpression>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+// What the formatted view writes: documents without kept RTF, replaced words and split paragraphs.
+class RtfWriterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void charactersOutsideCodePage_data();
+    void charactersOutsideCodePage();
+    void documentBuiltInCode();
+    void replacedWordKeepsFormatting();
+    void insertedParagraphBreak();
+    void plainTextName();
+};
+
+namespace {
+
+// Reads the written bytes back and writes again: the second write equals the first.
+QString reloadAndCheckStable(const QByteArray &written)
+{
+    QTextDocument again;
+    rtf::loadFormatted(again, written, false);
+    const QByteArray second = rtf::saveFormatted(again, false);
+    if (second != written)
+        qWarning("second write differs:\n%s\n%s", written.constData(), second.constData());
+    return second == written ? rtf::wholeText(again) : QStringLiteral("<unstable>");
+}
+
+// Every \uN carries a one-unit fallback, since the writer declares \uc1.
+bool everyUnicodeHasFallback(const QByteArray &rtf)
+{
+    static const QRegularExpression unicode(QStringLiteral("\\\\u-?\\d++(?!\\\\'[0-9a-f]{2}|\\?)"));
+    return !unicode.match(QString::fromLatin1(rtf)).hasMatch();
+}
+
+void replaceWord(QTextDocument &doc, const QString &word, const QString &replacement)
+{
+    QTextCursor found = doc.find(word);
+    QVERIFY(!found.isNull());
+    QTextCursor first(&doc);
+    first.setPosition(found.selectionStart() + 1);
+    const QTextCharFormat format = first.charFormat();
+    found.insertText(replacement, format);
+}
+
+} // namespace
+
+void RtfWriterTest::charactersOutsideCodePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("latin") << QStringLiteral("caf\u00E9 d\u00E9j\u00E0");
+    QTest::newRow("euro and quotes") << QStringLiteral("\u20AC \u201Cx\u201D");
+    QTest::newRow("greek") << QStringLiteral("\u03A9\u03B1");
+    QTest::newRow("above U+FFFF") << QStringLiteral("a\U0001F600b");
+    QTest::newRow("markup characters") << QStringLiteral("{a\\b}");
+    QTest::newRow("cjk") << QStringLiteral("\u8868\u3042");
+}
+
+void RtfWriterTest::charactersOutsideCodePage()
+{
+    QFETCH(QString, text);
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(text);
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY(everyUnicodeHasFallback(written));
+    QVERIFY(written.contains("\\uc1"));
+    QCOMPARE(reloadAndCheckStable(written), text);
+}
+
+void RtfWriterTest::documentBuiltInCode()
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontFamilies({QStringLiteral("Courier New")});
+    cursor.insertText(QStringLiteral("Title"), bold);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    cursor.insertBlock(centred, QTextCharFormat());
+    cursor.insertText(QStringLiteral("centred"));
+    QTextTable *table = cursor.insertTable(2, 2);
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("cell"));
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY(written.contains("Courier New"));
+    QVERIFY(written.contains("\\qc"));
+    QCOMPARE(written.count("\\row"), 2);
+    QCOMPARE(reloadAndCheckStable(written), rtf::wholeText(doc));
+    QTextDocument again;
+    rtf::loadFormatted(again, written, false);
+    QCOMPARE(again.begin().begin().fragment().charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void RtfWriterTest::replacedWordKeepsFormatting()
+{
+    QTextDocument doc;
+    rtf::loadFormatted(doc,
+                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\header Head}"
+                       "\\pard\\qc Cher {\\f1\\b\\expndtw5 client}, {\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt Dupont}}\\par}",
+                       false);
+    replaceWord(doc, QStringLiteral("client"), QStringLiteral("patient"));
+    replaceWord(doc, QStringLiteral("Dupont"), QStringLiteral("Durand"));
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY(written.contains("\\f1\\b\\expndtw5 patient"));
+    QVERIFY(written.contains("{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt "));
+    QVERIFY(written.contains("Durand}}"));
+    QCOMPARE(written.count("{\\header"), 1);
+    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("Cher patient, Durand"));
+}
+
+void RtfWriterTest::insertedParagraphBreak()
+{
+    QTextDocument doc;
+    rtf::loadFormatted(doc, "{\\rtf1{\\header H}\\sectd\\pgnstarts3 \\pard\\qc one two\\sect}", false);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(3);
+    cursor.insertText(QStringLiteral("\r"));
+    QCOMPARE(doc.blockCount(), 2);
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QCOMPARE(written.count("{\\header"), 1);
+    QCOMPARE(written.count("\\pgnstarts3"), 1);
+    QCOMPARE(written.count("\\sect\r\n"), 1);
+    QCOMPARE(written.count("\\qc"), 2);
+    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("one\r\n two"));
+}
+
+void RtfWriterTest::plainTextName()
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("a\u00E9\u03A9\nb"));
+    QCOMPARE(rtf::saveFormatted(doc, true), QByteArray("a\xe9?\r\nb"));
+}
+
+QTEST_MAIN(RtfWriterTest)
 #include "tst_rtf_writer.moc"
