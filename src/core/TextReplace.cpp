@@ -34,6 +34,8 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
     // Any range at least as long as the content reaches its end from every start.
     const int range = doc.characterCount();
     QTextCursor cursor(&doc);
+    // One edit block: a view lays the document out once, at the end, not after every replacement.
+    cursor.beginEditBlock();
     for (int found = FindText(doc, search, 0, range, options); found >= 0;
          found = FindText(doc, search, result.end, range, options)) {
         cursor.setPosition(found);
@@ -42,5 +44,6 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
         result.end = cursor.position();
         ++result.replaced;
     }
+    cursor.endEditBlock();
     return result;
 }
