@@ -4,6 +4,8 @@ file(GLOB TOLVAN_CORE_SOURCES CONFIGURE_DEPENDS ${TOLVAN_SOURCE_DIR}/src/core/*.
 add_library(fuzz_tolvan_core STATIC ${TOLVAN_CORE_SOURCES})
 target_include_directories(fuzz_tolvan_core PUBLIC ${TOLVAN_SOURCE_DIR}/src/core)
 target_link_libraries(fuzz_tolvan_core PUBLIC fuzz_tolvan_rtf)
+# ReplacementList is a QObject.
+set_target_properties(fuzz_tolvan_core PROPERTIES AUTOMOC ON)
 target_compile_options(fuzz_tolvan_core PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
 
 foreach(target fuzz_list_file fuzz_ini fuzz_wildcards)

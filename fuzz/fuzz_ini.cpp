@@ -1,3 +1,6 @@
+// Any bytes as a settings file: the reads of the settings routines, then a write
+// of a value taken from the same bytes. The checks are shared with the replay
+// test, which defines TOLVAN_FUZZ_REPLAY.
 #include "AppError.h"
 #include "IniFile.h"
 #include "zt32_ini.h"
@@ -6,45 +9,30 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// Any bytes as a settings file: the reads of the settings routines, then a
-// write of a value taken from the same bytes that must read back unchanged,
-// other values staying as they were.
-
-static QTemporaryDir *folder = nullptr;
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// An empty text, or what went wrong. A written value reads back unchanged (cut to
+// 2047 characters) and the other values stay as they were.
+inline QString checkSettingsFile(const QByteArray &bytes, const QString &folder)
 {
-    static QCoreApplication app(*argc, *argv);
-    folder = new QTemporaryDir;
-    return 0;
-}
+    const QString options = QStringLiteral("OPTIONS");
+    const QString path = folder + QStringLiteral("/tolvan_RTF.INI");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QStringLiteral("cannot write the input file");
+    file.close();
 
-static const QString Options = QStringLiteral("OPTIONS");
-static const QString Checks = QStringLiteral("CASES_A_COCHER");
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const QString path = folder->filePath(QStringLiteral("tolvan_RTF.INI"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            abort();
-    }
     const QString stored = INI_ReadString(QStringLiteral("tolvan_RTF"), QStringLiteral("Form1"), QStringLiteral("0:0:800:600"), path);
     try {
         positionFromStored(stored, QRect(0, 0, 800, 600), QRect(0, 0, 1920, 1080));
     } catch (const AppError &) {
     }
-    INI_ReadInteger(Options, QStringLiteral("LARGEUR_LISTE1"), 150, path);
-    INI_ReadBool(Checks, QStringLiteral("chk_ShowCode"), false, path);
-    INI_Explode(stored, QStringLiteral(":"));
-    if (INI_ReadString(Options, QStringLiteral("DOSSIER"), {}, path).size() > 2047)
-        abort();
+    INI_ReadInteger(options, QStringLiteral("LARGEUR_LISTE1"), 150, path);
+    INI_ReadBool(QStringLiteral("CASES_A_COCHER"), QStringLiteral("chk_ShowCode"), false, path);
+    if (INI_ReadString(options, QStringLiteral("DOSSIER"), {}, path).size() > 2047)
+        return QStringLiteral("a value longer than 2047 characters");
 
-    // The value to write: the input's first line read as UTF-8.
     IniFile ini = IniFile::fromBytes(bytes);
-    const std::optional<QString> maskBefore = ini.value(Options, QStringLiteral("MASQUE"));
+    const std::optional<QString> maskBefore = ini.value(options, QStringLiteral("MASQUE"));
+    // The value to write: the input's first line read as UTF-8.
     QString value = QString::fromUtf8(bytes.left(200));
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value.at(i) == QLatin1Char('\r') || value.at(i) == QLatin1Char('\n')) {
@@ -52,11 +40,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         }
     }
-    ini.setValue(Options, QStringLiteral("CHERCHE_RTF"), value);
+    ini.setValue(options, QStringLiteral("CHERCHE_RTF"), value);
     const IniFile again = IniFile::fromBytes(ini.toBytes());
-    if (again.value(Options, QStringLiteral("CHERCHE_RTF")) != value.left(2047))
-        abort();
-    if (again.value(Options, QStringLiteral("MASQUE")) != maskBefore)
-        abort();
+    if (again.value(options, QStringLiteral("CHERCHE_RTF")) != value.left(2047))
+        return QStringLiteral("the written value reads back as \"%1\"")
+            .arg(again.value(options, QStringLiteral("CHERCHE_RTF")).value_or(QStringLiteral("(none)")));
+    if (again.value(options, QStringLiteral("MASQUE")) != maskBefore)
+        return QStringLiteral("another value changed");
+    return {};
+}
+
+#ifndef TOLVAN_FUZZ_REPLAY
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
     return 0;
 }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir folder;
+    const QString failure = checkSettingsFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), folder.path());
+    if (!failure.isEmpty())
+        qFatal("%s", qPrintable(failure));
+    return 0;
+}
+#endif

@@ -1,3 +1,5 @@
+// Any bytes as a list file: decoded, loaded into a list, saved and read back.
+// The checks are shared with the replay test, which defines TOLVAN_FUZZ_REPLAY.
 #include "AppError.h"
 #include "ListFile.h"
 #include "ReplacementList.h"
@@ -6,32 +8,20 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// Any bytes as a list file: decoded, loaded into a list, saved and read back.
-// What the list held must come back line for line from its own saved file.
-
-static QTemporaryDir *folder = nullptr;
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+// An empty text, or what went wrong. A load keeps the lines up to the first
+// refused one; what the list holds comes back line for line from its saved file.
+inline QString checkListFile(const QByteArray &bytes, const QString &folder)
 {
-    static QCoreApplication app(*argc, *argv);
-    folder = new QTemporaryDir;
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     ListEncoding encoding;
     const QStringList decoded = decodeListFile(bytes, &encoding);
-
-    const QString path = folder->filePath(QStringLiteral("REMPLACE_CODE.TXT"));
-    const QString savedPath = folder->filePath(QStringLiteral("saved.txt"));
+    const QString path = folder + QStringLiteral("/REMPLACE_CODE.TXT");
+    const QString savedPath = folder + QStringLiteral("/saved.txt");
     QFile::remove(savedPath);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            abort();
-    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return QStringLiteral("cannot write the input file");
+    file.close();
+
     ReplacementList list;
     ListFileState state;
     bool stopped = false;
@@ -40,22 +30,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const AppError &) {
         stopped = true;
     }
-    // A load keeps the lines up to the first refused one, in order.
-    if (list.count() > decoded.size() || (!stopped && list.lines() != decoded))
-        abort();
-    for (int i = 0; i < list.count(); ++i) {
-        if (list.lines().at(i) != decoded.at(i))
-            abort();
-    }
+    if (list.count() > decoded.size() || (!stopped && list.count() != decoded.size()))
+        return QStringLiteral("the load kept %1 of %2 lines").arg(list.count()).arg(decoded.size());
+    if (list.lines() != decoded.mid(0, list.count()))
+        return QStringLiteral("the load changed a line");
 
-    ListFileState saveState = state;
-    saveState.loadStopped = false;
-    saveListFile(list, savedPath, saveState);
+    state.loadStopped = false;
+    saveListFile(list, savedPath, state);
     QFile saved(savedPath);
     if (!saved.open(QIODevice::ReadOnly))
-        abort();
+        return QStringLiteral("no saved file");
     ListEncoding savedEncoding;
     if (decodeListFile(saved.readAll(), &savedEncoding) != list.lines())
-        abort();
+        return QStringLiteral("the saved file reads back differently");
+    return {};
+}
+
+#ifndef TOLVAN_FUZZ_REPLAY
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
     return 0;
 }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir folder;
+    const QString failure = checkListFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), folder.path());
+    if (!failure.isEmpty())
+        qFatal("%s", qPrintable(failure));
+    return 0;
+}
+#endif
