@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "PanelSplitter.h"
 #include "PlatformServices.h"
 #include "ReplacementList.h"
 #include "TJvCaptionPanel.h"
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -198,12 +198,11 @@ QWidget *TForm1::createTextTab()
     restLayout->addWidget(Label2);
     restLayout->addWidget(RTF, 1);
 
-    auto *splitter = named(new QSplitter(Qt::Vertical, tab), QStringLiteral("SplitterRTF"));
+    auto *splitter = named(new PanelSplitter(tab), QStringLiteral("SplitterRTF"));
     splitter->addWidget(panel_RTF);
     splitter->addWidget(rest);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
     auto *tabLayout = new QVBoxLayout(tab);
     tabLayout->setContentsMargins(0, 0, 0, 0);
     tabLayout->addWidget(splitter);
@@ -256,12 +255,11 @@ QWidget *TForm1::createCodeTab()
     restLayout->addWidget(Label3);
     restLayout->addWidget(Memo1, 1);
 
-    auto *splitter = named(new QSplitter(Qt::Vertical, tab), QStringLiteral("SplitterCODE"));
+    auto *splitter = named(new PanelSplitter(tab), QStringLiteral("SplitterCODE"));
     splitter->addWidget(PANEL_CODE);
     splitter->addWidget(rest);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setChildrenCollapsible(false);
     auto *tabLayout = new QVBoxLayout(tab);
     tabLayout->setContentsMargins(0, 0, 0, 0);
     tabLayout->addWidget(splitter);

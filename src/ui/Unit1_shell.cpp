@@ -1,6 +1,7 @@
 // Start, close, key preview and the small commands of the window.
 #include "Unit1.h"
 
+#include "PanelSplitter.h"
 #include "PlatformServices.h"
 #include "TJvCaptionPanel.h"
 #include "TJvFileListBox.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSplitter>
 #include <QTabWidget>
 
 void TForm1::FormCreate()
@@ -138,20 +138,17 @@ void TForm1::Raffraichir1Click()
         JvFileListBox1->reRead();
 }
 
-static QSplitter *splitterOf(TJvCaptionPanel *panel)
+static PanelSplitter *splitterOf(TJvCaptionPanel *panel)
 {
-    return qobject_cast<QSplitter *>(panel->parentWidget());
+    return qobject_cast<PanelSplitter *>(panel->parentWidget());
 }
 
 int TForm1::panelHeight(TJvCaptionPanel *panel) const
 {
-    return splitterOf(panel)->sizes().value(0);
+    return splitterOf(panel)->firstPaneHeight();
 }
 
 void TForm1::setPanelHeight(TJvCaptionPanel *panel, int height)
 {
-    QSplitter *splitter = splitterOf(panel);
-    const QList<int> sizes = splitter->sizes();
-    const int total = qMax(sizes.value(0) + sizes.value(1), height + 200);
-    splitter->setSizes({height, total - height});
+    splitterOf(panel)->setFirstPaneHeight(height);
 }

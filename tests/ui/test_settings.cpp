@@ -25,7 +25,6 @@ const QString IniGet = QStringLiteral("INI_GET: 633\r\n\r\n");
 // The code tab's splitter is never laid out while its tab was not shown, and
 // panelHeight() then reads its squeezed size; the height setter and getter of
 // the window have to keep the wanted height until the first layout.
-const char CodePanelHeightLost[] = "code panel height not kept while the C O D E tab was never shown";
 // The window's designed width, which the left-edge rule uses before the stored width applies.
 constexpr int DesignWidth = 621;
 
@@ -135,8 +134,6 @@ void TestSettings::fileWrittenFromScratch()
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
         QCOMPARE(lines.at(i).section(QLatin1Char('='), 0, 0), expected.at(i).section(QLatin1Char('='), 0, 0));
-        if (expected.at(i).startsWith(QLatin1String("HAUTEUR_CODE")))
-            QEXPECT_FAIL("", CodePanelHeightLost, Continue);
         QCOMPARE(lines.at(i), expected.at(i));
     }
     QCOMPARE(fileBytes(fixture.programFolder() + "REMPLACE_RTF.TXT"), QByteArray(" #\xa3=# \xa3\r\n"));
@@ -411,7 +408,6 @@ void TestSettings::everythingBackAfterARestart()
     QCOMPARE(form.ValueListEditor1->keyColumnWidth(), 150);
     QCOMPARE(form.ValueListEditor2->keyColumnWidth(), 160);
     QCOMPARE(form.panelHeight(form.panel_RTF), 120);
-    QEXPECT_FAIL("", CodePanelHeightLost, Continue);
     QCOMPARE(form.panelHeight(form.PANEL_CODE), 130);
     QCOMPARE(form.ValueListEditor1->Strings().lines(), textLines);
     QCOMPARE(form.ValueListEditor2->Strings().lines(), codeLines);
