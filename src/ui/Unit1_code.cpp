@@ -98,8 +98,9 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
         if (!lastWritten.isEmpty())
             RTF->loadFromFile(lastWritten);
     };
+    bool stopped = false;
     try {
-        for (int i = 0; i < files; ++i) {
+        for (int i = 0; i < files && !stopped; ++i) {
             Gauge2->setValue(i);
             JvFileListBox1->setItemIndex(i);
             const QString file = selectedFile();
@@ -111,16 +112,16 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
                 writeFileAtomically(file, CodePage::stringToAnsi(*text));
                 lastWritten = file;
             }
-            if (StopRequested) {
-                showFinalViews();
-                return;
-            }
+            stopped = StopRequested;
         }
     } catch (const AppError &) {
         showFinalViews();
         throw;
     }
     showFinalViews();
+    // A stopped run ends silently, its gauge left where it stood.
+    if (stopped)
+        return;
     DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)"));
     PageControl1->setCurrentIndex(0);
     Gauge2->hide();

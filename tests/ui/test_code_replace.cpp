@@ -211,6 +211,7 @@ void CodeReplaceTest::allFiles()
     form.ValueListEditor2->Strings().replaceLines(lines);
     form.PageControl1->setCurrentIndex(1);
     fixture.boxes.answer(MsgAnswer::No);
+    StopRequested = true; // an Esc typed before the run does not stop it
     form.BTN_Remplace_CodeTOUS->click();
 
     QCOMPARE(fixture.boxes.texts(), (QStringList{startQuestion(int(sources.size())), finalCount(count)}));
