@@ -1,0 +1,139 @@
+// Drives the real window headlessly for bench/run:
+//   bench_window_runs code FOLDER     all-files run of the code list
+//   bench_window_runs text FOLDER     all-files run of the text list
+//   bench_window_runs views FILE      load of FILE into both views
+//   bench_window_runs parse FILE      read FILE and parse it into a detached document
+// Prints "seconds=<time of the command alone>" and what the run reported.
+#include "PlatformServices.h"
+#include "ReplacementList.h"
+#include "TJvRichEdit.h"
+#include "TValueListEditor.h"
+#include "Unit1.h"
+#include "rtf/RichTextFile.h"
+#include "zt32_Dialogs.h"
+#include "zt32_FILE.h"
+#include "zt32_ini.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Answers every box with its default, except the backup question, answered No
+// so that the run measures the replacement alone. Keeps the last text shown.
+class DefaultAnswers : public MessageBoxService
+{
+public:
+    MsgAnswer show(const MessageBoxRequest &request) override
+    {
+        ++shown;
+        lastText = request.text;
+        const MsgButtons backupQuestion = MsgButton::Yes | MsgButton::No | MsgButton::Cancel;
+        return request.buttons == backupQuestion ? MsgButton::No : request.defaultButton;
+    }
+    int shown = 0;
+    QString lastText;
+};
+
+class NoDesktop : public PlatformServices
+{
+public:
+    std::optional<QFont> chooseFont(QWidget *, const QFont &, int) override { return std::nullopt; }
+    QString browseFolder(QWidget *, const QString &) override { return {}; }
+    bool openWithDesktop(const QString &) override { return false; }
+    void terminate() override {}
+};
+
+// Ten pairs each: wildcard tags and line-break markers in some code keys.
+const QStringList codePairs = {
+    QStringLiteral("Times New Roman=Liberation Serif"),
+    QStringLiteral("Arial=Helvetica"),
+    QStringLiteral("Microsoft=Macrosoft"),
+    QStringLiteral("\\fs24 =\\fs22 "),
+    QStringLiteral("Normal=Plain"),
+    QStringLiteral("Heading=Title"),
+    QStringLiteral("{\\*\\generator [*];}={\\*\\generator tolvan;}"),
+    QStringLiteral("{\\author [*]}={\\author Anonyme}"),
+    QStringLiteral("\\par|\\pard=\\par|\\pard "),
+    QStringLiteral("}|{=} |{"),
+};
+const QStringList textPairs = {
+    QStringLiteral("Microsoft=Macrosoft"),
+    QStringLiteral("Table=Grid"),
+    QStringLiteral("Document=Record"),
+    QStringLiteral("Page=Leaf"),
+    QStringLiteral("Text=Words"),
+    QStringLiteral("Hello=Howdy"),
+    QStringLiteral("Heading=Title"),
+    QStringLiteral("font=typeface"),
+    QStringLiteral("Introduction|=Preface|"),
+    QStringLiteral("control word=keyword"),
+};
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+int runFolderCommand(bool code, const QString &folder)
+{
+    QTemporaryDir program;
+    INI_SetExecutablePath(program.filePath(QStringLiteral("tolvan_RTF")));
+    INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), QFileInfo(folder).absoluteFilePath());
+    DefaultAnswers boxes;
+    NoDesktop desktop;
+    TForm1 form(boxes, desktop);
+    form.show();
+    QCoreApplication::processEvents();
+    (code ? form.ValueListEditor2 : form.ValueListEditor1)->Strings().replaceLines(code ? codePairs : textPairs);
+    boxes.shown = 0;
+    const double seconds = timed([&] {
+        form.guarded([&] { code ? form.BTN_Remplace_CodeTOUSClick() : form.btn_rtf_TousClick(); });
+    });
+    std::printf("seconds=%.3f boxes=%d last=\"%s\"\n", seconds, boxes.shown,
+                qPrintable(boxes.lastText.simplified()));
+    return 0;
+}
+
+int openDocument(bool views, const QString &file)
+{
+    double seconds;
+    if (views) {
+        TJvRichEdit rich(TJvRichEdit::Mode::RichText);
+        TJvRichEdit code(TJvRichEdit::Mode::PlainText);
+        seconds = timed([&] {
+            rich.loadFromFile(file);
+            code.loadFromFile(file);
+        });
+    } else {
+        QTextDocument document;
+        seconds = timed([&] { rtf::loadFormatted(document, readWholeFile(file), false); });
+    }
+    std::printf("seconds=%.3f\n", seconds);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    if (args.size() == 3 && (mode == QLatin1String("code") || mode == QLatin1String("text")))
+        return runFolderCommand(mode == QLatin1String("code"), args.at(2));
+    if (args.size() == 3 && (mode == QLatin1String("views") || mode == QLatin1String("parse")))
+        return openDocument(mode == QLatin1String("views"), args.at(2));
+    std::fprintf(stderr, "usage: bench_window_runs code|text FOLDER | views|parse FILE\n");
+    return 2;
+}

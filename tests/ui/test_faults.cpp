@@ -1,0 +1,408 @@
+// Faults around the real window: documents that vanish, turn into folders or cannot
+// be read, a folder removed during a run, a disk that fills during a write, a run
+// stopped with Esc, and settings or list files that are unreadable, cut short, in
+// another encoding or full of garbage. The window reports, goes on and loses nothing.
+#include "ListFile.h"
+#include "ReplacementList.h"
+#include "TJvFileListBox.h"
+#include "TJvRichEdit.h"
+#include "TValueListEditor.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+#include "rtf/RichTextFile.h"
+#include "zt32_ini.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+enum class Run { CodeOpenFile, CodeAllFiles, TextOpenFile, TextAllFiles };
+
+// Files may grow to at most bytes while it lives; a write past it fails with EFBIG
+// instead of killing the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_former);
+        m_formerHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_former;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_former);
+        std::signal(SIGXFSZ, m_formerHandler);
+    }
+
+private:
+    rlimit m_former{};
+    void (*m_formerHandler)(int) = SIG_DFL;
+};
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList errorReports(const ScriptedBoxes &boxes)
+{
+    QStringList texts;
+    for (const MessageBoxRequest &request : boxes.shown) {
+        if (request.errorIcon)
+            texts.append(request.text);
+    }
+    return texts;
+}
+
+void pressEscape(QWidget *target)
+{
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+// Sets the run's list and clicks its button. Every box takes its default answer,
+// the backup question No.
+void startRun(TForm1 &form, ScriptedBoxes &boxes, Run run, const QString &pair)
+{
+    const bool code = run == Run::CodeOpenFile || run == Run::CodeAllFiles;
+    (code ? form.ValueListEditor2 : form.ValueListEditor1)->Strings().replaceLines({pair});
+    if (run == Run::CodeAllFiles)
+        boxes.answer(MsgAnswer::No);
+    switch (run) {
+    case Run::CodeOpenFile:
+        form.btn_Remplace_Code1->click();
+        break;
+    case Run::CodeAllFiles:
+        form.BTN_Remplace_CodeTOUS->click();
+        break;
+    case Run::TextOpenFile:
+        form.btn_rtf_1->click();
+        break;
+    case Run::TextAllFiles:
+        form.btn_rtf_Tous->click();
+        break;
+    }
+}
+
+// Lines of a list file as the program reads them.
+QStringList listLines(const QByteArray &bytes)
+{
+    ListEncoding encoding;
+    return decodeListFile(bytes, &encoding);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A small document, and the same grown past a few kilobytes by the pair below.
+const QByteArray smallLetter = rtfDocument(QByteArray("mot ").repeated(200) + "\\par");
+const QString growingPair = QStringLiteral("mot=") + QString(QLatin1Char('x')).repeated(40);
+
+} // namespace
+
+Q_DECLARE_METATYPE(Run)
+
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullDiskKeepsTheFormerDocument_data();
+    void fullDiskKeepsTheFormerDocument();
+    void documentBecomesAFolderBeforeItsWrite();
+    void unreadableDocument_data();
+    void unreadableDocument();
+    void folderRemovedDuringARun_data();
+    void folderRemovedDuringARun();
+    void escapeLeavesEveryDocumentWhole_data();
+    void escapeLeavesEveryDocumentWhole();
+    void listFileKeepsEveryLine_data();
+    void listFileKeepsEveryLine();
+    void unreadableListFileIsNotOverwritten();
+    void damagedSettingsFile_data();
+    void damagedSettingsFile();
+};
+
+void TestFaults::fullDiskKeepsTheFormerDocument_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::newRow("code, open file") << Run::CodeOpenFile;
+    QTest::newRow("code, all files") << Run::CodeAllFiles;
+    QTest::newRow("text, open file") << Run::TextOpenFile;
+    QTest::newRow("text, all files") << Run::TextAllFiles;
+}
+
+void TestFaults::fullDiskKeepsTheFormerDocument()
+{
+    QFETCH(Run, run);
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), smallLetter);
+    TForm1 &form = fixture.open();
+    if (run == Run::CodeOpenFile)
+        form.PageControl1->setCurrentIndex(1);
+    {
+        const FileSizeLimit limit(4096);
+        startRun(form, fixture.boxes, run, growingPair);
+    }
+    const QStringList reports = errorReports(fixture.boxes);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(QStringLiteral("a.rtf")), qPrintable(reports.first()));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), smallLetter);
+    QCOMPARE(entriesOf(fixture.templateFolder()), QStringList{QStringLiteral("a.rtf")});
+    QVERIFY(!form.runInProgress());
+}
+
+// The file turns into a folder while the code command shows its box, between the
+// replacement and the write: the write is refused and the folder stays.
+void TestFaults::documentBecomesAFolderBeforeItsWrite()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeTemplate(QStringLiteral("a.rtf"), smallLetter);
+    TForm1 &form = fixture.open();
+    form.PageControl1->setCurrentIndex(1);
+    const QString formerView = form.RTF->text();
+    fixture.boxes.onNextBox([&] {
+        QFile::remove(path);
+        QDir().mkdir(path);
+    });
+    startRun(form, fixture.boxes, Run::CodeOpenFile, growingPair);
+
+    const QStringList reports = errorReports(fixture.boxes);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(QStringLiteral("a.rtf")), qPrintable(reports.first()));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(entriesOf(fixture.templateFolder()), QStringList{QStringLiteral("a.rtf")});
+    QCOMPARE(form.RTF->text(), formerView);
+}
+
+// The second of three files is a link to /proc/self/mem, which opens but cannot be
+// read (read-only modes do not stop root): the first is done, the third untouched.
+void TestFaults::unreadableDocument_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::newRow("code, all files") << Run::CodeAllFiles;
+    QTest::newRow("text, all files") << Run::TextAllFiles;
+}
+
+void TestFaults::unreadableDocument()
+{
+    QFETCH(Run, run);
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("mot\\par"));
+    fixture.writeTemplate(QStringLiteral("c.rtf"), rtfDocument("mot\\par"));
+    TForm1 &form = fixture.open();
+    const QString linked = QDir(fixture.templateFolder()).filePath(QStringLiteral("b.rtf"));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), linked));
+    form.Raffraichir1->trigger();
+    QCOMPARE(form.JvFileListBox1->count(), 3);
+
+    startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
+
+    const QStringList reports = errorReports(fixture.boxes);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(QStringLiteral("b.rtf")), qPrintable(reports.first()));
+    QVERIFY(fixture.readTemplate(QStringLiteral("a.rtf")).contains("nom"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), rtfDocument("mot\\par"));
+    QVERIFY(QFileInfo(linked).isSymLink());
+
+    // Selecting it later gives the load's own message and leaves the window usable.
+    fixture.boxes.clear();
+    form.JvFileListBox1->setItemIndex(1);
+    form.JvFileListBox1Change();
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("JvFileListBox1Change\r\n")));
+}
+
+// The template folder goes away while the run processes its messages after the
+// first file: one error report, no further file, and the window still answers.
+void TestFaults::folderRemovedDuringARun_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::newRow("code, all files") << Run::CodeAllFiles;
+    QTest::newRow("text, all files") << Run::TextAllFiles;
+}
+
+void TestFaults::folderRemovedDuringARun()
+{
+    QFETCH(Run, run);
+    WindowFixture fixture;
+    for (const char *name : {"a.rtf", "b.rtf", "c.rtf"})
+        fixture.writeTemplate(QString::fromLatin1(name), rtfDocument("mot\\par"));
+    TForm1 &form = fixture.open();
+    fixture.boxes.onNextBox([&] {
+        QTimer::singleShot(0, &form, [&] { QVERIFY(QDir(fixture.templateFolder()).removeRecursively()); });
+    });
+    startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
+
+    const QStringList reports = errorReports(fixture.boxes);
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(QStringLiteral(".rtf")), qPrintable(reports.first()));
+    QVERIFY(!QFileInfo::exists(fixture.templateFolder()));
+    QVERIFY(!form.runInProgress());
+    QVERIFY(form.btn_rtf_Tous->isEnabled() && form.BTN_Remplace_CodeTOUS->isEnabled());
+    form.Raffraichir1->trigger();
+    QCOMPARE(form.JvFileListBox1->count(), 0);
+}
+
+// Esc during a run: the file in progress is finished and written whole, the others
+// keep their bytes, and no temporary file is left beside them.
+void TestFaults::escapeLeavesEveryDocumentWhole_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::newRow("code, all files") << Run::CodeAllFiles;
+    QTest::newRow("text, all files") << Run::TextAllFiles;
+}
+
+void TestFaults::escapeLeavesEveryDocumentWhole()
+{
+    QFETCH(Run, run);
+    WindowFixture fixture;
+    const QStringList names{QStringLiteral("a.rtf"), QStringLiteral("b.rtf"), QStringLiteral("c.rtf")};
+    for (const QString &name : names)
+        fixture.writeTemplate(name, smallLetter);
+    TForm1 &form = fixture.open();
+    fixture.boxes.onNextBox([&] { pressEscape(form.Edit_CODE_search); });
+    startRun(form, fixture.boxes, run, growingPair);
+
+    QVERIFY(errorReports(fixture.boxes).isEmpty());
+    QCOMPARE(entriesOf(fixture.templateFolder()), names);
+    QTextDocument written;
+    rtf::loadFormatted(written, fixture.readTemplate(names.at(0)), false);
+    const QString expected = QString(QLatin1Char('x')).repeated(40);
+    QCOMPARE(written.toPlainText().count(expected), 200);
+    QVERIFY(!written.toPlainText().contains(QStringLiteral("mot")));
+    QCOMPARE(fixture.readTemplate(names.at(1)), smallLetter);
+    QCOMPARE(fixture.readTemplate(names.at(2)), smallLetter);
+}
+
+// A code list file as found at start-up; after a start and a close (which saves the
+// lists), every line the file held is still in it, or in the copy kept beside it.
+void TestFaults::listFileKeepsEveryLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("afterNul"); // a line behind a NUL, which the reader does not show
+
+    QByteArray garbage;
+    quint32 seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        garbage.append(char((seed >> 16) % 255 + 1)); // every byte but NUL
+    }
+    QTest::newRow("windows-1252") << QByteArray("caf\xe9=th\xe9\r\n\x80=euro\r\n") << false << QString();
+    QTest::newRow("utf-8 without mark") << QByteArray("caf\xc3\xa9=th\xc3\xa9\r\n") << false << QString();
+    QTest::newRow("utf-16be") << QByteArray("\xfe\xff\x00" "a\x00=\x00\xe9\x00\r\x00\n", 12) << false << QString();
+    QTest::newRow("utf-8 cut inside a character") << QByteArray("\xef\xbb\xbf" "a=1\r\nb=caf\xc3") << false << QString();
+    QTest::newRow("utf-16le cut inside a character") << QByteArray("\xff\xfe" "a\x00=\x00" "1\x00\r\x00\n\x00" "b", 13) << false << QString();
+    QTest::newRow("lines cut at lone CR and LF") << QByteArray("a=1\rb=2\nc=3") << false << QString();
+    QTest::newRow("duplicate key") << QByteArray("a=1\r\nA=2\r\nb=3\r\n") << true << QString();
+    QTest::newRow("garbage") << garbage << true << QString();
+    QTest::newRow("NUL inside") << QByteArray("a=1\r\nb=2\0\r\nc=3\r\n", 16) << false << QStringLiteral("c=3");
+}
+
+void TestFaults::listFileKeepsEveryLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, reported);
+    QFETCH(QString, afterNul);
+    WindowFixture fixture;
+    const QString path = fixture.programFolder() + QString::fromUtf16(CodeListFileName);
+    writeFile(path, bytes);
+    fixture.open();
+    const bool messageShown = fixture.boxes.texts().join(QString()).contains(QStringLiteral("INI_GET: 633"));
+    // Garbage may or may not hold a line the list refuses; the other rows are exact.
+    if (QByteArray(QTest::currentDataTag()) != "garbage")
+        QCOMPARE(messageShown, reported);
+    QVERIFY(fixture.closeWindow());
+
+    QStringList kept = listLines(readFile(path));
+    for (const QString &copy : QDir(fixture.programFolder()).entryList({QStringLiteral("*.bak")}))
+        kept += listLines(readFile(fixture.programFolder() + copy));
+    for (const QString &line : listLines(bytes))
+        QVERIFY2(kept.contains(line), qPrintable(line));
+    QVERIFY2(afterNul.isEmpty() || kept.contains(afterNul), "the lines after a NUL were dropped by the save");
+}
+
+// A list file that opens but cannot be read: reported at start, and the close
+// does not put an empty list in its place.
+void TestFaults::unreadableListFileIsNotOverwritten()
+{
+    WindowFixture fixture;
+    const QString path = fixture.programFolder() + QString::fromUtf16(CodeListFileName);
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    fixture.open();
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("INI_GET: 633\r\n\r\n")));
+    QVERIFY(fixture.boxes.shown.first().text.contains(QString::fromUtf16(CodeListFileName)));
+
+    fixture.boxes.clear();
+    fixture.closeWindow();
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+}
+
+// Settings files that are cut short, in Windows-1252, full of garbage or unreadable:
+// the window opens on what it could read, reports a bad value once, and the close
+// keeps what it did not understand.
+void TestFaults::damagedSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("cut short") << QByteArray("[OPTIONS]\r\nMASQUE=*.rt") << QStringLiteral("*.rt") << false;
+    QTest::newRow("windows-1252") << QByteArray("[OPTIONS]\r\nMASQUE=caf\xe9*.rtf\r\n") << QStringLiteral("caf\u00e9*.rtf")
+                                  << false;
+    QTest::newRow("garbage around the values")
+        << QByteArray("\x01\xff\xfe[[[\r\n=\r\n") + QByteArray("\0\0", 2) + "\x9d]\r\n[OPTIONS]\r\nMASQUE=*.doc\r\n\xc3(\xa0\r\n"
+        << QStringLiteral("*.doc") << false;
+    QTest::newRow("bad window position")
+        << QByteArray("[tolvan_RTF]\r\nForm1=abc:1:2\r\n[OPTIONS]\r\nMASQUE=*.txt\r\nLARGEUR_LISTE1=zz\r\n")
+        << QStringLiteral("*.txt") << true;
+}
+
+void TestFaults::damagedSettingsFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mask);
+    QFETCH(bool, reported);
+    WindowFixture fixture;
+    const QByteArray withKeptSection = bytes + "\r\n[Perso]\r\ncle=valeur\r\n";
+    writeFile(INI_FileName(), withKeptSection);
+    TForm1 &form = fixture.open();
+    QCOMPARE(form.Edit_MAsk->text(), mask);
+    QCOMPARE(fixture.boxes.shown.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("INI_GET: 633\r\n\r\n")));
+    QVERIFY(fixture.closeWindow());
+    QCOMPARE(INI_ReadString(QStringLiteral("Perso"), QStringLiteral("cle"), {}), QStringLiteral("valeur"));
+    QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), {}), mask);
+}
+
+QTEST_MAIN(TestFaults)
+#include "test_faults.moc"
