@@ -1,5 +1,6 @@
 #include "TJvRichEdit.h"
 
+#include "TextReplace.h"
 #include "rtf/RichTextFile.h"
 #include "rtf/CodePage.h"
 #include "zt32_FILE.h"
@@ -63,8 +64,12 @@ void TJvRichEdit::loadFromFile(const QString &path)
         doc->setUndoRedoEnabled(false);
         rtf::loadFormatted(*doc, bytes, hasTxtExtension(path));
         doc->setUndoRedoEnabled(true);
-        // The editor deletes the former document, which is its child too.
+        // The editor frees only the document it made itself; ours are freed here.
+        QTextDocument *former = m_rich->document();
+        const bool ours = former->parent() == m_rich;
         m_rich->setDocument(doc);
+        if (ours)
+            delete former;
     }
     QTextCursor start(document());
     setCursor(start);
@@ -148,10 +153,7 @@ QString TJvRichEdit::selText() const
 void TJvRichEdit::setSelText(const QString &text)
 {
     QTextCursor c = cursor();
-    QTextCursor first(document());
-    first.setPosition(qMin(c.selectionStart() + 1, document()->characterCount() - 1));
-    const QTextCharFormat format = c.hasSelection() ? first.charFormat() : c.charFormat();
-    c.insertText(text, format);
+    replaceSelectionKeepingFormat(c, text);
     setCursor(c);
 }
 
