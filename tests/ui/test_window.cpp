@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
@@ -40,6 +41,7 @@ private slots:
     void loadsEachFormat_data();
     void loadsEachFormat();
     void reportsAFileThatCannotBeLoaded();
+    void reloadingKeepsOneDocument();
     void refusesAFolderThatDoesNotExist();
     void browsesToAnotherFolderKeepingTheViews();
     void escSetsTheStopFlag_data();
@@ -153,6 +155,16 @@ void TestWindow::reportsAFileThatCannotBeLoaded()
     QVERIFY(box.text.startsWith(QStringLiteral("JvFileListBox1Change\r\n")));
     QVERIFY(box.text.size() > QStringLiteral("JvFileListBox1Change\r\n").size());
     QVERIFY(form.isVisible());
+}
+
+void TestWindow::reloadingKeepsOneDocument()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    TForm1 &form = fixture.open();
+    for (int i = 0; i < 5; ++i)
+        form.JvFileListBox1Change();
+    QCOMPARE(form.RTF->editor()->findChildren<QTextDocument *>().size(), 1);
 }
 
 void TestWindow::refusesAFolderThatDoesNotExist()
