@@ -70,14 +70,14 @@ MsgAnswer QtMessageBoxService::show(const MessageBoxRequest &request)
     box.setTextFormat(Qt::PlainText);
 
     QHash<QAbstractButton *, MsgButton> answers;
-    for (const ButtonSpec &spec : kButtons) {
-        if (!request.buttons.testFlag(spec.button))
+    for (const ButtonSpec &entry : kButtons) {
+        if (!request.buttons.testFlag(entry.button))
             continue;
-        QPushButton *button = box.addButton(QString::fromUtf8(spec.caption), spec.role);
-        answers.insert(button, spec.button);
-        if (spec.button == request.defaultButton)
+        QPushButton *button = box.addButton(QString::fromUtf8(entry.caption), entry.role);
+        answers.insert(button, entry.button);
+        if (entry.button == request.defaultButton)
             box.setDefaultButton(button);
-        if (spec.button == request.escapeButton)
+        if (entry.button == request.escapeButton)
             box.setEscapeButton(button);
     }
 

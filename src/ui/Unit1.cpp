@@ -83,6 +83,41 @@ QWidget *makeSearchBand(QLabel *label, QLineEdit *edit, QPushButton *button, QWi
     return band;
 }
 
+// A list panel: the grid, its gauge and the column of the two replacement buttons.
+void layOutListPanel(TJvCaptionPanel *panel, QWidget *grid, QWidget *gauge, QPushButton *one, QPushButton *all)
+{
+    auto *layout = new QHBoxLayout(panel->body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grid, 1);
+    layout->addWidget(gauge);
+    layout->addWidget(makeButtonColumn(one, all, panel->body()));
+}
+
+// A tab: the list panel above a splitter handle, then the search band, the notice and the view.
+void layOutTab(QWidget *tab, const QString &splitterName, TJvCaptionPanel *panel, QWidget *searchBand, QLabel *notice,
+               QWidget *view)
+{
+    auto *rest = new QWidget;
+    auto *restLayout = new QVBoxLayout(rest);
+    restLayout->setContentsMargins(0, 0, 0, 0);
+    restLayout->setSpacing(0);
+    restLayout->addWidget(searchBand);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setFont(tahoma(11, true));
+    restLayout->addWidget(notice);
+    restLayout->addWidget(view, 1);
+
+    auto *splitter = named(new PanelSplitter(tab), splitterName);
+    splitter->addWidget(panel);
+    splitter->addWidget(rest);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    auto *tabLayout = new QVBoxLayout(tab);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->addWidget(splitter);
+}
+
 } // namespace
 
 TForm1::TForm1(MessageBoxService &boxes, PlatformServices &platform, QWidget *parent)
@@ -172,40 +207,19 @@ QWidget *TForm1::createTextTab()
     btn_rtf_Tous = named(new QPushButton(QStringLiteral("Remplacer dans\ntous les fichiers")),
                          QStringLiteral("btn_rtf_Tous"), QStringLiteral("Remplacer dans tous les fichiers"));
     btn_rtf_Tous->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    auto *panelLayout = new QHBoxLayout(panel_RTF->body());
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    panelLayout->addWidget(ValueListEditor1, 1);
-    panelLayout->addWidget(Gauge1);
-    panelLayout->addWidget(makeButtonColumn(btn_rtf_1, btn_rtf_Tous, panel_RTF->body()));
+    layOutListPanel(panel_RTF, ValueListEditor1, Gauge1, btn_rtf_1, btn_rtf_Tous);
 
     Label1 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label1"));
     Edit_RTF_search = named(new QLineEdit, QStringLiteral("Edit_RTF_search"), QStringLiteral("Terme à rechercher dans le texte"));
     BTN_RTF_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_RTF_SEARCH"));
     Label2 = named(new QLabel(QStringLiteral("Si la présentation n'apparait pas comme sur l'original. Passez par l'onglet CODE ")),
                    QStringLiteral("Label2"));
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setFont(tahoma(11, true));
     RTF = named(new TJvRichEdit(TJvRichEdit::Mode::RichText), QStringLiteral("RTF"), QStringLiteral("Texte mis en forme"));
     RTF->document()->setDefaultFont(tahoma(11));
     RTF->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    auto *rest = new QWidget;
-    auto *restLayout = new QVBoxLayout(rest);
-    restLayout->setContentsMargins(0, 0, 0, 0);
-    restLayout->setSpacing(0);
-    restLayout->addWidget(makeSearchBand(Label1, Edit_RTF_search, BTN_RTF_SEARCH, rest));
-    restLayout->addWidget(Label2);
-    restLayout->addWidget(RTF, 1);
-
-    auto *splitter = named(new PanelSplitter(tab), QStringLiteral("SplitterRTF"));
-    splitter->addWidget(panel_RTF);
-    splitter->addWidget(rest);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    auto *tabLayout = new QVBoxLayout(tab);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->addWidget(splitter);
+    layOutTab(tab, QStringLiteral("SplitterRTF"), panel_RTF, makeSearchBand(Label1, Edit_RTF_search, BTN_RTF_SEARCH, tab),
+              Label2, RTF);
     return tab;
 }
 
@@ -225,20 +239,13 @@ QWidget *TForm1::createCodeTab()
     BTN_Remplace_CodeTOUS = named(new QPushButton(QStringLiteral("Remplace dans\ntous les fichiers")),
                                   QStringLiteral("BTN_Remplace_CodeTOUS"), QStringLiteral("Remplace dans tous les fichiers"));
     BTN_Remplace_CodeTOUS->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    auto *panelLayout = new QHBoxLayout(PANEL_CODE->body());
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    panelLayout->addWidget(ValueListEditor2, 1);
-    panelLayout->addWidget(Gauge2);
-    panelLayout->addWidget(makeButtonColumn(btn_Remplace_Code1, BTN_Remplace_CodeTOUS, PANEL_CODE->body()));
+    layOutListPanel(PANEL_CODE, ValueListEditor2, Gauge2, btn_Remplace_Code1, BTN_Remplace_CodeTOUS);
 
     Label13 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label13"));
     Edit_CODE_search = named(new QLineEdit, QStringLiteral("Edit_CODE_search"), QStringLiteral("Terme à rechercher dans le code"));
     BTN_CODE_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_CODE_SEARCH"));
     Label3 = named(new QLabel(QStringLiteral("Ne modifier pas l'entête RTF sous peine de perdre la mise en page")),
                    QStringLiteral("Label3"));
-    Label3->setAlignment(Qt::AlignCenter);
-    Label3->setFont(tahoma(11, true));
     Memo1 = named(new TJvRichEdit(TJvRichEdit::Mode::PlainText), QStringLiteral("Memo1"), QStringLiteral("Code RTF"));
     Memo1->editor()->setFont(tahoma(16));
     Memo1->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -247,22 +254,8 @@ QWidget *TForm1::createCodeTab()
     palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
     Memo1->editor()->setPalette(palette);
 
-    auto *rest = new QWidget;
-    auto *restLayout = new QVBoxLayout(rest);
-    restLayout->setContentsMargins(0, 0, 0, 0);
-    restLayout->setSpacing(0);
-    restLayout->addWidget(makeSearchBand(Label13, Edit_CODE_search, BTN_CODE_SEARCH, rest));
-    restLayout->addWidget(Label3);
-    restLayout->addWidget(Memo1, 1);
-
-    auto *splitter = named(new PanelSplitter(tab), QStringLiteral("SplitterCODE"));
-    splitter->addWidget(PANEL_CODE);
-    splitter->addWidget(rest);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    auto *tabLayout = new QVBoxLayout(tab);
-    tabLayout->setContentsMargins(0, 0, 0, 0);
-    tabLayout->addWidget(splitter);
+    layOutTab(tab, QStringLiteral("SplitterCODE"), PANEL_CODE,
+              makeSearchBand(Label13, Edit_CODE_search, BTN_CODE_SEARCH, tab), Label3, Memo1);
     return tab;
 }
 
