@@ -19,6 +19,8 @@ private slots:
     void replacedWordKeepsFormatting();
     void insertedParagraphBreak();
     void plainTextName();
+    void keptSourceInPlace_data();
+    void keptSourceInPlace();
 };
 
 namespace {
@@ -137,6 +139,36 @@ void RtfWriterTest::plainTextName()
     QTextDocument doc;
     QTextCursor(&doc).insertText(QStringLiteral("a\u00E9\u03A9\nb"));
     QCOMPARE(rtf::saveFormatted(doc, true), QByteArray("a\xe9?\r\nb"));
+}
+
+// Source the view does not show is written back where it was, in its own group.
+void RtfWriterTest::keptSourceInPlace_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("footnote after its word, words before the text")
+        << QByteArray("{\\rtf1 \\widowctrl{\\pard so America{\\super\\chftn}{\\footnote\\chftn note}, Europe\\par}}")
+        << QByteArray("America{\\super\\chftn}{\\footnote\\chftn note}, Europe") << QStringLiteral("so America, Europe");
+    QTest::newRow("page number after text that follows kept words")
+        << QByteArray("{\\rtf1 \\widowctrl\\pard{\\f0 Data (\\chpgn /3)}\\par}") << QByteArray("Data (\\chpgn /3)")
+        << QStringLiteral("Data (/3)");
+    QTest::newRow("superscript ended before plain")
+        << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
+}
+
+void RtfWriterTest::keptSourceInPlace()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, rtf, false);
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    if (!written.contains(kept))
+        qWarning("%s", written.constData());
+    QVERIFY(written.contains(kept));
+    QCOMPARE(reloadAndCheckStable(written), text);
 }
 
 QTEST_MAIN(RtfWriterTest)

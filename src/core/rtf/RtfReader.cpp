@@ -243,6 +243,8 @@ void Reader::openGroup(const Token &token)
     State state = m_stack.last();
     state.groupStart = token.begin;
     state.textAtOpen = m_textCount;
+    state.rawAtOpen = m_pendingRaw.size();
+    state.layoutAtOpen = m_layoutChanges;
     state.capture = Capture::None;
     state.fieldGroup = false;
     state.pictureOwner = false;
@@ -268,13 +270,17 @@ void Reader::closeGroup(const Token &token)
     if (closed.fontEntryOwner)
         finishFontEntry(token.begin);
     const QByteArray source = m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart);
-    if (closed.fieldGroup && !m_fields.isEmpty()) {
-        const FieldRecord field = m_fields.takeLast();
-        // A field whose result shows nothing is kept whole, like other hidden parts.
-        if (!field.hasText && field.paragraphsAtStart == m_paragraphs && m_pendingRaw.size() >= field.pendingAtStart) {
-            m_pendingRaw.truncate(field.pendingAtStart);
-            addRaw(source);
-        }
+    if (closed.fieldGroup && !m_fields.isEmpty())
+        m_fields.removeLast();
+    // A group that shows nothing but holds kept source is kept whole, braces and
+    // group-local words included, so it reads back as it was written.
+    const bool shown = m_textCount != closed.textAtOpen || m_layoutChanges != closed.layoutAtOpen;
+    const bool body = closed.destination == Destination::Body || closed.destination == Destination::FieldResult
+                      || closed.destination == Destination::FieldGroup;
+    if (!shown && body && closed.capture == Capture::None && m_stack.size() >= 2
+        && (closed.fieldGroup || m_pendingRaw.size() > closed.rawAtOpen)) {
+        m_pendingRaw.truncate(closed.rawAtOpen);
+        addRaw(source);
     }
     if (closed.capture != Capture::None)
         deliver(closed.capture, source);
@@ -301,6 +307,7 @@ void Reader::deliver(Capture capture, const QByteArray &source)
         break;
     case Capture::Section:
         m_sectionSource += source;
+        ++m_layoutChanges;
         break;
     case Capture::Raw:
         addRaw(source);
@@ -405,6 +412,7 @@ void Reader::handleWord(const Token &token)
     switch (scope) {
     case WordScope::Section:
         m_sectionSource += sourceOf(token);
+        ++m_layoutChanges;
         return;
     case WordScope::Paragraph:
         setParagraph(token);
@@ -413,6 +421,7 @@ void Reader::handleWord(const Token &token)
         if (word == "trowd")
             m_rowWords.clear();
         m_rowWords += "\\" + word + (token.hasParam ? QByteArray::number(token.param) : QByteArray());
+        ++m_layoutChanges;
         return;
     case WordScope::Document:
         if (word != "rtf")
@@ -434,8 +443,6 @@ void Reader::handleDestination(const Token &token)
     if (word == "field") {
         FieldRecord field;
         field.id = ++m_nextFieldId;
-        field.pendingAtStart = m_pendingRaw.size();
-        field.paragraphsAtStart = m_paragraphs;
         m_fields.append(field);
         state.fieldGroup = true;
         state.destination = Destination::FieldGroup;
@@ -778,6 +785,20 @@ void Reader::addRaw(const QByteArray &source)
     m_pendingRaw += source;
 }
 
+bool Reader::takeRawBefore(QTextCharFormat &format)
+{
+    if (m_pendingRaw.isEmpty())
+        return false;
+    // Source met before the paragraph's first character stays before its \pard.
+    if (m_pendingRawAtStart) {
+        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+        return false;
+    }
+    format.setProperty(Kept::RawBefore, std::exchange(m_pendingRaw, QByteArray()));
+    format.setProperty(Kept::RawBeforeId, ++m_nextRawId);
+    return true;
+}
+
 void Reader::addText(const QString &input)
 {
     if (input.isEmpty())
@@ -791,16 +812,8 @@ void Reader::addText(const QString &input)
             c = QChar(u' ');
     }
     QTextCharFormat format = charFormat();
-    for (const FieldLink &link : top().fields) {
-        for (FieldRecord &field : m_fields) {
-            if (field.id == link.id)
-                field.hasText = true;
-        }
-    }
-    if (!m_pendingRaw.isEmpty() && !m_pendingRawAtStart) {
-        QTextCharFormat first = format;
-        first.setProperty(Kept::RawBefore, std::exchange(m_pendingRaw, QByteArray()));
-        first.setProperty(Kept::RawBeforeId, ++m_nextRawId);
+    QTextCharFormat first = format;
+    if (takeRawBefore(first)) {
         m_para.runs.append(Run{text.left(1), first, {}});
         text.remove(0, 1);
         if (text.isEmpty())
@@ -830,16 +843,7 @@ void Reader::addPicture(const QByteArray &source)
     format.setWidth(qBound(1.0, width * scaleX, 4000.0));
     format.setHeight(qBound(1.0, height * scaleY, 4000.0));
     format.setProperty(Kept::ObjectSource, source);
-    if (!m_pendingRaw.isEmpty() && !m_pendingRawAtStart) {
-        format.setProperty(Kept::RawBefore, std::exchange(m_pendingRaw, QByteArray()));
-        format.setProperty(Kept::RawBeforeId, ++m_nextRawId);
-    }
-    for (const FieldLink &link : top().fields) {
-        for (FieldRecord &field : m_fields) {
-            if (field.id == link.id)
-                field.hasText = true;
-        }
-    }
+    takeRawBefore(format);
     if (image.isNull()) {
         image = QImage(1, 1, QImage::Format_RGB32);
         image.fill(QColor(0xD0, 0xD0, 0xD0));
@@ -873,9 +877,12 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
     format.setProperty(Kept::EndWord, latin(endWord));
     if (!m_sectionSource.isEmpty())
         format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
-    if (!m_pendingRaw.isEmpty()) {
-        format.setProperty(m_pendingRawAtStart ? Kept::RawStart : Kept::RawEnd, std::exchange(m_pendingRaw, QByteArray()));
-    }
+    if (m_pendingRawAtStart)
+        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+    if (!m_paraRawStart.isEmpty())
+        format.setProperty(Kept::RawStart, std::exchange(m_paraRawStart, QByteArray()));
+    if (!m_pendingRaw.isEmpty())
+        format.setProperty(Kept::RawEnd, std::exchange(m_pendingRaw, QByteArray()));
     return format;
 }
 
@@ -886,7 +893,7 @@ void Reader::endParagraph(const QByteArray &endWord)
     m_para.markFormat = charFormat();
     Paragraph para = std::exchange(m_para, Paragraph{});
     m_paraWordsSinceEnd = false;
-    ++m_paragraphs;
+    ++m_layoutChanges;
     if (endWord == "\\cell") {
         m_cellParas.append(para);
         m_rowCells.append(std::exchange(m_cellParas, {}));
@@ -901,6 +908,7 @@ void Reader::endParagraph(const QByteArray &endWord)
 void Reader::endRow()
 {
     flushBytes();
+    ++m_layoutChanges;
     if (!m_para.runs.isEmpty())
         endParagraph("\\cell");
     if (!m_cellParas.isEmpty())
@@ -930,7 +938,7 @@ void Reader::finish()
     if (m_stack.isEmpty())
         m_stack.append(State{});
     flushBytes();
-    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_sectionSource.isEmpty()) {
+    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_paraRawStart.isEmpty() || !m_sectionSource.isEmpty()) {
         // The last paragraph has no end mark of its own: keep it outside any table.
         top().inTable = false;
         endParagraph(QByteArray());

@@ -39,6 +39,8 @@ private:
         qsizetype groupStart = 0;
         Capture capture = Capture::None;
         qsizetype textAtOpen = 0; // characters read before the group opened
+        qsizetype rawAtOpen = 0;  // size of the pending source then
+        int layoutAtOpen = 0;
         bool headerCandidate = false;
         bool fieldGroup = false;
         bool pictureOwner = false;
@@ -65,9 +67,6 @@ private:
     {
         int id = 0;
         QByteArray code;
-        qsizetype pendingAtStart = 0;
-        int paragraphsAtStart = 0;
-        bool hasText = false;
     };
 
     struct PictureData
@@ -93,6 +92,7 @@ private:
     void startCapture(Capture capture);
     void deliver(Capture capture, const QByteArray &source);
     void addRaw(const QByteArray &source);
+    bool takeRawBefore(QTextCharFormat &format);
     void addText(const QString &text);
     void addPicture(const QByteArray &source);
     void flushBytes();
@@ -128,13 +128,14 @@ private:
     bool m_paraWordsSinceEnd = false;
     QByteArray m_pendingRaw;
     bool m_pendingRawAtStart = false;
+    QByteArray m_paraRawStart; // source before the paragraph's first character
     QByteArray m_sectionSource;
     QList<Paragraph> m_cellParas;
     QList<QList<Paragraph>> m_rowCells;
     Table m_table;
     QByteArray m_rowWords;
     WordScope m_lastScope = WordScope::Character;
-    int m_paragraphs = 0;
+    int m_layoutChanges = 0; // paragraph ends, section and row words: what a kept group must not hold
     qsizetype m_textCount = 0;
     int m_nextBlockId = 0;
     int m_nextRawId = 0;

@@ -357,6 +357,10 @@ void Writer::setWords(const QByteArray &words)
 {
     if (words == m_words)
         return;
+    // LibreOffice breaks the line at a \plain that ends a superscript outside a group.
+    static const QRegularExpression super(QStringLiteral("\\\\super(?![a-z])"));
+    if (QString::fromLatin1(m_words).contains(super))
+        m_body += "\\nosupersub";
     m_body += "\\plain" + words + " ";
     m_words = words;
 }
