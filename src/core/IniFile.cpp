@@ -19,6 +19,19 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
+// Only the blanks the writer protects with quotes are trimmed, so every other
+// character at either end of a value comes back as written.
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool isSectionHeader(const QString &line)
 {
     return line.trimmed().startsWith(QLatin1Char('['));
@@ -106,7 +119,7 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
         const QString &line = m_lines.at(i);
         if (!isKeyLine(line, key))
             continue;
-        QString found = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+        QString found = trimBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
         if (isQuoted(found))
             found = found.mid(1, found.size() - 2);
         return found.left(maxValueLength);

@@ -75,10 +75,12 @@ AppError createError(const QString &path, const QString &cause)
 
 } // namespace
 
-QStringList decodeListFile(const QByteArray &bytes, ListEncoding *encoding)
+QStringList decodeListFile(const QByteArray &bytes, ListEncoding *encoding, bool *cutAtNul)
 {
     QString text = decodeText(bytes, encoding);
     const qsizetype nul = text.indexOf(QChar(0));
+    if (cutAtNul)
+        *cutAtNul = nul >= 0 && nul + 1 < text.size();
     if (nul >= 0)
         text.truncate(nul);
     return splitLines(text);
@@ -104,9 +106,11 @@ void loadListFile(ReplacementList &list, const QString &path, ListFileState &sta
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
     ListEncoding encoding;
-    const QStringList lines = decodeListFile(bytes, &encoding);
+    bool cutAtNul = false;
+    const QStringList lines = decodeListFile(bytes, &encoding, &cutAtNul);
     state.encoding = encoding;
-    state.loadStopped = false;
+    // Lines after a NUL are not loaded: the next save keeps the file as a copy.
+    state.loadStopped = cutAtNul;
     try {
         list.replaceLines(lines);
     } catch (const AppError &) {

@@ -21,7 +21,8 @@ struct ListFileState
 
 // Decoding and encoding of a list file's bytes. Lines are cut at CR LF, lone CR
 // and lone LF; the text ends at its first NUL; a final break adds no line.
-QStringList decodeListFile(const QByteArray &bytes, ListEncoding *encoding);
+// cutAtNul tells whether anything stood after that NUL.
+QStringList decodeListFile(const QByteArray &bytes, ListEncoding *encoding, bool *cutAtNul = nullptr);
 // Every line followed by CR LF, with the encoding's byte-order mark.
 QByteArray encodeListFile(const QStringList &lines, ListEncoding encoding);
 

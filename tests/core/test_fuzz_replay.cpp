@@ -13,7 +13,7 @@
 #include <QTextDocument>
 
 namespace {
-const QString dataFolder = QDir::cleanPath(QStringLiteral(TOLVAN_TEST_DATA "/../../data"));
+const QString dataFolder = QStringLiteral(TOLVAN_TEST_DATA);
 
 // The formatted view's load, a write and a second load must end, whatever the bytes.
 QString checkRichText(const QByteArray &bytes)

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "AppError.h"
 #include "ListFile.h"
 #include "ReplacementList.h"
@@ -8,19 +9,6 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(ListEncoding)
-
-static QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-static void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 static QByteArray utf16(const QString &text, bool littleEndian)
 {
@@ -44,6 +32,7 @@ private slots:
     void emptyList_data();
     void emptyList();
     void stoppedLoadKeepsFormerFile();
+    void linesAfterNulKeepFormerFile();
     void missingFileLeavesListUnchanged();
     void failedSaveLeavesFileIntact();
 };
@@ -179,6 +168,21 @@ void TestListFile::stoppedLoadKeepsFormerFile()
     QVERIFY(!saveListFile(list, path, state).isEmpty());
     QCOMPARE(readBytes(kept), former);
     QCOMPARE(readBytes(path + QStringLiteral(".2.bak")), former);
+}
+
+void TestListFile::linesAfterNulKeepFormerFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf16(CodeListFileName));
+    const QByteArray former = QByteArrayLiteral("a=1\r\nb=2\0\r\nc=3\r\n");
+    writeBytes(path, former);
+    ReplacementList list;
+    ListFileState state;
+    loadListFile(list, path, state);
+    QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
+    QVERIFY(state.loadStopped);
+    QVERIFY(!saveListFile(list, path, state).isEmpty());
+    QCOMPARE(readBytes(path + QStringLiteral(".bak")), former);
 }
 
 void TestListFile::missingFileLeavesListUnchanged()

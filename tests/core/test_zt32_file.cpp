@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "AppError.h"
 #include "ScriptedBoxes.h"
 #include "zt32_DIR.h"
@@ -11,19 +12,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-
-static QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-static void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 template<typename Action>
 static QString errorOf(Action action)

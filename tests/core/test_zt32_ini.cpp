@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "AppError.h"
 #include "zt32_ini.h"
 
@@ -5,19 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-static QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-static void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class TestIni : public QObject
 {

@@ -7,27 +7,6 @@
 #include <QFile>
 #include <QTest>
 
-MsgAnswer ScriptedBoxes::show(const MessageBoxRequest &request)
-{
-    shown.append(request);
-    if (m_onNext) {
-        auto action = std::move(m_onNext);
-        m_onNext = nullptr;
-        action();
-    }
-    if (m_answers.isEmpty())
-        return request.defaultButton;
-    return m_answers.takeFirst();
-}
-
-QStringList ScriptedBoxes::texts() const
-{
-    QStringList result;
-    for (const MessageBoxRequest &request : shown)
-        result.append(request.text);
-    return result;
-}
-
 std::optional<QFont> ScriptedPlatform::chooseFont(QWidget *, const QFont &, int maxPointSize)
 {
     ++fontDialogs;

@@ -1,6 +1,6 @@
 #pragma once
 #include "PlatformServices.h"
-#include "zt32_Dialogs.h"
+#include "ScriptedBoxes.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,26 +9,6 @@
 #include <memory>
 
 class TForm1;
-
-// Answers message boxes from a queue and records every box shown. An empty
-// queue answers with the box's default button.
-class ScriptedBoxes : public MessageBoxService
-{
-public:
-    MsgAnswer show(const MessageBoxRequest &request) override;
-
-    void answer(MsgAnswer answer) { m_answers.append(answer); }
-    // Runs once when the next box opens (e.g. to send keys while a run is paused).
-    void onNextBox(std::function<void()> action) { m_onNext = std::move(action); }
-
-    QList<MessageBoxRequest> shown;
-    QStringList texts() const;
-    void clear() { shown.clear(); }
-
-private:
-    QList<MsgAnswer> m_answers;
-    std::function<void()> m_onNext;
-};
 
 // The desktop pieces, scripted.
 class ScriptedPlatform : public PlatformServices

@@ -340,12 +340,14 @@ void TestFaults::listFileKeepsEveryLine()
         QCOMPARE(messageShown, reported);
     QVERIFY(fixture.closeWindow());
 
-    QStringList kept = listLines(readFile(path));
+    // Either the saved list holds every line, or the former file was kept whole beside it.
+    const QStringList kept = listLines(readFile(path));
+    bool keptWhole = false;
     for (const QString &copy : QDir(fixture.programFolder()).entryList({QStringLiteral("*.bak")}))
-        kept += listLines(readFile(fixture.programFolder() + copy));
+        keptWhole = keptWhole || readFile(fixture.programFolder() + copy) == bytes;
     for (const QString &line : listLines(bytes))
-        QVERIFY2(kept.contains(line), qPrintable(line));
-    QVERIFY2(afterNul.isEmpty() || kept.contains(afterNul), "the lines after a NUL were dropped by the save");
+        QVERIFY2(keptWhole || kept.contains(line), qPrintable(line));
+    QVERIFY2(afterNul.isEmpty() || keptWhole || kept.contains(afterNul), "the lines after a NUL were dropped by the save");
 }
 
 // A list file that opens but cannot be read: reported at start, and the close
