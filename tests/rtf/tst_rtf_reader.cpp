@@ -62,6 +62,8 @@ void RtfReaderTest::shownText_data()
     QTest::newRow("unclosed ignorable group at end") << QByteArray("{\\rtf1 a{\\*\\foo b") << QStringLiteral("a");
     QTest::newRow("page description table hidden")
         << QByteArray("{\\rtf1{\\*\\pgdsctbl{\\pgdsc0 Standard;}}text}") << QStringLiteral("text");
+    QTest::newRow("destination after text of its group hidden")
+        << QByteArray("{\\rtf1 {*\\generator Gen;}text{a\\footnote b}c}") << QStringLiteral("*textac");
     QTest::newRow("unknown ignorable destination hidden") << QByteArray("{\\rtf1 a{\\*\\x y}b}") << QStringLiteral("ab");
     QTest::newRow("bin jumped over in a skipped group")
         << QByteArray("{\\rtf1 a{\\*\\x \\bin3 }}}}b}") << QStringLiteral("ab");

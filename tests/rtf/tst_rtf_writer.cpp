@@ -153,6 +153,10 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("page number after text that follows kept words")
         << QByteArray("{\\rtf1 \\widowctrl\\pard{\\f0 Data (\\chpgn /3)}\\par}") << QByteArray("Data (\\chpgn /3)")
         << QStringLiteral("Data (/3)");
+    QTest::newRow("footnote numbering past plain")
+        << QByteArray("{\\rtf1 \\cf0\\ftnnar\\aftnnrlc\\plain a\\par}") << QByteArray("\\ftnnar\\aftnnrlc") << QStringLiteral("a");
+    QTest::newRow("destination after text kept in a group of its own")
+        << QByteArray("{\\rtf1 {a\\footnote b}c\\par}") << QByteArray("a{\\footnote b}c") << QStringLiteral("ac");
     QTest::newRow("superscript ended before plain")
         << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
 }

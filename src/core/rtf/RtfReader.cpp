@@ -86,6 +86,9 @@ void Reader::handleToken(const Token &token)
         }
         m_skipUnits = 0;
     }
+    // A destination's source starts at its \* when it has one.
+    if (!m_ignorable || token.type != Token::ControlWord)
+        m_destinationStart = token.begin;
     if (token.type == Token::GroupOpen) {
         m_ignorable = false;
         openGroup(token);
@@ -246,6 +249,7 @@ void Reader::openGroup(const Token &token)
     state.rawAtOpen = m_pendingRaw.size();
     state.layoutAtOpen = m_layoutChanges;
     state.capture = Capture::None;
+    state.captureStart = -1;
     state.fieldGroup = false;
     state.pictureOwner = false;
     state.headerCandidate = m_inHeader && m_stack.size() == 2;
@@ -269,7 +273,9 @@ void Reader::closeGroup(const Token &token)
     const State closed = m_stack.takeLast();
     if (closed.fontEntryOwner)
         finishFontEntry(token.begin);
-    const QByteArray source = m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart);
+    const QByteArray source = closed.captureStart < 0
+                                  ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
+                                  : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
     if (closed.fieldGroup && !m_fields.isEmpty())
         m_fields.removeLast();
     // A group that shows nothing but holds kept source is kept whole, braces and
@@ -290,13 +296,14 @@ void Reader::closeGroup(const Token &token)
 
 void Reader::startCapture(Capture capture)
 {
-    // The document group itself is never captured: its content is the body. Nor is
-    // a group whose text is already shown, or it would be kept twice.
-    if (m_stack.size() < 3 || m_overflow > 0 || m_textCount != top().textAtOpen)
+    // The document group itself is never captured: its content is the body.
+    if (m_stack.size() < 3 || m_overflow > 0)
         return;
     State &state = top();
     state.capture = capture;
     state.destination = Destination::Skip;
+    // Text of the group already shown is not kept twice: the rest is kept as a group of its own.
+    state.captureStart = m_textCount != state.textAtOpen ? m_destinationStart : -1;
 }
 
 void Reader::deliver(Capture capture, const QByteArray &source)
@@ -438,8 +445,13 @@ void Reader::handleDestination(const Token &token)
 {
     const QByteArray &word = token.word;
     State &state = top();
-    if (m_stack.size() < 3 || m_overflow > 0 || m_textCount != state.textAtOpen)
+    if (m_stack.size() < 3 || m_overflow > 0)
         return;
+    const Capture kept = lookupWord(word).scope == WordScope::Section ? Capture::Section : Capture::Raw;
+    if (m_textCount != state.textAtOpen) {
+        startCapture(kept);
+        return;
+    }
     if (word == "field") {
         FieldRecord field;
         field.id = ++m_nextFieldId;
@@ -466,7 +478,7 @@ void Reader::handleDestination(const Token &token)
         // Tables met again in the body are kept but not read a second time.
         startCapture(Capture::Raw);
     } else {
-        startCapture(lookupWord(word).scope == WordScope::Section ? Capture::Section : Capture::Raw);
+        startCapture(kept);
     }
 }
 

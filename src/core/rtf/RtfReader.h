@@ -37,6 +37,7 @@ private:
         Destination destination = Destination::Body;
         int unicodeSkip = 1;
         qsizetype groupStart = 0;
+        qsizetype captureStart = -1; // where a capture starts when not at the group's brace
         Capture capture = Capture::None;
         qsizetype textAtOpen = 0; // characters read before the group opened
         qsizetype rawAtOpen = 0;  // size of the pending source then
@@ -117,6 +118,7 @@ private:
     bool m_tablesSeen = false;
     bool m_done = false;
     bool m_ignorable = false;
+    qsizetype m_destinationStart = 0;
     int m_skipUnits = 0;
     int m_defaultFont = -1;
     QHash<int, int> m_fontIndex; // font number -> index in m_doc.fonts
