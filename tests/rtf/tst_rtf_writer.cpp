@@ -157,6 +157,9 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QByteArray("{\\rtf1 \\cf0\\ftnnar\\aftnnrlc\\plain a\\par}") << QByteArray("\\ftnnar\\aftnnrlc") << QStringLiteral("a");
     QTest::newRow("destination after text kept in a group of its own")
         << QByteArray("{\\rtf1 {a\\footnote b}c\\par}") << QByteArray("a{\\footnote b}c") << QStringLiteral("ac");
+    QTest::newRow("old numbering inherited by the next paragraph")
+        << QByteArray("{\\rtf1 \\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 one\\par two\\par}")
+        << QByteArray("\\par\r\n\\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 two") << QStringLiteral("one\r\ntwo");
     QTest::newRow("superscript ended before plain")
         << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
 }

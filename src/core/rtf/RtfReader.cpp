@@ -319,6 +319,11 @@ void Reader::deliver(Capture capture, const QByteArray &source)
     case Capture::Raw:
         addRaw(source);
         break;
+    case Capture::Paragraph:
+        // Numbering of the old kind: a paragraph property, inherited until \pard.
+        top().paraWords.append(source);
+        m_paraWordsSinceEnd = true;
+        break;
     case Capture::FieldCode:
         if (!m_fields.isEmpty())
             m_fields.last().code += source;
@@ -375,7 +380,7 @@ void Reader::handleWord(const Token &token)
     const WordInfo info = lookupWord(word);
     if (m_ignorable) {
         m_ignorable = false;
-        const bool interpreted = word == "fldinst" || word == "shppict" || word == "field" || word == "fldrslt";
+        const bool interpreted = word == "fldinst" || word == "shppict" || word == "field" || word == "fldrslt" || word == "pn";
         if (!interpreted) {
             startCapture(info.scope == WordScope::Section ? Capture::Section : Capture::Raw);
             return;
@@ -474,6 +479,8 @@ void Reader::handleDestination(const Token &token)
         startCapture(Capture::Picture);
         state.destination = Destination::ShapePicture;
         m_picture = PictureData{};
+    } else if (word == "pn") {
+        startCapture(Capture::Paragraph);
     } else if (word == "fonttbl" || word == "colortbl") {
         // Tables met again in the body are kept but not read a second time.
         startCapture(Capture::Raw);

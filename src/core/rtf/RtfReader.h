@@ -18,7 +18,7 @@ public:
 
 private:
     enum class Destination { Body, Skip, FontTable, ColorTable, FieldGroup, FieldResult, ShapePicture, Picture };
-    enum class Capture { None, Header, Section, Raw, FieldCode, Picture };
+    enum class Capture { None, Header, Section, Raw, Paragraph, FieldCode, Picture };
 
     struct Word
     {
