@@ -160,6 +160,12 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("old numbering inherited by the next paragraph")
         << QByteArray("{\\rtf1 \\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 one\\par two\\par}")
         << QByteArray("\\par\r\n\\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 two") << QStringLiteral("one\r\ntwo");
+    QTest::newRow("utf-8 font keeps its bytes")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128\\cpg65001 A;}}\\f0 \\'e4\\'b8\\'ad\\par}")
+        << QByteArray("\\'e4\\'b8\\'ad") << QStringLiteral("\u4E2D");
+    QTest::newRow("no font set before text that set none")
+        << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0\\cpg65001 A;}}\\'e4\\'b8\\'ad\\par}")
+        << QByteArray("\\pard \\'e4\\'b8\\'ad") << QStringLiteral("\u4E2D");
     QTest::newRow("superscript ended before plain")
         << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
 }

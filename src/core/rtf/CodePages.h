@@ -7,6 +7,7 @@ namespace rtf::CodePages {
 
 constexpr int Symbol = 2; // pseudo code page of \fcharset2 fonts
 constexpr int Default = 1252;
+constexpr int Utf8 = 65001;
 
 // The code page of a font charset (\fcharsetN); documentCodePage for charset 1
 // (default) and for unknown charsets.

@@ -126,8 +126,12 @@ void Reader::handleToken(const Token &token)
         handleHeaderToken(token);
         return;
     }
-    if (m_stack.size() == 2)
+    if (m_stack.size() == 2 && m_inHeader) {
         m_inHeader = false;
+        // A \pard that starts the body resets nothing yet: source after it stands before the first paragraph.
+        if (token.type == Token::ControlWord && token.word == "pard")
+            return;
+    }
     switch (state.destination) {
     case Destination::Skip:
         return;

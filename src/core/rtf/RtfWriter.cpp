@@ -21,6 +21,11 @@ QByteArray latin(const QString &text)
     return text.toLatin1();
 }
 
+QByteArray hexByte(unsigned char byte)
+{
+    return "\\'" + QByteArray::number(byte, 16).rightJustified(2, '0');
+}
+
 int twips(double pixels)
 {
     return qRound(pixels * TwipsPerPixel);
@@ -74,8 +79,9 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
 
 QByteArray Writer::write()
 {
-    // \plain ends the header for a reader: what follows is body, whatever it is.
-    m_body = "\\uc1\\plain ";
+    // \pard ends the header for a reader: what follows is body, whatever it is. Not
+    // \plain: LibreOffice takes the default font's code page only once a font is set.
+    m_body = "\\uc1\\pard ";
     writeFrame(m_doc.rootFrame());
     switchFields({}, {});
     return header() + m_body + "}";
@@ -404,7 +410,15 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         if (c < 0x20)
             continue;
         if (codePage == CodePages::Symbol && c >= 0xF020 && c <= 0xF0FF) {
-            out += "\\'" + QByteArray::number(c - 0xF000, 16).rightJustified(2, '0');
+            out += hexByte(static_cast<unsigned char>(c - 0xF000));
+            continue;
+        }
+        // A UTF-8 font keeps its bytes: readers that ignore \cpg65001 then read what they read in the original.
+        if (codePage == CodePages::Utf8) {
+            const qsizetype length = QChar::isHighSurrogate(c) && i + 1 < text.size() ? 2 : 1;
+            for (const char byte : text.mid(i, length).toUtf8())
+                out += hexByte(static_cast<unsigned char>(byte));
+            i += length - 1;
             continue;
         }
         const int signedCode = c > 32767 ? int(c) - 65536 : int(c);
@@ -414,7 +428,7 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         if (found == m_encoded.end())
             found = m_encoded.insert(key, QChar::isSurrogate(c) ? QByteArray() : CodePages::encodeChar(QString(QChar(c)), codePage));
         if (found.value().size() == 1)
-            out += "\\'" + QByteArray::number(static_cast<unsigned char>(found.value()[0]), 16).rightJustified(2, '0');
+            out += hexByte(static_cast<unsigned char>(found.value()[0]));
         else
             out += '?';
     }
