@@ -3,7 +3,6 @@
 #include "rtf/CodePage.h"
 #include "CodeReplace.h"
 #include "ReplacementList.h"
-#include "TextLines.h"
 #include "zt32_STR.h"
 
 QList<CodePair> codePairs(const ReplacementList &list)
@@ -33,21 +32,33 @@ int replaceCodePairs(QString &text, const QList<CodePair> &pairs, MessageBoxServ
 {
     int applied = 0;
     for (const CodePair &pair : pairs) {
-        const QString search = resolvedCodeSearch(text, pair.search, boxes);
-        if (!containsExactly(text, search))
-            continue;
-        text = replaceAllExact(text, search, pair.replacement);
-        ++applied;
+        // A search text is contained exactly when replacing it finds an occurrence.
+        int found = 0;
+        text = replaceAllExact(text, resolvedCodeSearch(text, pair.search, boxes), pair.replacement, &found);
+        if (found > 0)
+            ++applied;
     }
     return applied;
 }
 
 QString codeViewText(const QByteArray &bytes)
 {
+    // One pass: CR LF stays, a lone CR or LF becomes CR LF.
     const QString text = CodePage::ansiToString(bytes);
-    QString result = splitLines(text).join(QLatin1String("\r\n"));
-    // splitLines drops a break at the very end; the view keeps it as an empty last line.
-    if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
-        result += QLatin1String("\r\n");
+    const QStringView view(text);
+    QString result;
+    result.reserve(text.size() + text.size() / 64);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        result.append(view.mid(runStart, i - runStart));
+        result.append(QLatin1String("\r\n"));
+        if (c == QLatin1Char('\r') && i + 1 < view.size() && view[i + 1] == QLatin1Char('\n'))
+            ++i;
+        runStart = i + 1;
+    }
+    result.append(view.mid(runStart));
     return result;
 }

@@ -55,10 +55,13 @@ void TJvFileListBox::setItemIndex(int index)
 
 QString TJvFileListBox::fileName() const
 {
-    const QListWidgetItem *item = currentItem();
-    if (!item || currentRow() < 0)
-        return {};
-    return QDir(m_folder).filePath(item->text());
+    return currentRow() < 0 ? QString() : filePath(currentRow());
+}
+
+QString TJvFileListBox::filePath(int index) const
+{
+    const QListWidgetItem *entry = item(index);
+    return entry ? QDir(m_folder).filePath(entry->text()) : QString();
 }
 
 void TJvFileListBox::onCurrentRowChanged()

@@ -25,6 +25,8 @@ public:
     void setItemIndex(int index);
     // The list's folder joined to the current item's name; empty when none is current.
     QString fileName() const;
+    // The list's folder joined to item index's name.
+    QString filePath(int index) const;
 
 signals:
     void changed();

@@ -5,6 +5,7 @@
 #include "CodeRun.h"
 #include "ReplacementList.h"
 #include "RunGuard.h"
+#include "RunProgress.h"
 #include "TJvFileListBox.h"
 #include "TJvRichEdit.h"
 #include "TValueListEditor.h"
@@ -100,10 +101,10 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     };
     bool stopped = false;
     try {
+        RunProgress progress(*Gauge2, *JvFileListBox1);
         for (int i = 0; i < files && !stopped; ++i) {
-            Gauge2->setValue(i);
-            JvFileListBox1->setItemIndex(i);
-            const QString file = selectedFile();
+            progress.moveTo(i);
+            const QString file = JvFileListBox1->filePath(i);
             text = codeViewText(readWholeFile(file));
             processPendingMessages();
             const int applied = replaceCodePairs(*text, codePairs(ValueListEditor2->Strings()), m_boxes);
