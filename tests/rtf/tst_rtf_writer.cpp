@@ -166,6 +166,12 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("no font set before text that set none")
         << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0\\cpg65001 A;}}\\'e4\\'b8\\'ad\\par}")
         << QByteArray("\\pard \\'e4\\'b8\\'ad") << QStringLiteral("\u4E2D");
+    QTest::newRow("character defaults before the font table stay in the header")
+        << QByteArray("{\\rtf1\\ansi\\fs20{\\fonttbl{\\f0 A;}}{\\fs28 a}b\\par}")
+        << QByteArray("\\fs20\r\n{\\fonttbl{\\f0 A;}}") << QStringLiteral("ab");
+    QTest::newRow("page border words with their border")
+        << QByteArray("{\\rtf1 \\sectd\\pgbrdrl\\brdrs\\brdrw10 \\pard a\\par}") << QByteArray("\\pgbrdrl\\brdrs\\brdrw10")
+        << QStringLiteral("a");
     QTest::newRow("superscript ended before plain")
         << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
 }

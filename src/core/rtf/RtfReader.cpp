@@ -210,12 +210,19 @@ bool Reader::startsBody(const Token &token) const
             return info.scope != WordScope::Document;
         if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle)
             return true;
-        return info.scope == WordScope::Paragraph || info.scope == WordScope::Section || info.scope == WordScope::Row
-               || isShownCharacterWord(token.word);
+        if (info.scope == WordScope::Paragraph || info.scope == WordScope::Section || info.scope == WordScope::Row)
+            return true;
+        // Character words before the font table are the document's defaults, kept in the header.
+        return isShownCharacterWord(token.word) && !fontTableAhead(token);
     }
     default:
         return false;
     }
+}
+
+bool Reader::fontTableAhead(const Token &token) const
+{
+    return !m_tablesSeen && m_tokenizer.bytes().indexOf("{\\fonttbl", token.end) >= 0;
 }
 
 void Reader::handleHeaderToken(const Token &token)
@@ -236,6 +243,8 @@ void Reader::handleHeaderToken(const Token &token)
             m_doc.codePage = 850;
         else if (token.word == "deff")
             m_defaultFont = token.param;
+        else if (isShownCharacterWord(token.word))
+            setCharacter(token); // a default of the body's text, kept in the header too
     }
     (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += sourceOf(token);
 }
@@ -422,7 +431,9 @@ void Reader::handleWord(const Token &token)
     }
     WordScope scope = info.scope;
     if (word.startsWith("brdr") || word == "brsp")
-        scope = m_lastScope == WordScope::Row || m_lastScope == WordScope::Character ? m_lastScope : WordScope::Paragraph;
+        scope = m_lastScope == WordScope::Row || m_lastScope == WordScope::Character || m_lastScope == WordScope::Section
+                    ? m_lastScope
+                    : WordScope::Paragraph;
     else
         m_lastScope = scope;
     switch (scope) {

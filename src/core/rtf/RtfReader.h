@@ -79,6 +79,7 @@ private:
 
     void handleToken(const Token &token);
     bool startsBody(const Token &token) const;
+    bool fontTableAhead(const Token &token) const;
     void handleHeaderToken(const Token &token);
     void handleWord(const Token &token);
     void handleSymbol(const Token &token);
