@@ -38,11 +38,6 @@ QByteArray joinWords(const QList<QByteArray> &words)
     return joined;
 }
 
-QString latin(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes);
-}
-
 } // namespace
 
 Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes) {}
@@ -796,7 +791,7 @@ const QTextCharFormat &Reader::charFormat()
     QByteArray words;
     for (const Word &word : state.charWords)
         words += word.text;
-    format.setProperty(Kept::CharWords, latin(words));
+    format.setProperty(Kept::CharWords, sharedText(words));
     if (!state.fields.isEmpty()) {
         QStringList ids;
         QVariantList codes;
@@ -807,9 +802,30 @@ const QTextCharFormat &Reader::charFormat()
         format.setProperty(Kept::FieldIds, ids.join(u' '));
         format.setProperty(Kept::FieldCodes, codes);
     }
-    state.format = format;
+    state.format = sharedFormat(format);
     state.formatValid = true;
     return state.format;
+}
+
+QString Reader::sharedText(const QByteArray &latin1)
+{
+    auto found = m_sharedTexts.constFind(latin1);
+    if (found == m_sharedTexts.constEnd())
+        found = m_sharedTexts.insert(latin1, QString::fromLatin1(latin1));
+    return found.value();
+}
+
+QTextCharFormat Reader::sharedFormat(const QTextCharFormat &format)
+{
+    QList<QTextCharFormat> &equalWords = m_sharedFormats[format.stringProperty(Kept::CharWords)];
+    for (const QTextCharFormat &known : std::as_const(equalWords)) {
+        if (known == format)
+            return known;
+    }
+    // Formats that differ only by their field stay few per bucket: the search stays short.
+    if (equalWords.size() < 16)
+        equalWords.append(format);
+    return format;
 }
 
 void Reader::addRaw(const QByteArray &source)
@@ -903,12 +919,12 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
     if (!tabs.isEmpty())
         format.setTabPositions(tabs);
     format.setProperty(Kept::BlockId, ++m_nextBlockId);
-    format.setProperty(Kept::ParagraphWords, latin(joinWords(state.paraWords)));
+    format.setProperty(Kept::ParagraphWords, sharedText(joinWords(state.paraWords)));
     QByteArray mark;
     for (const Word &word : state.charWords)
         mark += word.text;
-    format.setProperty(Kept::MarkWords, latin(mark));
-    format.setProperty(Kept::EndWord, latin(endWord));
+    format.setProperty(Kept::MarkWords, sharedText(mark));
+    format.setProperty(Kept::EndWord, sharedText(endWord));
     if (!m_sectionSource.isEmpty())
         format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
     if (m_pendingRawAtStart)
@@ -951,7 +967,7 @@ void Reader::endRow()
         addRaw("\\row ");
         return;
     }
-    m_table.rows.append(Row{std::exchange(m_rowCells, {}), latin(m_rowWords)});
+    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords)});
 }
 
 void Reader::flushTable()
@@ -959,7 +975,7 @@ void Reader::flushTable()
     if (!m_cellParas.isEmpty())
         m_rowCells.append(std::exchange(m_cellParas, {}));
     if (!m_rowCells.isEmpty())
-        m_table.rows.append(Row{std::exchange(m_rowCells, {}), latin(m_rowWords)});
+        m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords)});
     if (!m_table.rows.isEmpty())
         m_doc.body.append(std::exchange(m_table, Table{}));
 }

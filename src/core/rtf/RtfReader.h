@@ -108,6 +108,10 @@ private:
     const QTextCharFormat &charFormat();
     QTextBlockFormat blockFormat(const QByteArray &endWord);
     QByteArray sourceOf(const Token &token) const;
+    // Kept words and formats repeat across thousands of runs and paragraphs:
+    // equal ones share one copy, which keeps a large document's memory in bounds.
+    QString sharedText(const QByteArray &latin1);
+    QTextCharFormat sharedFormat(const QTextCharFormat &format);
 
     State &top() { return m_stack.last(); }
 
@@ -148,6 +152,9 @@ private:
 
     PictureData m_picture;
     int m_nextPicture = 0;
+
+    QHash<QByteArray, QString> m_sharedTexts;
+    QHash<QString, QList<QTextCharFormat>> m_sharedFormats; // by their character words
 
     // Font and colour table entries being read.
     qsizetype m_entryStart = -1;
