@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "AppError.h"
 #include "ScriptedBoxes.h"
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 
 template<typename Action>
 static QString errorOf(Action action)
@@ -23,30 +22,6 @@ static QString errorOf(Action action)
     }
     return {};
 }
-
-// Limits the size of files this process may write, so that a write fails even
-// for root; the signal the kernel would send is ignored for the duration.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_former);
-        m_formerHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_former;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_former);
-        std::signal(SIGXFSZ, m_formerHandler);
-    }
-
-private:
-    rlimit m_former{};
-    void (*m_formerHandler)(int);
-};
 
 class TestFileHelpers : public QObject
 {

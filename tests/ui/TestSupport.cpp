@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "TJvFileListBox.h"
 #include "Unit1.h"
 #include "zt32_ini.h"
 
@@ -92,4 +93,12 @@ void WindowFixture::destroyWindow()
 QByteArray rtfDocument(const QByteArray &body)
 {
     return QByteArrayLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ") + body + '}';
+}
+
+QStringList listedNames(const TForm1 &form)
+{
+    QStringList names;
+    for (int i = 0; i < form.JvFileListBox1->count(); ++i)
+        names.append(form.JvFileListBox1->item(i)->text());
+    return names;
 }

@@ -58,5 +58,8 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
+// The names the file list shows, in order.
+QStringList listedNames(const TForm1 &form);
+
 // A small RTF document whose one font is Arial and whose body is body, raw RTF.
 QByteArray rtfDocument(const QByteArray &body);

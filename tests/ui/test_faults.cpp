@@ -2,6 +2,7 @@
 // be read, a folder removed during a run, a disk that fills during a write, a run
 // stopped with Esc, and settings or list files that are unreadable, cut short, in
 // another encoding or full of garbage. The window reports, goes on and loses nothing.
+#include "FileSizeLimit.h"
 #include "ListFile.h"
 #include "ReplacementList.h"
 #include "TJvFileListBox.h"
@@ -24,36 +25,10 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
 enum class Run { CodeOpenFile, CodeAllFiles, TextOpenFile, TextAllFiles };
-
-// Files may grow to at most bytes while it lives; a write past it fails with EFBIG
-// instead of killing the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_former);
-        m_formerHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_former;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_former);
-        std::signal(SIGXFSZ, m_formerHandler);
-    }
-
-private:
-    rlimit m_former{};
-    void (*m_formerHandler)(int) = SIG_DFL;
-};
 
 QStringList entriesOf(const QString &folder)
 {

@@ -18,13 +18,6 @@ QByteArray letter(const QByteArray &word)
     return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + word + "\\par}";
 }
 
-QStringList listedNames(const TForm1 &form)
-{
-    QStringList names;
-    for (int i = 0; i < form.JvFileListBox1->count(); ++i)
-        names.append(form.JvFileListBox1->item(i)->text());
-    return names;
-}
 } // namespace
 
 class TestFiles : public QObject

@@ -20,13 +20,6 @@
 namespace {
 const QByteArray kLetter = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Cher client,\\par Bonjour\\par}";
 
-QStringList listedNames(const TForm1 &form)
-{
-    QStringList names;
-    for (int i = 0; i < form.JvFileListBox1->count(); ++i)
-        names.append(form.JvFileListBox1->item(i)->text());
-    return names;
-}
 } // namespace
 
 class TestWindow : public QObject
