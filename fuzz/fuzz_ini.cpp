@@ -51,18 +51,9 @@ inline QString checkSettingsFile(const QByteArray &bytes, const QString &folder)
 }
 
 #ifndef TOLVAN_FUZZ_REPLAY
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    static QCoreApplication app(*argc, *argv);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
+#include "FuzzEntry.h"
+TOLVAN_FUZZ_TARGET([](const QByteArray &bytes) {
     static QTemporaryDir folder;
-    const QString failure = checkSettingsFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), folder.path());
-    if (!failure.isEmpty())
-        qFatal("%s", qPrintable(failure));
-    return 0;
-}
+    return checkSettingsFile(bytes, folder.path());
+})
 #endif

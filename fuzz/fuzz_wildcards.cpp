@@ -41,11 +41,6 @@ inline QString checkWildcards(const QByteArray &bytes)
 }
 
 #ifndef TOLVAN_FUZZ_REPLAY
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
-{
-    const QString failure = checkWildcards(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    if (!failure.isEmpty())
-        qFatal("%s", qPrintable(failure));
-    return 0;
-}
+#include "FuzzEntry.h"
+TOLVAN_FUZZ_TARGET(checkWildcards)
 #endif

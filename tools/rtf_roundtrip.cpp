@@ -48,14 +48,12 @@ bool replaceAsOpenFileCommand(QTextDocument &doc, const QStringList &lines, QStr
         *error = refused.message();
         return false;
     }
-    for (const TextPair &pair : textPairs(list)) {
-        if (pair.search == pair.replacement) {
-            *error = QStringLiteral("Les 2 chaines sont identiques");
-            return false;
-        }
+    bool identical = false;
+    for (const TextPair &pair : pairsBeforeIdentical(textPairs(list), &identical))
         replaceAllInDocument(doc, pair.search, pair.replacement, FindOption::WholeWord);
-    }
-    return true;
+    if (identical)
+        *error = QStringLiteral("Les 2 chaines sont identiques");
+    return !identical;
 }
 
 } // namespace

@@ -16,6 +16,18 @@ QList<TextPair> textPairs(const ReplacementList &list)
     return pairs;
 }
 
+QList<TextPair> pairsBeforeIdentical(const QList<TextPair> &pairs, bool *identical)
+{
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].search == pairs[i].replacement) {
+            *identical = true;
+            return pairs.first(i);
+        }
+    }
+    *identical = false;
+    return pairs;
+}
+
 void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text)
 {
     // insertText alone would take the format before the selection's start.

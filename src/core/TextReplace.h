@@ -16,6 +16,9 @@ struct TextPair
     QString replacement;
 };
 QList<TextPair> textPairs(const ReplacementList &list);
+// The pairs the open-file command applies: those before the first whose two texts
+// are equal; identical tells whether such a pair stopped the list there.
+QList<TextPair> pairsBeforeIdentical(const QList<TextPair> &pairs, bool *identical);
 
 struct DocumentReplaceResult
 {

@@ -24,12 +24,12 @@ void TForm1::btn_rtf_1Click()
         DLG_Message(m_boxes, QStringLiteral("Pas d'occurence \u00e0 traiter"), MsgKind::Warning);
         return;
     }
-    for (const TextPair &pair : textPairs(ValueListEditor1->Strings())) {
-        if (pair.search == pair.replacement) {
-            DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
-            return;
-        }
+    bool identical = false;
+    for (const TextPair &pair : pairsBeforeIdentical(textPairs(ValueListEditor1->Strings()), &identical))
         RTF_ReplaceAll(*RTF, pair.search, pair.replacement, FindOption::WholeWord);
+    if (identical) {
+        DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
+        return;
     }
     RTF->saveToFile(selectedFile());
 }
