@@ -78,7 +78,7 @@ void TestCommandLine::refuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option") << QStringList{"--preview"} << "Option inconnue : --preview";
+    QTest::newRow("unknown option") << QStringList{"--nimporte"} << "Option inconnue : --nimporte";
     QTest::newRow("unknown letter") << QStringList{"-x"} << "Option inconnue : -x";
     QTest::newRow("letters joined") << QStringList{"-hv"} << "Option inconnue : -hv";
     QTest::newRow("switch given a value") << QStringList{"--help=oui"} << "L'option --help ne prend pas de valeur";
