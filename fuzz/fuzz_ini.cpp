@@ -22,7 +22,7 @@ inline QString checkSettingsFile(const QByteArray &bytes, const QString &folder)
 
     const QString stored = INI_ReadString(QStringLiteral("tolvan_RTF"), QStringLiteral("Form1"), QStringLiteral("0:0:800:600"), path);
     try {
-        positionFromStored(stored, QRect(0, 0, 800, 600), QRect(0, 0, 1920, 1080));
+        positionOnScreens(stored, QRect(0, 0, 800, 600), {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
     } catch (const AppError &) {
     }
     INI_ReadInteger(options, QStringLiteral("LARGEUR_LISTE1"), 150, path);

@@ -3,7 +3,11 @@
 # missing ones when run as root, then configures and builds.
 set -euo pipefail
 
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+          # Qt's own texts in French; the icon's PNGs drawn from its SVG.
+          qt6-translations-l10n librsvg2-bin
+          # The Debian package (cpack -G DEB, dpkg-shlibdeps) and the checks of its desktop files.
+          dpkg-dev file desktop-file-utils appstream)
 
 missing=()
 for package in "${PACKAGES[@]}"; do

@@ -1,6 +1,7 @@
 #include "zt32_ini.h"
 
 #include "AppError.h"
+#include "DataLocations.h"
 #include "IniFile.h"
 
 #include <QCoreApplication>
@@ -46,13 +47,7 @@ QString INI_ExecutablePath()
 
 QString INI_FileName()
 {
-    const QString executable = INI_ExecutablePath();
-    if (executable.isEmpty())
-        return {};
-    const QFileInfo info(executable);
-    if (info.suffix().isEmpty())
-        return executable + QStringLiteral(".INI");
-    return executable.left(executable.size() - info.suffix().size()) + QStringLiteral("INI");
+    return settingsFilePath();
 }
 
 QString INI_AppDir()
@@ -159,7 +154,10 @@ QString positionToStored(const QRect &geometry)
     return QStringLiteral("%1:%2:%3:%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height());
 }
 
-QRect positionFromStored(const QString &stored, const QRect &current, const QRect &workArea)
+namespace {
+
+// The four integers of a stored position; AppError on fewer pieces or a piece that is no integer.
+QRect parseStoredPosition(const QString &stored)
 {
     const QStringList pieces = INI_Explode(stored, QStringLiteral(":"));
     if (pieces.size() < 4)
@@ -172,11 +170,66 @@ QRect positionFromStored(const QString &stored, const QRect &current, const QRec
         if (!ok)
             throw AppError(QStringLiteral("''%1'' n'est pas une valeur enti\u00e8re valide").arg(pieces.at(i)));
     }
-    int left = numbers[0];
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+// The load rules, read in the work area's own coordinates so that they hold on
+// every screen of a desktop, not only on the one at the origin.
+QRect applyPositionRules(const QRect &stored, const QRect &current, const QRect &workArea)
+{
+    const QPoint origin = workArea.topLeft();
+    int left = stored.x() - origin.x();
     if (left > workArea.width())
         left = workArea.width() - current.width();
-    const int top = qMax(numbers[1], 0);
-    const int width = qMin(numbers[2], workArea.width());
-    const int height = qMin(numbers[3], workArea.height());
-    return QRect(left, top, width, height);
+    const int top = qMax(stored.y() - origin.y(), 0);
+    const int width = qMin(stored.width(), workArea.width());
+    const int height = qMin(stored.height(), workArea.height());
+    return QRect(left + origin.x(), top + origin.y(), width, height);
+}
+
+// The work area that holds most of the window; the first one (the primary
+// screen) when none holds any of it.
+QRect homeWorkArea(const QRect &window, const QList<QRect> &workAreas)
+{
+    QRect home = workAreas.first();
+    qint64 best = 0;
+    for (const QRect &area : workAreas) {
+        const QRect common = area.intersected(window);
+        const qint64 size = qint64(common.width()) * common.height();
+        if (size > best)
+            best = size, home = area;
+    }
+    return home;
+}
+
+// The band that must stay reachable to move the window: its title bar.
+constexpr int TitleBandHeight = 24;
+// How much of that band must lie on one work area.
+constexpr int MinimumReachableWidth = 100;
+
+bool isReachable(const QRect &window, const QList<QRect> &workAreas)
+{
+    const QRect band(window.x(), window.y(), window.width(), qMin(window.height(), TitleBandHeight));
+    for (const QRect &area : workAreas) {
+        const QRect common = area.intersected(band);
+        if (common.width() >= qMin(MinimumReachableWidth, band.width()) && common.height() >= band.height())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QRect positionOnScreens(const QString &stored, const QRect &current, const QList<QRect> &workAreas)
+{
+    const QRect raw = parseStoredPosition(stored);
+    if (workAreas.isEmpty())
+        return raw;
+    const QRect home = homeWorkArea(raw, workAreas);
+    QRect placed = applyPositionRules(raw, current, home);
+    if (isReachable(placed, workAreas))
+        return placed;
+    placed.moveLeft(qBound(home.left(), placed.left(), home.left() + home.width() - placed.width()));
+    placed.moveTop(qBound(home.top(), placed.top(), home.top() + home.height() - placed.height()));
+    return placed;
 }

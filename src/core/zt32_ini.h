@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,9 @@
 void INI_SetExecutablePath(const QString &path);
 QString INI_ExecutablePath();
 
-// Executable path with its extension replaced by ".INI" (appended when none).
+// The settings file: the executable's path with its extension replaced by ".INI"
+// (appended when none), or a file of that name in the user's configuration folder
+// when the program is installed (DataLocations.h).
 QString INI_FileName();
 // Folder of the executable with a trailing "/", spelled as on disk.
 QString INI_AppDir();
@@ -35,8 +38,13 @@ QStringList INI_Explode(const QString &text, const QString &separator);
 
 // Window position stored as "left:top:width:height".
 QString positionToStored(const QRect &geometry);
-// The position read back under the load rules: a left edge beyond the work
-// area's width goes to that width minus the current width, a negative top to 0,
-// width and height shrink to the work area. Throws AppError on a piece that is
-// no integer or on fewer than four pieces.
-QRect positionFromStored(const QString &stored, const QRect &current, const QRect &workArea);
+// The stored position read back on a desktop of one or more screens (their work
+// areas, the primary first). The load rules apply on the screen that holds most
+// of the window, in that work area's coordinates: a left edge beyond the work
+// area's width goes to that width minus the current width, a top above the work
+// area to its top, width and height shrink to the work area. A window whose title
+// bar then lies outside every work area is brought back into that screen (the
+// primary one when the stored position is on no screen at all), so the window
+// comes back on its own screen and never off screen. Throws AppError on a piece
+// that is no integer or on fewer than four pieces.
+QRect positionOnScreens(const QString &stored, const QRect &current, const QList<QRect> &workAreas);

@@ -73,6 +73,7 @@ void TJvRichEdit::loadFromFile(const QString &path)
     }
     QTextCursor start(document());
     setCursor(start);
+    emit loaded(path);
 }
 
 void TJvRichEdit::saveToFile(const QString &path) const

@@ -46,6 +46,10 @@ public:
     // Where the next search in this view starts.
     int searchPosition = 0;
 
+signals:
+    // A file was loaded into the view.
+    void loaded(const QString &path);
+
 private:
     QTextCursor cursor() const;
     void setCursor(const QTextCursor &cursor);

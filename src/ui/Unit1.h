@@ -105,6 +105,11 @@ public:
     QAction *RTF_SAVE = nullptr;
     QAction *Font_Size = nullptr;
 
+    // Opens the folder of a path given on the command line; for a file, the window
+    // selects and loads that file when it is shown. Call before show(). Throws
+    // AppError for a path that leads to no folder and no file.
+    void openAtStart(const QString &path);
+
     // Window events.
     void FormCreate();
     void FormShow();
@@ -187,10 +192,15 @@ private:
     QAction *addCommand(const QString &name, const QString &caption, const QKeySequence &shortcut);
     void reportError(const QString &message);
     void processPendingMessages();
+    // The title: the open file's name before the designed caption.
+    void showOpenFileInTitle(const QString &path);
+    int startItemIndex();
 
     MessageBoxService &m_boxes;
     PlatformServices &m_platform;
     bool m_shown = false;
+    QString m_caption;    // the designed window title
+    QString m_startFile;  // the file named on the command line, selected when the window is shown
     bool m_closingRefused = false;
     int m_runDepth = 0;
     // Encoding and load outcome of each list file, for its next save.

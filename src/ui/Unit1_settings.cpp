@@ -2,6 +2,7 @@
 // terms, grid and panel sizes, the two list files and the code view's font.
 #include "Unit1.h"
 
+#include "DataLocations.h"
 #include "ReplacementList.h"
 #include "TJvDirectoryEdit.h"
 #include "TJvFileListBox.h"
@@ -24,10 +25,17 @@ namespace {
 const QString Options = QStringLiteral("OPTIONS");
 const QString CheckItems = QStringLiteral("CASES_A_COCHER");
 
-QRect workAreaOf(const QWidget &window)
+// The work areas of the desktop's screens, the primary one first.
+QList<QRect> workAreas()
 {
-    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    return screen->availableGeometry();
+    QList<QRect> areas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    }
+    return areas;
 }
 
 void INI_SavePosition(const QWidget &window, const QString &path = {})
@@ -39,7 +47,7 @@ void INI_LoadPosition(QWidget &window, const QString &path = {})
 {
     const QRect current(window.pos(), window.size());
     const QString stored = INI_ReadString(INI_AppName(false), window.objectName(), positionToStored(current), path);
-    const QRect position = positionFromStored(stored, current, workAreaOf(window));
+    const QRect position = positionOnScreens(stored, current, workAreas());
     window.move(position.topLeft());
     window.resize(position.size());
 }
@@ -75,11 +83,6 @@ int pointSizeOf(const QWidget &view)
     return font.pointSize() > 0 ? font.pointSize() : qRound(font.pixelSize() * 72.0 / view.logicalDpiY());
 }
 
-QString listFilePath(const char16_t *fileName)
-{
-    return INI_AppDir() + QString::fromUtf16(fileName);
-}
-
 void loadList(TValueListEditor &grid, const char16_t *fileName, ListFileState &state)
 {
     const QString path = listFilePath(fileName);
@@ -112,9 +115,9 @@ void TForm1::INI_GETExecute()
         [this] { INI_LoadPosition(*this); },
         [this] { INI_LoadChecks(*this); },
         [this] {
-            QString folder = INI_ReadString(Options, QStringLiteral("DOSSIER"), INI_AppDir());
+            QString folder = INI_ReadString(Options, QStringLiteral("DOSSIER"), {});
             if (!QFileInfo(folder).isDir())
-                folder = INI_AppDir();
+                folder = defaultTemplateFolder();
             JvDirectoryEdit1->setText(folder); // its change handler lists the folder
         },
         [this] {

@@ -1,26 +1,46 @@
-// Start, close, key preview and the small commands of the window.
+// Start, title, close, key preview and the small commands of the window.
 #include "Unit1.h"
 
+#include "CommandLine.h"
+#include "DataLocations.h"
 #include "PanelSplitter.h"
 #include "PlatformServices.h"
 #include "TJvCaptionPanel.h"
+#include "TJvDirectoryEdit.h"
 #include "TJvFileListBox.h"
 #include "TJvRichEdit.h"
 #include "zt32_Dialogs.h"
-#include "zt32_ini.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QTabWidget>
+#include <utility>
 
 void TForm1::FormCreate()
 {
     StopRequested = false;
+    m_caption = windowTitle();
+    // Every load of the formatted view (user's pick, runs, delete) shows the file in the title.
+    connect(RTF, &TJvRichEdit::loaded, this, &TForm1::showOpenFileInTitle);
     guarded([this] { INI_GETExecute(); });
+}
+
+void TForm1::showOpenFileInTitle(const QString &path)
+{
+    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + m_caption);
+}
+
+void TForm1::openAtStart(const QString &path)
+{
+    const StartTarget target = startTargetFor(path);
+    JvDirectoryEdit1->setText(target.folder); // its change handler lists the folder
+    m_startFile = target.fileName;
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -35,10 +55,26 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     PageControl1->setCurrentIndex(0);
+    const int start = startItemIndex();
     if (JvFileListBox1->count() > 0) {
-        JvFileListBox1->setItemIndex(0);
+        JvFileListBox1->setItemIndex(start);
         JvFileListBox1Change();
     }
+}
+
+// The item of the file named on the command line, or the first one.
+int TForm1::startItemIndex()
+{
+    const QString name = std::exchange(m_startFile, QString());
+    if (name.isEmpty())
+        return 0;
+    for (int i = 0; i < JvFileListBox1->count(); ++i) {
+        if (JvFileListBox1->item(i)->text() == name)
+            return i;
+    }
+    DLG_Warning(m_boxes, QStringLiteral("Le fichier \"%1\" n'est pas dans la liste : le filtre de fichiers \"%2\" ne le "
+                                        "retient pas.").arg(name, Edit_MAsk->text()));
+    return 0;
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -101,12 +137,12 @@ int TForm1::INI_ShellOpen(const QString &target)
 
 void TForm1::Enligne1Click()
 {
-    INI_ShellOpen(INI_AppDir() + QStringLiteral("README.md"));
+    INI_ShellOpen(programDocumentPath(QStringLiteral("README.md")));
 }
 
 void TForm1::Rvisions1Click()
 {
-    INI_ShellOpen(INI_AppDir() + QStringLiteral("CHANGELOG.md"));
+    INI_ShellOpen(programDocumentPath(QStringLiteral("CHANGELOG.md")));
 }
 
 void TForm1::Gestiondeslistes1Click()

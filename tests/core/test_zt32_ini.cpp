@@ -58,9 +58,10 @@ void TestIni::paths()
     QCOMPARE(INI_AppDir(), m_dir->filePath(QStringLiteral("Prog/")));
     QCOMPARE(INI_AppName(false), QStringLiteral("tolvan_RTF"));
     QCOMPARE(INI_AppName(true), QStringLiteral("TOLVAN_RTF"));
-    INI_SetExecutablePath(QStringLiteral("/opt/Outils.v2/Tolvan.exe"));
-    QCOMPARE(INI_FileName(), QStringLiteral("/opt/Outils.v2/Tolvan.INI"));
-    QCOMPARE(INI_AppDir(), QStringLiteral("/opt/Outils.v2/"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Outils.v2")));
+    INI_SetExecutablePath(m_dir->filePath(QStringLiteral("Outils.v2/Tolvan.exe")));
+    QCOMPARE(INI_FileName(), m_dir->filePath(QStringLiteral("Outils.v2/Tolvan.INI")));
+    QCOMPARE(INI_AppDir(), m_dir->filePath(QStringLiteral("Outils.v2/")));
     QCOMPARE(INI_AppName(false), QStringLiteral("Tolvan"));
 }
 
@@ -251,24 +252,40 @@ void TestIni::explode()
 void TestIni::position_data()
 {
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<QRect>>("workAreas");
     QTest::addColumn<QRect>("expected");
-    // Current window 300 wide at (5, 5); work area 1000 x 700.
-    QTest::newRow("inside") << "10:20:800:600" << QRect(10, 20, 800, 600);
-    QTest::newRow("left beyond the work area") << "1200:20:400:300" << QRect(700, 20, 400, 300);
-    QTest::newRow("left at the work area's edge kept") << "1000:20:400:300" << QRect(1000, 20, 400, 300);
-    QTest::newRow("negative top") << "10:-40:400:300" << QRect(10, 0, 400, 300);
-    QTest::newRow("oversized width and height") << "10:20:1500:900" << QRect(10, 20, 1000, 700);
-    QTest::newRow("negative left kept") << "-50:20:400:300" << QRect(-50, 20, 400, 300);
-    QTest::newRow("top below the work area kept") << "10:900:400:300" << QRect(10, 900, 400, 300);
-    QTest::newRow("pieces after the fourth ignored") << "1:2:3:4:x" << QRect(1, 2, 3, 4);
-    QTest::newRow("hexadecimal piece") << "$10:0:400:300" << QRect(16, 0, 400, 300);
+    // Current window 300 wide at (5, 5); the primary work area is 1000 x 700.
+    const QRect primary(0, 0, 1000, 700);
+    const QList<QRect> one{primary};
+    QTest::newRow("inside") << "10:20:800:600" << one << QRect(10, 20, 800, 600);
+    QTest::newRow("left beyond the work area") << "1200:20:400:300" << one << QRect(700, 20, 400, 300);
+    QTest::newRow("left at the work area's edge brought back in") << "1000:20:400:300" << one << QRect(600, 20, 400, 300);
+    QTest::newRow("negative top") << "10:-40:400:300" << one << QRect(10, 0, 400, 300);
+    QTest::newRow("oversized width and height") << "10:20:1500:900" << one << QRect(10, 20, 1000, 700);
+    QTest::newRow("negative left kept") << "-50:20:400:300" << one << QRect(-50, 20, 400, 300);
+    QTest::newRow("title bar barely on screen brought back in") << "-350:20:400:300" << one << QRect(0, 20, 400, 300);
+    QTest::newRow("left of every screen brought back in") << "-3000:50:400:300" << one << QRect(0, 50, 400, 300);
+    QTest::newRow("top below the work area brought back in") << "10:900:400:300" << one << QRect(10, 400, 400, 300);
+    QTest::newRow("pieces after the fourth ignored") << "1:2:3:4:x" << one << QRect(1, 2, 3, 4);
+    QTest::newRow("hexadecimal piece") << "$10:0:400:300" << one << QRect(16, 0, 400, 300);
+    QTest::newRow("work area under a top panel") << "10:5:400:300" << QList<QRect>{QRect(0, 30, 1000, 670)}
+                                                 << QRect(10, 30, 400, 300);
+
+    const QList<QRect> rightScreen{primary, QRect(1000, 0, 1280, 1024)};
+    QTest::newRow("second screen keeps the window") << "1100:50:1200:900" << rightScreen << QRect(1100, 50, 1200, 900);
+    QTest::newRow("second screen's own size limits")
+        << "1100:50:1200:1100" << rightScreen << QRect(1100, 50, 1200, 1024);
+    QTest::newRow("screen gone since the save") << "2400:50:800:600" << one << QRect(700, 50, 800, 600);
+    QTest::newRow("screen left of the primary")
+        << "-1200:100:800:600" << QList<QRect>{primary, QRect(-1280, 0, 1280, 1024)} << QRect(-1200, 100, 800, 600);
 }
 
 void TestIni::position()
 {
     QFETCH(QString, stored);
+    QFETCH(QList<QRect>, workAreas);
     QFETCH(QRect, expected);
-    QCOMPARE(positionFromStored(stored, QRect(5, 5, 300, 200), QRect(0, 0, 1000, 700)), expected);
+    QCOMPARE(positionOnScreens(stored, QRect(5, 5, 300, 200), workAreas), expected);
     QCOMPARE(positionToStored(QRect(-5, 6, 700, 500)), QStringLiteral("-5:6:700:500"));
 }
 
@@ -288,7 +305,7 @@ void TestIni::positionErrors()
     QFETCH(QString, message);
     QString thrown;
     try {
-        positionFromStored(stored, QRect(0, 0, 300, 200), QRect(0, 0, 1000, 700));
+        positionOnScreens(stored, QRect(0, 0, 300, 200), {QRect(0, 0, 1000, 700)});
     } catch (const AppError &error) {
         thrown = error.message();
     }

@@ -221,12 +221,12 @@ void TestSettings::positionRules_data()
     QTest::newRow("inside the work area") << "30:40:650:500" << QRect(30, 40, 650, 500);
     QTest::newRow("left edge beyond the work area")
         << QStringLiteral("%1:40:650:500").arg(area.width() + 1) << QRect(area.width() - DesignWidth, 40, 650, 500);
-    QTest::newRow("left edge at the work area's width stays") << QStringLiteral("%1:40:650:500").arg(area.width())
-                                                              << QRect(area.width(), 40, 650, 500);
+    QTest::newRow("left edge at the work area's width brought back in")
+        << QStringLiteral("%1:40:650:500").arg(area.width()) << QRect(area.width() - 650, 40, 650, 500);
     QTest::newRow("negative top becomes 0") << "30:-25:650:500" << QRect(30, 0, 650, 500);
     QTest::newRow("negative left edge kept") << "-30:40:650:500" << QRect(-30, 40, 650, 500);
-    QTest::newRow("top below the work area kept") << QStringLiteral("30:%1:650:500").arg(area.height() + 50)
-                                                  << QRect(30, area.height() + 50, 650, 500);
+    QTest::newRow("top below the work area brought back in")
+        << QStringLiteral("30:%1:650:500").arg(area.height() + 50) << QRect(30, area.height() - 500, 650, 500);
     QTest::newRow("oversized width and height shrink")
         << QStringLiteral("30:40:%1:%2").arg(area.width() + 400).arg(area.height() + 300)
         << QRect(30, 40, area.width(), area.height());
