@@ -1,9 +1,240 @@
 #include "TextReplace.h"
 
 #include "ReplacementList.h"
+#include "rtf/KeptProperties.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <optional>
+
+namespace Kept = rtf::Kept;
+
+namespace {
+
+// A replacement never crosses the edge of a text flow, whatever find options it is given.
+FindOptions replacing(FindOptions options)
+{
+    return options | FindOption::OneFlow;
+}
+
+QTextCharFormat formatAt(const QTextDocument &doc, int position)
+{
+    const QTextBlock block = doc.findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (it.fragment().contains(position))
+            return it.fragment().charFormat();
+    }
+    return {};
+}
+
+int pieceAt(const QTextDocument &doc, int position)
+{
+    return position < 0 ? 0 : formatAt(doc, position).intProperty(Kept::RawBeforeId);
+}
+
+// The nearest position from position on, in direction step, that holds a character
+// rather than a break; -1 when there is none.
+int characterNear(const QTextDocument &doc, int position, int step)
+{
+    for (int at = position; at >= 0 && at < doc.characterCount() - 1; at += step) {
+        const QTextBlock block = doc.findBlock(at);
+        if (at != block.position() + block.length() - 1)
+            return at;
+    }
+    return -1;
+}
+
+QStringList fieldIdsAt(const QTextDocument &doc, int position)
+{
+    if (position < 0)
+        return {};
+    return formatAt(doc, position).stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+}
+
+bool sameParagraph(const QTextBlock &a, const QTextBlock &b)
+{
+    const QVariant id = a.blockFormat().property(Kept::BlockId);
+    return id.isValid() && id == b.blockFormat().property(Kept::BlockId);
+}
+
+// Source kept before a character is written once per piece, at the first
+// character that carries the piece's id.
+bool startsPiece(const QTextDocument &doc, int position)
+{
+    const int piece = pieceAt(doc, position);
+    return piece != 0 && pieceAt(doc, characterNear(doc, position - 1, -1)) != piece;
+}
+
+// The source kept before the characters of a match after its first, each piece once, in order.
+QByteArray piecesInside(const QTextDocument &doc, const TextMatch &match)
+{
+    QByteArray source;
+    int piece = pieceAt(doc, characterNear(doc, match.start, +1));
+    for (int at = characterNear(doc, match.start + 1, +1); at >= 0 && at < match.end();
+         at = characterNear(doc, at + 1, +1)) {
+        const QTextCharFormat format = formatAt(doc, at);
+        const int id = format.intProperty(Kept::RawBeforeId);
+        if (id != 0 && id != piece)
+            source += format.property(Kept::RawBefore).toByteArray();
+        if (id != 0)
+            piece = id;
+    }
+    return source;
+}
+
+// What removing a match would take out of the document besides its text: the
+// source kept before its characters, and the fields whose whole result it is,
+// which stay as fields with an empty result.
+QByteArray sourceRemovedWith(const QTextDocument &doc, const TextMatch &match)
+{
+    const QTextCharFormat format = formatAt(doc, match.start);
+    QByteArray source;
+    if (startsPiece(doc, match.start))
+        source += format.property(Kept::RawBefore).toByteArray();
+    source += piecesInside(doc, match);
+    const QStringList ids = format.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+    const QVariantList codes = format.property(Kept::FieldCodes).toList();
+    const QStringList outside = fieldIdsAt(doc, characterNear(doc, match.start - 1, -1))
+                                + fieldIdsAt(doc, characterNear(doc, match.end(), +1));
+    qsizetype kept = 0;
+    while (kept < ids.size() && outside.contains(ids[kept]))
+        ++kept;
+    for (qsizetype i = kept; i < ids.size(); ++i)
+        source += "{\\field" + (i < codes.size() ? codes[i].toByteArray() : QByteArray()) + "{\\fldrslt ";
+    source += QByteArray("}}").repeated(ids.size() - kept);
+    return source;
+}
+
+int freshPieceId(const QTextDocument &doc)
+{
+    int highest = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            highest = qMax(highest, it.fragment().charFormat().intProperty(Kept::RawBeforeId));
+    }
+    return highest + 1;
+}
+
+void setPiece(QTextDocument &doc, int from, int to, const QTextCharFormat &piece)
+{
+    QTextCursor cursor(&doc);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(piece);
+}
+
+enum class Place { BeforeOwn, AfterOwn };
+
+// Source to be written with the character at position, before or after the
+// piece written there already.
+void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place)
+{
+    const QTextCharFormat format = formatAt(doc, position);
+    QTextCharFormat piece;
+    if (startsPiece(doc, position)) {
+        const QByteArray own = format.property(Kept::RawBefore).toByteArray();
+        piece.setProperty(Kept::RawBefore, place == Place::BeforeOwn ? source + own : own + source);
+        setPiece(doc, position, position + 1, piece);
+        return;
+    }
+    const int former = format.intProperty(Kept::RawBeforeId);
+    const int fresh = freshPieceId(doc);
+    piece.setProperty(Kept::RawBefore, source);
+    piece.setProperty(Kept::RawBeforeId, fresh);
+    setPiece(doc, position, position + 1, piece);
+    if (former == 0)
+        return;
+    // The characters that went on with the former piece, written before, go on
+    // with the new one, so that it is not written a second time.
+    int end = position + 1;
+    for (int at = characterNear(doc, end, +1); at >= 0 && pieceAt(doc, at) == former;
+         at = characterNear(doc, end, +1))
+        end = at + 1;
+    QTextCharFormat goesOn;
+    goesOn.setProperty(Kept::RawBeforeId, fresh);
+    if (end > position + 1)
+        setPiece(doc, position + 1, end, goesOn);
+}
+
+// Keeps source at position: with the next character of its paragraph, or at the
+// paragraph's end when none follows.
+void keepSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place)
+{
+    for (QTextBlock block = doc.findBlock(position); block.isValid(); block = block.next()) {
+        const int at = qMax(position, block.position());
+        if (at < block.position() + block.length() - 1) {
+            addSourceAt(doc, at, source, place);
+            return;
+        }
+        if (!block.next().isValid() || !sameParagraph(block, block.next())) {
+            QTextBlockFormat format = block.blockFormat();
+            format.setProperty(Kept::RawEnd, source + format.property(Kept::RawEnd).toByteArray());
+            QTextCursor(block).setBlockFormat(format);
+            return;
+        }
+    }
+}
+
+// A match that joins two paragraphs leaves the end of the second, with the text
+// after the match: its end word, its mark's words and the source kept before it.
+struct ParagraphEnd
+{
+    QVariant endWord;
+    QVariant markWords;
+    QVariant rawEnd;
+};
+
+std::optional<ParagraphEnd> joinedParagraphEnd(const QTextDocument &doc, const TextMatch &match)
+{
+    const QTextBlock first = doc.findBlock(match.start);
+    const QTextBlock last = doc.findBlock(match.end());
+    if (first == last || sameParagraph(first, last))
+        return std::nullopt;
+    // A part of a split paragraph leaves its end to the part after it.
+    if (last.next().isValid() && sameParagraph(last, last.next()))
+        return std::nullopt;
+    const QTextBlockFormat format = last.blockFormat();
+    return ParagraphEnd{format.property(Kept::EndWord), format.property(Kept::MarkWords),
+                        format.property(Kept::RawEnd)};
+}
+
+void restoreParagraphEnd(QTextCursor &cursor, const ParagraphEnd &end)
+{
+    QTextBlockFormat format = cursor.blockFormat();
+    const auto put = [&format](int property, const QVariant &value) {
+        if (value.isValid())
+            format.setProperty(property, value);
+        else
+            format.clearProperty(property);
+    };
+    put(Kept::EndWord, end.endWord);
+    put(Kept::MarkWords, end.markWords);
+    put(Kept::RawEnd, end.rawEnd);
+    cursor.setBlockFormat(format);
+}
+
+// Replaces one match; returns the position behind the inserted text.
+int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement)
+{
+    const std::optional<ParagraphEnd> end = joinedParagraphEnd(doc, match);
+    // The replacement carries the source kept inside the match after its own; a
+    // removal leaves it all before the text that follows.
+    const QByteArray source = replacement.isEmpty() ? sourceRemovedWith(doc, match) : piecesInside(doc, match);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(match.start);
+    cursor.setPosition(match.end(), QTextCursor::KeepAnchor);
+    replaceSelectionKeepingFormat(cursor, replacement);
+    const int after = cursor.position();
+    if (end)
+        restoreParagraphEnd(cursor, *end);
+    if (!source.isEmpty())
+        keepSourceAt(doc, match.start, source, replacement.isEmpty() ? Place::BeforeOwn : Place::AfterOwn);
+    return after;
+}
+
+} // namespace
 
 QList<TextPair> textPairs(const ReplacementList &list)
 {
@@ -37,23 +268,24 @@ void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text)
     cursor.insertText(text, format);
 }
 
+bool replacementApplies(const QTextDocument &doc, const QString &search, FindOptions options)
+{
+    return containsMatch(doc, search, replacing(options));
+}
+
 DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &search, const QString &replacement,
                                            FindOptions options)
 {
     DocumentReplaceResult result;
-    if (search.isEmpty())
-        return result;
     // Any range at least as long as the content reaches its end from every start.
     const int range = doc.characterCount();
+    const FindOptions find = replacing(options);
     QTextCursor cursor(&doc);
     // One edit block: a view lays the document out once, at the end, not after every replacement.
     cursor.beginEditBlock();
-    for (int found = FindText(doc, search, 0, range, options); found >= 0;
-         found = FindText(doc, search, result.end, range, options)) {
-        cursor.setPosition(found);
-        cursor.setPosition(found + int(search.size()), QTextCursor::KeepAnchor);
-        replaceSelectionKeepingFormat(cursor, replacement);
-        result.end = cursor.position();
+    for (TextMatch match = findMatch(doc, search, 0, range, find); match.found();
+         match = findMatch(doc, search, result.end, range, find)) {
+        result.end = replaceMatch(doc, match, replacement);
         ++result.replaced;
     }
     cursor.endEditBlock();

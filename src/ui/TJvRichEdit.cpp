@@ -96,11 +96,6 @@ void TJvRichEdit::setText(const QString &text)
         m_rich->setPlainText(text);
 }
 
-int TJvRichEdit::FindText(const QString &term, int start, int range, FindOptions options) const
-{
-    return ::FindText(*document(), term, start, range, options);
-}
-
 QTextCursor TJvRichEdit::cursor() const
 {
     return m_rich ? m_rich->textCursor() : m_plain->textCursor();

@@ -224,8 +224,8 @@ void TextReplaceTest::openFileRefused()
         QVERIFY(!wasWritten(fixture, QStringLiteral("a.rtf")));
 }
 
-// Three files and the count boxes after each; the containment test reads the
-// text each file shows in the formatted view, exactly and case-sensitive.
+// Files and the count boxes after each; the containment test passes a row
+// exactly when the find replaces something in the file.
 void TextReplaceTest::allFiles_data()
 {
     QTest::addColumn<QList<QByteArray>>("bodies");
@@ -241,9 +241,12 @@ void TextReplaceTest::allFiles_data()
     QTest::newRow("text split by formatting")
         << QList<QByteArray>{"Cher cl{\\b ient}", "rien"} << QStringList{"client=patient"}
         << QStringList{"Cher patient", "rien"} << QList<int>{1, 1};
-    QTest::newRow("containment is case-sensitive")
-        << QList<QByteArray>{"MADAME", "madame"} << QStringList{"madame=Madame"} << QStringList{"MADAME", "Madame"}
-        << QList<int>{0, 1};
+    QTest::newRow("containment ignores case as the find does")
+        << QList<QByteArray>{"MADAME", "madame"} << QStringList{"madame=Madame"} << QStringList{"Madame", "Madame"}
+        << QList<int>{1, 2};
+    QTest::newRow("containment counts only what the find replaces")
+        << QList<QByteArray>{"NOM_CLIENT", "Nous restons"} << QStringList{"NOM=Dupont", "NOUS RESTONS=Nous demeurons"}
+        << QStringList{"NOM_CLIENT", "Nous demeurons"} << QList<int>{0, 1};
     QTest::newRow("containment across a paragraph break")
         << QList<QByteArray>{"la fin\\par d\\'e9" "but"} << QStringList{QString::fromUtf8("fin|début=suite")}
         << QStringList{"la suite"} << QList<int>{1};
