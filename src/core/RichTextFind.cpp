@@ -177,15 +177,37 @@ bool holdsFootnote(const QTextFormat &format)
     return false;
 }
 
+QStringList fieldIds(const QTextFormat &format)
+{
+    return format.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+}
+
+// A paragraph break lies inside the fields that go on from the text before it
+// to the text after it.
+QStringList fieldIdsOfBreak(const QTextBlock &before, const QTextBlock &after)
+{
+    QTextBlock::iterator last = before.end();
+    const QStringList ids = before.begin() == last ? QStringList() : fieldIds((--last).fragment().charFormat());
+    const QStringList next = after.begin().atEnd() ? QStringList() : fieldIds(after.begin().fragment().charFormat());
+    qsizetype common = 0;
+    while (common < ids.size() && common < next.size() && ids[common] == next[common])
+        ++common;
+    return ids.first(common);
+}
+
 // OneFlow, besides the cell and frame edges the window keeps out: all characters
-// of a match are in the same field result (or all outside fields), none is a
-// picture, no footnote is anchored between two of them, and no paragraph break
-// it would join holds kept source. Other source kept before one of its
-// characters (bookmarks, comment anchors) goes with the replacement.
+// and breaks of a match are in the same field result (or all outside fields),
+// none is a picture, no footnote is anchored between two of them, and no
+// paragraph break it would join holds kept source. Other source kept before one
+// of its characters (bookmarks, comment anchors) goes with the replacement.
 bool leavesItsFlow(const QTextDocument &doc, const TextMatch &match)
 {
-    bool first = true;
-    QString fields;
+    std::optional<QStringList> fields; // those of the match's first character or break
+    const auto inFields = [&fields](const QStringList &ids) {
+        if (!fields)
+            fields = ids;
+        return *fields == ids;
+    };
     int piece = 0;
     for (QTextBlock block = doc.findBlock(match.start); block.isValid() && block.position() < match.end();
          block = block.next()) {
@@ -196,22 +218,19 @@ bool leavesItsFlow(const QTextDocument &doc, const TextMatch &match)
             if (fragment.position() >= match.end())
                 break;
             const QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat())
-                return true;
-            const QString ids = format.stringProperty(Kept::FieldIds);
             const int id = format.intProperty(Kept::RawBeforeId);
-            if (first) {
-                fields = ids;
-                piece = id;
-                first = false;
-            } else if (ids != fields || (id != 0 && id != piece && holdsFootnote(format))) {
+            const bool first = !fields;
+            if (format.isImageFormat() || !inFields(fieldIds(format)))
                 return true;
-            }
-            if (id != 0)
+            if (!first && id != 0 && id != piece && holdsFootnote(format))
+                return true;
+            if (first || id != 0)
                 piece = id;
         }
         const int separator = block.position() + block.length() - 1;
-        if (separator < match.end() && block.next().isValid() && breakKeepsSource(block, block.next()))
+        const QTextBlock next = block.next();
+        if (separator >= match.start && separator < match.end() && next.isValid()
+            && (breakKeepsSource(block, next) || !inFields(fieldIdsOfBreak(block, next))))
             return true;
     }
     return false;

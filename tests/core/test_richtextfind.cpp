@@ -210,6 +210,11 @@ void TestRichTextFind::oneFlow_data()
     QTest::newRow("from before a field into its result") << field << "Avant Jean" << "";
     QTest::newRow("from a field result out of it") << field << "Dupont fin" << "";
     QTest::newRow("field instruction never searched") << field << "MERGEFIELD" << "";
+    const QByteArray fieldEndsParagraph = "\\pard {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt fin}}\\par\\pard d\\'e9but\\par";
+    QTest::newRow("from a field result over the break after it") << fieldEndsParagraph << "fin\r" << "";
+    const QByteArray twoParagraphField = "\\pard {\\field{\\*\\fldinst QUOTE}{\\fldrslt un\\par deux}} trois\\par";
+    QTest::newRow("a field result's own paragraph break") << twoParagraphField << "un\rdeux" << "un\rdeux";
+    QTest::newRow("out of a field result of two paragraphs") << twoParagraphField << "deux trois" << "";
     const QByteArray nested = "\\pard {\\field{\\*\\fldinst REF a}{\\fldrslt x {\\field{\\*\\fldinst REF b}"
                               "{\\fldrslt in}}ner}}\\par";
     QTest::newRow("over a nested field's result") << nested << "x inner" << "";
