@@ -1,5 +1,6 @@
 #include "TJvRichEdit.h"
 
+#include "CodeRun.h"
 #include "TextReplace.h"
 #include "rtf/RichTextFile.h"
 #include "rtf/CodePage.h"
@@ -78,7 +79,7 @@ void TJvRichEdit::loadFromFile(const QString &path)
 void TJvRichEdit::saveToFile(const QString &path) const
 {
     if (m_plain)
-        writeFileAtomically(path, CodePage::stringToAnsi(text()));
+        writeFileAtomically(path, codeViewBytes(text(), path));
     else
         writeFileAtomically(path, rtf::saveFormatted(*document(), hasTxtExtension(path)));
 }
