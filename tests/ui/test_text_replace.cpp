@@ -150,6 +150,16 @@ void TextReplaceTest::openFile_data()
     QTest::newRow("bar is a paragraph break")
         << QByteArray("la fin\\par d\\'e9" "but ici") << QStringList{QString::fromUtf8("fin|début=suite|et fin")}
         << "la suite\ret fin ici" << QStringList() << true;
+    QTest::newRow("whole words by one rule")
+        << QByteArray("NOM_CLIENT NOM, l'\\'e9cole M. Dupont prix #\\'a3")
+        << QStringList{"NOM=Dupont", "l'=la ", "M. =Monsieur ", QString::fromUtf8(" #£=# £")}
+        << QString::fromUtf8("NOM_CLIENT Dupont, la école Monsieur Dupont prix# £") << QStringList() << true;
+    QTest::newRow("a bar key stops at a cell's edge")
+        << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Nom :\\cell Dupont\\cell\\row\\pard fin")
+        << QStringList{"Nom :|=Nom : Dupont"} << "\rNom :\rDupont\rfin" << QStringList() << true;
+    QTest::newRow("inside a field result")
+        << QByteArray("Cher {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt Dupont}},")
+        << QStringList{"Dupont=Martin", "Cher Martin=x"} << "Cher Martin," << QStringList() << true;
     QTest::newRow("nothing matches, written all the same")
         << QByteArray("abc") << QStringList{"zz=y"} << "abc" << QStringList() << true;
     QTest::newRow("empty key ends") << QByteArray("abc") << QStringList{"=y"} << "abc" << QStringList() << true;
