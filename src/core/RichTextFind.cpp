@@ -254,7 +254,7 @@ std::optional<Window> windowAt(const QTextBlock &block, int start, qsizetype bre
     const qsizetype from = offset > 0 ? unitStart(text, offset - 1) : 0;
     Window window{text.mid(from), block.position() + int(from), 0};
     window.firstPart = window.source.size() + (breaks > 0 ? 1 : 0);
-    const Flow flow = oneFlow ? flowOf(block) : Flow{};
+    const Flow flow = oneFlow && breaks > 0 ? flowOf(block) : Flow{};
     QTextBlock next = block;
     for (qsizetype i = 0; i < breaks; ++i) {
         next = next.next();
