@@ -152,9 +152,20 @@ bool holdsSource(const QTextFormat &format, int property)
     return !format.property(property).toByteArray().isEmpty();
 }
 
-// Joining a block to the next one would drop the source kept at the end of the
-// first or at the start of the second, or a section break. Two parts of one
-// paragraph (split by an earlier replacement) join freely.
+bool holdsFootnote(const QTextFormat &format, int property)
+{
+    const QByteArray source = format.property(property).toByteArray();
+    for (qsizetype at = source.indexOf("\\footnote"); at >= 0; at = source.indexOf("\\footnote", at + 1)) {
+        const qsizetype after = at + 9;
+        if (after == source.size() || source[after] < 'a' || source[after] > 'z')
+            return true;
+    }
+    return false;
+}
+
+// A paragraph break that a match may not join: a section break, a footnote at
+// the end of the paragraph before, or source kept before the next one's start.
+// Two parts of one paragraph (split by an earlier replacement) join freely.
 bool breakKeepsSource(const QTextBlock &before, const QTextBlock &after)
 {
     const QTextBlockFormat first = before.blockFormat();
@@ -162,19 +173,8 @@ bool breakKeepsSource(const QTextBlock &before, const QTextBlock &after)
     const QVariant id = first.property(Kept::BlockId);
     if (id.isValid() && id == second.property(Kept::BlockId))
         return false;
-    return holdsSource(first, Kept::RawEnd) || first.stringProperty(Kept::EndWord) == QLatin1String("\\sect")
+    return holdsFootnote(first, Kept::RawEnd) || first.stringProperty(Kept::EndWord) == QLatin1String("\\sect")
            || holdsSource(second, Kept::RawStart) || holdsSource(second, Kept::SectionSource);
-}
-
-bool holdsFootnote(const QTextFormat &format)
-{
-    const QByteArray source = format.property(Kept::RawBefore).toByteArray();
-    for (qsizetype at = source.indexOf("\\footnote"); at >= 0; at = source.indexOf("\\footnote", at + 1)) {
-        const qsizetype after = at + 9;
-        if (after == source.size() || source[after] < 'a' || source[after] > 'z')
-            return true;
-    }
-    return false;
 }
 
 QStringList fieldIds(const QTextFormat &format)
@@ -197,9 +197,9 @@ QStringList fieldIdsOfBreak(const QTextBlock &before, const QTextBlock &after)
 
 // OneFlow, besides the cell and frame edges the window keeps out: all characters
 // and breaks of a match are in the same field result (or all outside fields),
-// none is a picture, no footnote is anchored between two of them, and no
-// paragraph break it would join holds kept source. Other source kept before one
-// of its characters (bookmarks, comment anchors) goes with the replacement.
+// none is a picture, no footnote is anchored between two of them, and it joins
+// no paragraphs that breakKeepsSource keeps apart. Other source kept inside it
+// (bookmarks, comment anchors) goes with the replacement.
 bool leavesItsFlow(const QTextDocument &doc, const TextMatch &match)
 {
     std::optional<QStringList> fields; // those of the match's first character or break
@@ -222,7 +222,7 @@ bool leavesItsFlow(const QTextDocument &doc, const TextMatch &match)
             const bool first = !fields;
             if (format.isImageFormat() || !inFields(fieldIds(format)))
                 return true;
-            if (!first && id != 0 && id != piece && holdsFootnote(format))
+            if (!first && id != 0 && id != piece && holdsFootnote(format, Kept::RawBefore))
                 return true;
             if (first || id != 0)
                 piece = id;

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <optional>
 
 namespace Kept = rtf::Kept;
@@ -67,19 +68,30 @@ bool startsPiece(const QTextDocument &doc, int position)
     return piece != 0 && pieceAt(doc, characterNear(doc, position - 1, -1)) != piece;
 }
 
-// The source kept before the characters of a match after its first, each piece once, in order.
+// The source kept inside a match, each piece once and in order: before its
+// characters after the first, and at the end of each paragraph it joins to the next.
 QByteArray piecesInside(const QTextDocument &doc, const TextMatch &match)
 {
     QByteArray source;
-    int piece = pieceAt(doc, characterNear(doc, match.start, +1));
-    for (int at = characterNear(doc, match.start + 1, +1); at >= 0 && at < match.end();
-         at = characterNear(doc, at + 1, +1)) {
-        const QTextCharFormat format = formatAt(doc, at);
-        const int id = format.intProperty(Kept::RawBeforeId);
-        if (id != 0 && id != piece)
-            source += format.property(Kept::RawBefore).toByteArray();
-        if (id != 0)
-            piece = id;
+    std::optional<int> piece; // the piece written last, from the match's first character on
+    for (QTextBlock block = doc.findBlock(match.start); block.isValid() && block.position() < match.end();
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= match.start)
+                continue;
+            if (fragment.position() >= match.end())
+                break;
+            const QTextCharFormat format = fragment.charFormat();
+            const int id = format.intProperty(Kept::RawBeforeId);
+            if (piece && id != 0 && id != *piece)
+                source += format.property(Kept::RawBefore).toByteArray();
+            if (!piece || id != 0)
+                piece = id;
+        }
+        const int separator = block.position() + block.length() - 1;
+        if (separator >= match.start && separator < match.end() && !sameParagraph(block, block.next()))
+            source += block.blockFormat().property(Kept::RawEnd).toByteArray();
     }
     return source;
 }
@@ -177,8 +189,11 @@ void keepSourceAt(QTextDocument &doc, int position, const QByteArray &source, Pl
     }
 }
 
-// A match that joins two paragraphs leaves the end of the second, with the text
+// A match over a paragraph break leaves the end of its last block with the text
 // after the match: its end word, its mark's words and the source kept before it.
+// When that block is a part of another paragraph that goes on in a later part,
+// the end stays there, and the joined paragraph ends as the first did, the
+// source kept at its end having gone with the replacement.
 struct ParagraphEnd
 {
     QVariant endWord;
@@ -190,47 +205,61 @@ std::optional<ParagraphEnd> joinedParagraphEnd(const QTextDocument &doc, const T
 {
     const QTextBlock first = doc.findBlock(match.start);
     const QTextBlock last = doc.findBlock(match.end());
-    if (first == last || sameParagraph(first, last))
+    if (first == last)
         return std::nullopt;
-    // A part of a split paragraph leaves its end to the part after it.
-    if (last.next().isValid() && sameParagraph(last, last.next()))
-        return std::nullopt;
+    if (!sameParagraph(first, last) && last.next().isValid() && sameParagraph(last, last.next()))
+        return ParagraphEnd{first.blockFormat().property(Kept::EndWord),
+                            first.blockFormat().property(Kept::MarkWords), QVariant()};
     const QTextBlockFormat format = last.blockFormat();
     return ParagraphEnd{format.property(Kept::EndWord), format.property(Kept::MarkWords),
                         format.property(Kept::RawEnd)};
 }
 
-void restoreParagraphEnd(QTextCursor &cursor, const ParagraphEnd &end)
+// The blocks from position from to position to, after a replacement that joined
+// or split paragraphs: all are parts of the first paragraph (Qt gives a joined
+// block the format of either), and the last ends as end says.
+void shapeReplacedParagraphs(QTextDocument &doc, int from, int to, const QTextBlockFormat &paragraph,
+                             const std::optional<ParagraphEnd> &end)
 {
-    QTextBlockFormat format = cursor.blockFormat();
-    const auto put = [&format](int property, const QVariant &value) {
-        if (value.isValid())
-            format.setProperty(property, value);
-        else
-            format.clearProperty(property);
-    };
-    put(Kept::EndWord, end.endWord);
-    put(Kept::MarkWords, end.markWords);
-    put(Kept::RawEnd, end.rawEnd);
-    cursor.setBlockFormat(format);
+    const QTextBlock last = doc.findBlock(to);
+    for (QTextBlock block = doc.findBlock(from); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = paragraph;
+        if (block == last && end) {
+            const auto put = [&format](int property, const QVariant &value) {
+                if (value.isValid())
+                    format.setProperty(property, value);
+                else
+                    format.clearProperty(property);
+            };
+            put(Kept::EndWord, end->endWord);
+            put(Kept::MarkWords, end->markWords);
+            put(Kept::RawEnd, end->rawEnd);
+        }
+        QTextCursor(block).setBlockFormat(format);
+        if (block == last)
+            break;
+    }
 }
 
 // Replaces one match; returns the position behind the inserted text.
 int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement)
 {
+    const QTextBlockFormat paragraph = doc.findBlock(match.start).blockFormat();
     const std::optional<ParagraphEnd> end = joinedParagraphEnd(doc, match);
-    // The replacement carries the source kept inside the match after its own; a
-    // removal leaves it all before the text that follows.
-    const QByteArray source = replacement.isEmpty() ? sourceRemovedWith(doc, match) : piecesInside(doc, match);
+    // The replacement's first character carries the source kept inside the match,
+    // after its own; a replacement without characters leaves all the source the
+    // match held, fields included, before the text that follows.
+    const bool carries = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) { return c != u'\r'; });
+    const QByteArray source = carries ? piecesInside(doc, match) : sourceRemovedWith(doc, match);
     QTextCursor cursor(&doc);
     cursor.setPosition(match.start);
     cursor.setPosition(match.end(), QTextCursor::KeepAnchor);
     replaceSelectionKeepingFormat(cursor, replacement);
     const int after = cursor.position();
-    if (end)
-        restoreParagraphEnd(cursor, *end);
+    if (end || replacement.contains(u'\r'))
+        shapeReplacedParagraphs(doc, match.start, after, paragraph, end);
     if (!source.isEmpty())
-        keepSourceAt(doc, match.start, source, replacement.isEmpty() ? Place::BeforeOwn : Place::AfterOwn);
+        keepSourceAt(doc, carries ? match.start : after, source, carries ? Place::AfterOwn : Place::BeforeOwn);
     return after;
 }
 

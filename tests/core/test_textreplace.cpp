@@ -36,6 +36,7 @@ struct Structure
     int rows = 0;
     int cells = 0;
     int fields = 0; // field groups in the written document, results empty or not
+    int bookmarks = 0;
     bool operator==(const Structure &) const = default;
 };
 
@@ -55,13 +56,20 @@ Structure structureOf(const QTextDocument &doc)
 {
     Structure structure;
     countTables(doc.rootFrame(), structure);
-    structure.fields = countWord(rtf::saveFormatted(doc, false), "fldinst");
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    structure.fields = countWord(written, "fldinst");
+    structure.bookmarks = countWord(written, "bkmkstart") + countWord(written, "bkmkend");
     return structure;
 }
 
 QString describe(const Structure &s)
 {
-    return QStringLiteral("%1 tables, %2 rows, %3 cells, %4 fields").arg(s.tables).arg(s.rows).arg(s.cells).arg(s.fields);
+    return QStringLiteral("%1 tables, %2 rows, %3 cells, %4 fields, %5 bookmark marks")
+        .arg(s.tables)
+        .arg(s.rows)
+        .arg(s.cells)
+        .arg(s.fields)
+        .arg(s.bookmarks);
 }
 
 // The format a replacement must keep: that of the first character it replaces.
@@ -223,11 +231,24 @@ private:
         return out;
     }
 
+    // The run's text, sometimes with a bookmark around a part of it: kept source
+    // that a match takes with it.
+    QByteArray runSource(const QString &text)
+    {
+        if (m_random.bounded(4) != 0)
+            return escaped(text);
+        const int from = int(m_random.bounded(int(text.size())));
+        const int to = from + 1 + int(m_random.bounded(int(text.size()) - from));
+        const QByteArray name = "b" + QByteArray::number(m_nextBookmark++);
+        return escaped(text.left(from)) + "{\\*\\bkmkstart " + name + "}" + escaped(text.mid(from, to - from))
+               + "{\\*\\bkmkend " + name + "}" + escaped(text.mid(to));
+    }
+
     void addRun(int flow)
     {
         const QString text = runText();
         const QByteArray words = formatWords();
-        const QByteArray run = "{" + words + (words.isEmpty() ? "" : " ") + escaped(text) + "}";
+        const QByteArray run = "{" + words + (words.isEmpty() ? "" : " ") + runSource(text) + "}";
         int charFlow = flow;
         if (m_random.bounded(5) == 0) {
             charFlow = m_nextFlow++;
@@ -286,6 +307,7 @@ private:
 
     QRandomGenerator &m_random;
     int m_nextFlow = 1;
+    int m_nextBookmark = 1;
 };
 
 struct Pair
@@ -424,6 +446,16 @@ void TestTextReplace::keepsTheDocument_data()
         << QByteArray("\\pard la fin\\par\\pard d\\'e9but ici{\\*\\bkmkend x}\\par\\pard apr\\'e8s\\par")
         << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la suite ici\rapr\u00e8s")
         << QByteArray("ici{\\*\\bkmkend x}\\par");
+    QTest::newRow("the source at a joined paragraph's end goes with the replacement")
+        << QByteArray("\\pard la fin{\\*\\bkmkend x}\\par\\pard d\\'e9but\\par") << QStringLiteral("fin\rd\u00e9but")
+        << "suite" << "la suite" << QByteArray("la {\\*\\bkmkend x}suite\\par");
+    QTest::newRow("no join over a footnote at a paragraph's end")
+        << QByteArray("\\pard la fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par") << QStringLiteral("fin\rd\u00e9but")
+        << "suite" << QStringLiteral("la fin\rd\u00e9but") << QByteArray("{\\footnote");
+    QTest::newRow("a field result replaced by a break alone: the field stays")
+        << field << "Jean Dupont" << "\r" << "Avant \r fin" << QByteArray("{\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt }}");
+    QTest::newRow("a bookmarked word replaced by a break alone: the bookmark stays")
+        << bookmark << "Dupont" << "\r" << "M. \r, merci" << QByteArray("{\\*\\bkmkstart nom}{\\*\\bkmkend nom},");
     QTest::newRow("no join over a section break")
         << QByteArray("\\pard la fin\\sect\\pard d\\'e9but\\par") << QStringLiteral("fin\rd\u00e9but") << "suite"
         << QStringLiteral("la fin\rd\u00e9but") << QByteArray("\\sect");
