@@ -227,6 +227,10 @@ void TestRichTextFind::oneFlow_data()
         << "supercalifragile";
     QTest::newRow("bookmark before the first letter")
         << QByteArray("\\pard M. {\\*\\bkmkstart nom}Dupont{\\*\\bkmkend nom}\\par") << "Dupont" << "Dupont";
+    QTest::newRow("over a bookmark at a paragraph's end")
+        << QByteArray("\\pard fin{\\*\\bkmkend x}\\par\\pard d\\'e9but\\par") << "fin\rd\u00e9but" << "fin\rd\u00e9but";
+    QTest::newRow("over a footnote at a paragraph's end")
+        << QByteArray("\\pard fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par") << "fin\rd\u00e9but" << "";
     QTest::newRow("over a section break") << QByteArray("\\pard fin\\sect\\pard d\\'e9but\\par") << "fin\rd\u00e9but"
                                           << "";
     QTest::newRow("over a plain paragraph break") << QByteArray("\\pard fin\\par\\pard d\\'e9but\\par")
