@@ -1,9 +1,12 @@
 #include "CodeRun.h"
 
+#include "AppError.h"
 #include "rtf/CodePage.h"
 #include "CodeReplace.h"
 #include "ReplacementList.h"
 #include "zt32_STR.h"
+
+#include <QDir>
 
 QList<CodePair> codePairs(const ReplacementList &list)
 {
@@ -61,4 +64,27 @@ QString codeViewText(const QByteArray &bytes)
     }
     result.append(view.mid(runStart));
     return result;
+}
+
+void refuseUnwritableCodeText(const QString &text, const QString &file)
+{
+    const qsizetype at = CodePage::firstUnencodable(text);
+    if (at < 0)
+        return;
+    const char32_t character = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()
+                                   ? QChar::surrogateToUcs4(text[at], text[at + 1])
+                                   : char32_t(text[at].unicode());
+    const qsizetype line = QStringView(text).first(at).count(u'\n') + 1;
+    throw AppError(QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : le caract\u00e8re \u00ab %2 \u00bb "
+                                  "(U+%3) de la ligne %4 n'existe pas en Windows-1252. Le fichier n'a pas \u00e9t\u00e9 "
+                                  "modifi\u00e9.")
+                       .arg(QDir::toNativeSeparators(file), QString::fromUcs4(&character, 1),
+                            QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'),
+                            QString::number(line)));
+}
+
+QByteArray codeViewBytes(const QString &text, const QString &file)
+{
+    refuseUnwritableCodeText(text, file);
+    return CodePage::stringToAnsi(text);
 }

@@ -5,17 +5,39 @@
 class QTextCursor;
 class QTextDocument;
 
-enum class FindOption { WholeWord = 0x1 };
+enum class FindOption {
+    WholeWord = 0x1, // an occurrence inside a longer word is not one
+    OneFlow = 0x2,   // an occurrence stays inside one text flow and takes no kept source with it
+};
 Q_DECLARE_FLAGS(FindOptions, FindOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(FindOptions)
 
+// An occurrence in a document: cursor positions. Its length may differ from the
+// term's when one of them is composed and the other decomposed (é, e + U+0301).
+struct TextMatch
+{
+    int start = -1;
+    int length = 0;
+
+    bool found() const { return start >= 0; }
+    int end() const { return start + length; }
+};
+
 // The rich-edit view's find. Offsets are cursor positions, where a paragraph
 // break and a table cell boundary count as one character, "\r" in term. Returns
-// the offset of the first occurrence beginning in [start, start + range], or -1.
-// Case is ignored character by character; WholeWord accepts only occurrences
-// whose neighbours are not letters or digits; an empty term is never found.
-// A call reads the document from the start offset up to the match only.
+// the first occurrence beginning in [start, start + range], or none. Letter case
+// is ignored character by character and canonically equal texts are equal; an
+// occurrence never begins or ends between a letter and its combining marks. An
+// empty term is never found. A call reads the document from the start offset up
+// to the match only. The word rule of WholeWord and the flows of OneFlow are
+// written down where they are applied, in RichTextFind.cpp.
+TextMatch findMatch(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options = {});
+
+// findMatch's start offset, -1 when there is none.
 int FindText(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options = {});
+
+// True when the document holds an occurrence of term: findMatch from the start.
+bool containsMatch(const QTextDocument &doc, const QString &term, FindOptions options);
 
 // The document's characters as find sees them: one per cursor position, breaks as "\r".
 QString documentTextCR(const QTextDocument &doc);

@@ -1,5 +1,6 @@
 #include "TJvRichEdit.h"
 
+#include "CodeRun.h"
 #include "TextReplace.h"
 #include "rtf/RichTextFile.h"
 #include "rtf/CodePage.h"
@@ -79,7 +80,7 @@ void TJvRichEdit::loadFromFile(const QString &path)
 void TJvRichEdit::saveToFile(const QString &path) const
 {
     if (m_plain)
-        writeFileAtomically(path, CodePage::stringToAnsi(text()));
+        writeFileAtomically(path, codeViewBytes(text(), path));
     else
         writeFileAtomically(path, rtf::saveFormatted(*document(), hasTxtExtension(path)));
 }
@@ -95,11 +96,6 @@ void TJvRichEdit::setText(const QString &text)
         m_plain->setPlainText(text);
     else
         m_rich->setPlainText(text);
-}
-
-int TJvRichEdit::FindText(const QString &term, int start, int range, FindOptions options) const
-{
-    return ::FindText(*document(), term, start, range, options);
 }
 
 QTextCursor TJvRichEdit::cursor() const

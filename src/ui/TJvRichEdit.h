@@ -1,6 +1,4 @@
 #pragma once
-#include "RichTextFind.h"
-
 #include <QWidget>
 
 class QAbstractScrollArea;
@@ -33,7 +31,6 @@ public:
     QString text() const;
     void setText(const QString &text);
 
-    int FindText(const QString &term, int start, int range, FindOptions options) const;
     int selStart() const;
     int selLength() const;
     void setSelStart(int start);

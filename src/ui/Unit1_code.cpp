@@ -9,7 +9,6 @@
 #include "TJvFileListBox.h"
 #include "TJvRichEdit.h"
 #include "TValueListEditor.h"
-#include "rtf/CodePage.h"
 #include "zt32_Dialogs.h"
 #include "zt32_FILE.h"
 
@@ -31,10 +30,13 @@ void TForm1::btn_Remplace_Code1Click()
             DLG_Warning(m_boxes, QStringLiteral("Occurence non trouv\u00e9e :\r\n\r\n") + search);
             continue;
         }
-        Memo1->setText(replaceAllExact(text, search, pair.replacement));
+        const QString replaced = replaceAllExact(text, search, pair.replacement);
+        const QString file = selectedFile();
+        // Refused before the view changes and the box says it is done.
+        refuseUnwritableCodeText(replaced, file);
+        Memo1->setText(replaced);
         DLG_Info(m_boxes, QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\n") + search
                               + QStringLiteral("\r\n\r\nPar\r\n\r\n") + pair.replacement);
-        const QString file = selectedFile();
         Memo1->saveToFile(file);
         RTF->loadFromFile(file);
         if (DLG_Confirm(m_boxes, QStringLiteral("Voir le RTF ?"), MsgKind::Confirmation))
@@ -110,7 +112,7 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
             const int applied = replaceCodePairs(*text, codePairs(ValueListEditor2->Strings()), m_boxes);
             if (applied > 0) {
                 replaced += applied;
-                writeFileAtomically(file, CodePage::stringToAnsi(*text));
+                writeFileAtomically(file, codeViewBytes(*text, file));
                 lastWritten = file;
             }
             stopped = StopRequested;

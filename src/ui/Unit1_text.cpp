@@ -2,7 +2,6 @@
 #include "Unit1.h"
 
 #include "ReplacementList.h"
-#include "RichTextFind.h"
 #include "RunGuard.h"
 #include "TJvFileListBox.h"
 #include "TJvRichEdit.h"
@@ -35,17 +34,15 @@ void TForm1::btn_rtf_1Click()
 }
 
 // Replaces the text list in the formatted view, which holds one file just loaded.
-// The containment test reads the view's own text, exactly and case-sensitive;
-// the count is that of the pairs that passed it.
+// The containment test passes a pair exactly when the find would replace
+// something; the count is that of the pairs that passed it.
 static int replaceTextPairsInView(TJvRichEdit &view, const QList<TextPair> &pairs)
 {
     int passed = 0;
-    QString text = documentTextCR(*view.document());
     for (const TextPair &pair : pairs) {
-        if (pair.search.isEmpty() || !text.contains(pair.search, Qt::CaseSensitive))
+        if (!replacementApplies(*view.document(), pair.search, FindOption::WholeWord))
             continue;
         RTF_ReplaceAll(view, pair.search, pair.replacement, FindOption::WholeWord);
-        text = documentTextCR(*view.document());
         ++passed;
     }
     return passed;

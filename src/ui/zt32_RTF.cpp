@@ -30,14 +30,14 @@ bool RTF_FindNext(TJvRichEdit &view, const QString &term, bool resume, FindOptio
     const int start = resume ? view.searchPosition : 0;
     // Any range at least as long as the content reaches its end from every start.
     const int range = view.document()->characterCount();
-    const int found = view.FindText(viewTerm, start, range, options);
-    if (found < 0)
+    // The occurrence's own length: a composed letter may stand for a decomposed one.
+    const TextMatch found = findMatch(*view.document(), viewTerm, start, range, options);
+    if (!found.found())
         return false;
-    const int length = int(viewTerm.size());
-    view.setSelStart(found);
-    view.setSelLength(length);
+    view.setSelStart(found.start);
+    view.setSelLength(found.length);
     view.SetFocus();
-    view.searchPosition = found + length;
+    view.searchPosition = found.end();
     return view.selLength() > 0;
 }
 

@@ -49,6 +49,8 @@ void TestCodePage::characterWithoutByte()
 {
     QVERIFY(CodePage::ansiCanEncode(QStringLiteral("\u0153")));
     QVERIFY(!CodePage::ansiCanEncode(QStringLiteral("\u4e2d")));
+    QCOMPARE(CodePage::firstUnencodable(QStringLiteral("ab\u2116c\u4e2d")), 2);
+    QCOMPARE(CodePage::firstUnencodable(QStringLiteral("\u00e9\u20ac")), -1);
     QCOMPARE(CodePage::stringToAnsi(QStringLiteral("a\u4e2db")).size(), 3);
     QCOMPARE(CodePage::stringToAnsi(QStringLiteral("a\u4e2db")).front(), 'a');
 }

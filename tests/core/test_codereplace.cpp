@@ -1,4 +1,6 @@
+#include "AppError.h"
 #include "CodeReplace.h"
+#include "CodeRun.h"
 
 #include <QTest>
 
@@ -8,6 +10,8 @@ class TestCodeReplace : public QObject
 private slots:
     void replaceAll_data();
     void replaceAll();
+    void codeViewBytes_data();
+    void codeViewBytes();
 };
 
 void TestCodeReplace::replaceAll_data()
@@ -37,6 +41,43 @@ void TestCodeReplace::replaceAll()
     int replaced = -1;
     QCOMPARE(replaceAllExact(text, search, replacement, &replaced), result);
     QCOMPARE(replaced, count);
+}
+
+// The code view's text as a file's bytes: Windows-1252, every byte it can hold;
+// a character it cannot hold refused with its line, never written as 0x1A or '?'.
+void TestCodeReplace::codeViewBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("refused"); // what the message must name; empty: written
+
+    QTest::newRow("windows-1252 letters and signs") << QStringLiteral("{\\rtf1 \u00e9\u20ac\u0153}\r\n")
+                                                    << QByteArray("{\\rtf1 \xe9\x80\x9c}\r\n") << QString();
+    QTest::newRow("undefined bytes as read") << QStringLiteral("\u0081\u009d") << QByteArray("\x81\x9d") << QString();
+    QTest::newRow("numero sign on line 2")
+        << QStringLiteral("{\\rtf1\r\nN\u2116 1}") << QByteArray()
+        << QStringLiteral("le caract\u00e8re \u00ab \u2116 \u00bb (U+2116) de la ligne 2 n'existe pas en Windows-1252");
+    QTest::newRow("character outside the basic plane")
+        << QStringLiteral("a\r\nb\r\n\U0001f600") << QByteArray()
+        << QStringLiteral("\u00ab \U0001f600 \u00bb (U+1F600) de la ligne 3");
+    QTest::newRow("first of two") << QStringLiteral("\u4e2d\u2116") << QByteArray() << QStringLiteral("(U+4E2D) de la ligne 1");
+}
+
+void TestCodeReplace::codeViewBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, refused);
+    const QString file = QStringLiteral("/mod\u00e8les/a.rtf");
+    try {
+        const QByteArray written = ::codeViewBytes(text, file);
+        QVERIFY(refused.isEmpty());
+        QCOMPARE(written, bytes);
+    } catch (const AppError &error) {
+        QVERIFY2(!refused.isEmpty(), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(refused), qPrintable(error.message()));
+        QVERIFY(error.message().contains(QStringLiteral("a.rtf")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCodeReplace)

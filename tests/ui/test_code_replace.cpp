@@ -71,6 +71,8 @@ private slots:
     void failureMidRun_data();
     void failureMidRun();
     void codeViewTextMatchesTheView();
+    void unwritableCharacterRefused_data();
+    void unwritableCharacterRefused();
 };
 
 void CodeReplaceTest::openFile_data()
@@ -414,6 +416,72 @@ void CodeReplaceTest::codeViewTextMatchesTheView()
     QCOMPARE(form.Memo1->text(), QString(shown).replace(QLatin1Char('f'), QLatin1Char('g')));
     form.Memo1->loadFromFile(fixture.templateFolder() + QStringLiteral("/a.rtf"));
     QCOMPARE(form.Memo1->text(), QString(shown).replace(QLatin1Char('f'), QLatin1Char('g')));
+}
+
+// A character Windows-1252 cannot hold, typed into the code view or coming from a
+// code-list value: every command that writes the code view refuses it with its
+// line, and the file keeps its bytes. An all-files run ends there; the files
+// before keep their changes.
+enum class CodeWrite { Save, OpenFile, AllFiles };
+Q_DECLARE_METATYPE(CodeWrite)
+
+void CodeReplaceTest::unwritableCharacterRefused_data()
+{
+    QTest::addColumn<CodeWrite>("command");
+    QTest::addColumn<bool>("typed"); // into the view; otherwise from the list's value
+    QTest::addColumn<QByteArray>("second"); // the open file afterwards
+    QTest::addColumn<QStringList>("boxesBefore");
+    const QByteArray untouched("un\r\ndeux N");
+    QTest::newRow("save after typing") << CodeWrite::Save << true << untouched << QStringList();
+    QTest::newRow("open file, typed") << CodeWrite::OpenFile << true << untouched << QStringList();
+    // The first row is done and written; the second is refused before its box.
+    QTest::newRow("open file, from the value") << CodeWrite::OpenFile << false << QByteArray("1\r\ndeux N")
+                                               << QStringList{replacedInfo("un", "1"), seeRtf};
+    QTest::newRow("all files, from the value") << CodeWrite::AllFiles << false << untouched
+                                               << QStringList{startQuestion(3)};
+}
+
+void CodeReplaceTest::unwritableCharacterRefused()
+{
+    QFETCH(CodeWrite, command);
+    QFETCH(bool, typed);
+    QFETCH(QByteArray, second);
+    QFETCH(QStringList, boxesBefore);
+
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "un\r\ndeux");
+    fixture.writeTemplate(QStringLiteral("b.rtf"), "un\r\ndeux N");
+    fixture.writeTemplate(QStringLiteral("c.rtf"), "un\r\ndeux N");
+    TForm1 &form = fixture.open();
+    form.JvFileListBox1->setItemIndex(1);
+    form.JvFileListBox1Change();
+    form.ValueListEditor2->Strings().replaceLines(
+        {QStringLiteral("un=1"), typed ? QStringLiteral("deux=2") : QStringLiteral("N=\u2116")});
+    if (typed)
+        form.Memo1->setText(form.Memo1->text() + QStringLiteral(" \u2116"));
+    const QString shown = form.Memo1->text();
+    fixture.boxes.answer(MsgAnswer::No); // no backup before an all-files run
+    switch (command) {
+    case CodeWrite::Save: form.RTF_SAVE->trigger(); break;
+    case CodeWrite::OpenFile: form.btn_Remplace_Code1->click(); break;
+    case CodeWrite::AllFiles: form.BTN_Remplace_CodeTOUS->click(); break;
+    }
+
+    QStringList boxes = fixture.boxes.texts();
+    QVERIFY(!boxes.isEmpty());
+    const MessageBoxRequest refusal = fixture.boxes.shown.last();
+    boxes.removeLast();
+    QCOMPARE(boxes, boxesBefore);
+    QVERIFY(refusal.errorIcon);
+    QVERIFY2(refusal.text.contains(QStringLiteral("\u00ab \u2116 \u00bb (U+2116) de la ligne 2")), qPrintable(refusal.text));
+    QVERIFY(refusal.text.contains(QStringLiteral("b.rtf")));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), second);
+    QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), QByteArray("un\r\ndeux N"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), command == CodeWrite::AllFiles ? QByteArray("1\r\ndeux")
+                                                                                          : QByteArray("un\r\ndeux"));
+    if (typed)
+        QCOMPARE(form.Memo1->text(), shown);
+    QVERIFY(!form.runInProgress());
 }
 
 QTEST_MAIN(CodeReplaceTest)

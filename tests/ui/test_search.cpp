@@ -19,6 +19,8 @@ class SearchTest : public QObject
 private slots:
     void textSearchSteps_data();
     void textSearchSteps();
+    void canonicalEquivalents_data();
+    void canonicalEquivalents();
     void codeSearchSteps_data();
     void codeSearchSteps();
     void notFoundKeepsTheSelection();
@@ -74,6 +76,37 @@ void SearchTest::textSearchSteps()
             QCOMPARE(form.RTF->searchPosition, expected + term.size());
         }
     }
+}
+
+// A composed letter finds its decomposed form and the other way round; the
+// selection and the next start cover the letters found, never half of one.
+void SearchTest::canonicalEquivalents_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::newRow("composed term, decomposed text") << QByteArray("cafe\\u769? ici") << QStringLiteral("caf\u00e9") << 0 << 5;
+    QTest::newRow("decomposed term, composed text") << QByteArray("caf\\'e9 ici") << QStringLiteral("cafe\u0301") << 0 << 4;
+    QTest::newRow("never half a letter") << QByteArray("cafe\\u769? e") << QStringLiteral("e") << 6 << 1;
+}
+
+void SearchTest::canonicalEquivalents()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, term);
+    QFETCH(int, start);
+    QFETCH(int, length);
+
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument(body));
+    TForm1 &form = fixture.open();
+    form.Edit_RTF_search->setText(term);
+    form.BTN_RTF_SEARCH->click();
+    QCOMPARE(fixture.boxes.texts(), QStringList());
+    QCOMPARE(form.RTF->selStart(), start);
+    QCOMPARE(form.RTF->selLength(), length);
+    QCOMPARE(form.RTF->searchPosition, start + length);
 }
 
 void SearchTest::codeSearchSteps_data()

@@ -150,6 +150,16 @@ void TextReplaceTest::openFile_data()
     QTest::newRow("bar is a paragraph break")
         << QByteArray("la fin\\par d\\'e9" "but ici") << QStringList{QString::fromUtf8("fin|début=suite|et fin")}
         << "la suite\ret fin ici" << QStringList() << true;
+    QTest::newRow("whole words by one rule")
+        << QByteArray("NOM_CLIENT NOM, l'\\'e9cole M. Dupont prix #\\'a3")
+        << QStringList{"NOM=Dupont", "l'=la ", "M. =Monsieur ", QString::fromUtf8(" #£=# £")}
+        << QString::fromUtf8("NOM_CLIENT Dupont, la école Monsieur Dupont prix# £") << QStringList() << true;
+    QTest::newRow("a bar key stops at a cell's edge")
+        << QByteArray("\\trowd\\cellx2000\\cellx4000\\pard\\intbl Nom :\\cell Dupont\\cell\\row\\pard fin")
+        << QStringList{"Nom :|=Nom : Dupont"} << "\rNom :\rDupont\rfin" << QStringList() << true;
+    QTest::newRow("inside a field result")
+        << QByteArray("Cher {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt Dupont}},")
+        << QStringList{"Dupont=Martin", "Cher Martin=x"} << "Cher Martin," << QStringList() << true;
     QTest::newRow("nothing matches, written all the same")
         << QByteArray("abc") << QStringList{"zz=y"} << "abc" << QStringList() << true;
     QTest::newRow("empty key ends") << QByteArray("abc") << QStringList{"=y"} << "abc" << QStringList() << true;
@@ -224,8 +234,8 @@ void TextReplaceTest::openFileRefused()
         QVERIFY(!wasWritten(fixture, QStringLiteral("a.rtf")));
 }
 
-// Three files and the count boxes after each; the containment test reads the
-// text each file shows in the formatted view, exactly and case-sensitive.
+// Files and the count boxes after each; the containment test passes a row
+// exactly when the find replaces something in the file.
 void TextReplaceTest::allFiles_data()
 {
     QTest::addColumn<QList<QByteArray>>("bodies");
@@ -241,9 +251,12 @@ void TextReplaceTest::allFiles_data()
     QTest::newRow("text split by formatting")
         << QList<QByteArray>{"Cher cl{\\b ient}", "rien"} << QStringList{"client=patient"}
         << QStringList{"Cher patient", "rien"} << QList<int>{1, 1};
-    QTest::newRow("containment is case-sensitive")
-        << QList<QByteArray>{"MADAME", "madame"} << QStringList{"madame=Madame"} << QStringList{"MADAME", "Madame"}
-        << QList<int>{0, 1};
+    QTest::newRow("containment ignores case as the find does")
+        << QList<QByteArray>{"MADAME", "madame"} << QStringList{"madame=Madame"} << QStringList{"Madame", "Madame"}
+        << QList<int>{1, 2};
+    QTest::newRow("containment counts only what the find replaces")
+        << QList<QByteArray>{"NOM_CLIENT", "Nous restons"} << QStringList{"NOM=Dupont", "NOUS RESTONS=Nous demeurons"}
+        << QStringList{"NOM_CLIENT", "Nous demeurons"} << QList<int>{0, 1};
     QTest::newRow("containment across a paragraph break")
         << QList<QByteArray>{"la fin\\par d\\'e9" "but"} << QStringList{QString::fromUtf8("fin|début=suite")}
         << QStringList{"la suite"} << QList<int>{1};

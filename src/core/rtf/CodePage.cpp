@@ -67,11 +67,16 @@ QByteArray stringToAnsi(const QString &text)
 
 bool ansiCanEncode(const QString &text)
 {
-    for (const QChar c : text) {
-        if (byteFor(c.unicode()) < 0)
-            return false;
+    return firstUnencodable(text) < 0;
+}
+
+qsizetype firstUnencodable(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteFor(text[i].unicode()) < 0)
+            return i;
     }
-    return true;
+    return -1;
 }
 
 } // namespace CodePage

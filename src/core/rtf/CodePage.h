@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Windows-1252 as a byte-preserving 8-bit code page: every byte maps to one
 // character and back, the five bytes the code page leaves undefined included.
@@ -9,4 +10,6 @@ QString ansiToString(const QByteArray &bytes);
 QByteArray stringToAnsi(const QString &text);
 // True when every character of text has a byte in Windows-1252.
 bool ansiCanEncode(const QString &text);
+// The index of the first UTF-16 unit of text without a byte in Windows-1252, -1 when none.
+qsizetype firstUnencodable(QStringView text);
 } // namespace CodePage
