@@ -83,11 +83,14 @@ QString g_journalFolder;
 
 const QString JournalPrefix = QStringLiteral(".tolvan_RTF-ecriture-");
 
-// The note of one write in progress: the document's path and when the write began.
+constexpr int NotedHead = 64;
+
+// The note of one write in progress: the document's path, when the write began, and
+// the size and first bytes of what is written, which its temporary file must show.
 class PendingWrite
 {
 public:
-    explicit PendingWrite(const QString &path)
+    PendingWrite(const QString &path, const QByteArray &bytes)
     {
         if (g_journalFolder.isEmpty())
             return;
@@ -95,7 +98,8 @@ public:
         if (!m_note.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return; // no note: the write goes on, a leftover would only stay unknown
         m_note.write(QFileInfo(path).absoluteFilePath().toUtf8() + '\n'
-                     + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n');
+                     + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n' + QByteArray::number(bytes.size())
+                     + '\n' + bytes.left(NotedHead).toHex() + '\n');
         m_note.close();
         m_noted = true;
     }
@@ -117,9 +121,31 @@ bool processIsAlive(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// The temporary files of a save of path that began at startedMs: "<name>.XXXXXX".
-QStringList leftoversOf(const QString &path, qint64 startedMs)
+struct WriteNote
 {
+    QString path;
+    qint64 startedMs = 0;
+    qint64 size = 0;
+    QByteArray head;
+};
+
+// True when file may be a part of the noted write: no larger, and starting with its bytes.
+bool holdsPartOf(const QFileInfo &file, const WriteNote &note)
+{
+    if (file.size() > note.size)
+        return false;
+    QFile in(file.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = in.read(NotedHead);
+    return note.head.startsWith(head);
+}
+
+// The temporary files of the noted save: "<name>.XXXXXX" beside the document.
+QStringList leftoversOf(const WriteNote &note)
+{
+    const QString &path = note.path;
+    const qint64 startedMs = note.startedMs;
     const QFileInfo document(path);
     static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
     QStringList found;
@@ -129,7 +155,7 @@ QStringList leftoversOf(const QString &path, qint64 startedMs)
         const QString rest = entry.fileName().mid(document.fileName().size());
         // Made after the note (with a margin for coarse file times), never a link.
         if (suffix.match(rest).hasMatch() && !entry.isSymLink()
-            && entry.lastModified().toMSecsSinceEpoch() >= startedMs - 2000)
+            && entry.lastModified().toMSecsSinceEpoch() >= startedMs - 2000 && holdsPartOf(entry, note))
             found.append(entry.absoluteFilePath());
     }
     return found;
@@ -142,7 +168,8 @@ enum class InPlace { NotPossible, Written, Failed };
 InPlace writeInPlace(const QString &path, const QByteArray &bytes, QString *errorText)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadWrite))
+    // Unbuffered: a failed write must not linger in a buffer that the next seek flushes.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return InPlace::NotPossible;
     const QByteArray former = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -185,10 +212,15 @@ void FILE_RemoveInterruptedWrites()
             continue;
         const QList<QByteArray> lines = note.readAll().split('\n');
         note.close();
+        WriteNote noted;
         bool isTime = false;
-        const qint64 started = lines.value(1).toLongLong(&isTime);
-        if (isTime && !lines.value(0).isEmpty()) {
-            for (const QString &leftover : leftoversOf(QString::fromUtf8(lines.value(0)), started))
+        bool isSize = false;
+        noted.path = QString::fromUtf8(lines.value(0));
+        noted.startedMs = lines.value(1).toLongLong(&isTime);
+        noted.size = lines.value(2).toLongLong(&isSize);
+        noted.head = QByteArray::fromHex(lines.value(3));
+        if (isTime && isSize && !noted.path.isEmpty()) {
+            for (const QString &leftover : leftoversOf(noted))
                 QFile::remove(leftover);
         }
         note.remove();
@@ -201,7 +233,7 @@ bool saveBytesAtomically(const QString &path, const QByteArray &bytes, QString *
         *errorText = QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9.");
         return false;
     }
-    const PendingWrite pending(path);
+    const PendingWrite pending(path, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *errorText = file.errorString();
