@@ -4,7 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -63,10 +63,11 @@ void TJvDirectoryEdit::enter()
 
 bool TJvDirectoryEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    // Leaving the box ends the typing; a completion popup taking the focus does not.
+    // Leaving the box for another control ends the typing; a popup (the completion)
+    // or another window taking the keyboard for a while does not.
     if (watched == m_edit && event->type() == QEvent::FocusOut && m_edit->text() != m_entered) {
-        const QCompleter *completer = m_edit->completer();
-        if (!completer || !completer->popup() || !completer->popup()->isVisible())
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             enter();
     }
     return QWidget::eventFilter(watched, event);
