@@ -3,7 +3,9 @@
 # missing ones when run as root, then configures and builds.
 set -euo pipefail
 
-PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
+PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+          # the end-to-end scenarios: a virtual display, a session bus, the accessibility bus and its Python side
+          xvfb xauth dbus at-spi2-core python3-pyatspi python3-xlib)
 
 missing=()
 for package in "${PACKAGES[@]}"; do
