@@ -142,15 +142,24 @@ def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
 
 
+def start_on_letters(program, tab, table, mask=None):
+    """Starts the program on an empty program folder, types the letters' folder (and a
+    mask), and types the pair client / patient into the list of a tab."""
+    letters = make_letters()
+    app = program.start()
+    pick_folder(app, letters)
+    if mask:
+        atspi.set_text(atspi.find(app, 'text', name='Filtre de fichiers'), mask)
+    show_tab(app, tab)
+    type_pair(app, table, 'client', 'patient')
+    return letters, app
+
+
 # --- Scenarios -------------------------------------------------------------------
 
 def folder_and_code_run(program):
     """Pick a folder, run an all-files code replacement answering the real boxes."""
-    letters = make_letters()
-    app = program.start()
-    pick_folder(app, letters)
-    show_tab(app, 'CODE')
-    type_pair(app, 'Liste des expressions CODE', 'client', 'patient')
+    letters, app = start_on_letters(program, 'CODE', 'Liste des expressions CODE')
     atspi.click(atspi.find(app, 'push button', name='Remplace dans tous les fichiers'))
     answer(app, 'Attention vous allez traiter %d Fichier(s)' % LETTERS, 'Non')
     answer(app, '%d fichier(s) traité(s)' % LETTERS, 'OK')
@@ -161,12 +170,8 @@ def folder_and_code_run(program):
 
 def esc_stops_run(program):
     """Stop the formatted all-files run with the real Esc key on its first box."""
-    letters = make_letters()
+    letters, app = start_on_letters(program, 'RTF', 'Liste des expressions RTF')
     before = letter_bytes(letters)
-    app = program.start()
-    pick_folder(app, letters)
-    show_tab(app, 'RTF')
-    type_pair(app, 'Liste des expressions RTF', 'client', 'patient')
     run = atspi.find(app, 'push button', name='Remplacer dans tous les fichiers')
     atspi.click(run)
     answer(app, 'Voulez vous continuer ?', 'OK')
@@ -185,13 +190,7 @@ def esc_stops_run(program):
 
 def close_box_and_restart(program):
     """Close with the close box, start again: the settings and the lists are back."""
-    letters = make_letters()
-    app = program.start()
-    pick_folder(app, letters)
-    mask = atspi.find(app, 'text', name='Filtre de fichiers')
-    atspi.set_text(mask, 'lettre_*.rtf')
-    show_tab(app, 'CODE')
-    type_pair(app, 'Liste des expressions CODE', 'client', 'patient')
+    letters, app = start_on_letters(program, 'CODE', 'Liste des expressions CODE', mask='lettre_*.rtf')
     assert program.close() == 0
     saved = program.files()
     assert {'tolvan_RTF.INI', 'REMPLACE_CODE.TXT', 'REMPLACE_RTF.TXT'} <= set(saved), sorted(saved)
@@ -208,11 +207,7 @@ def close_box_and_restart(program):
 
 def quit_writes_nothing(program):
     """"Quitter" ends the program without writing settings or lists."""
-    letters = make_letters()
-    app = program.start()
-    pick_folder(app, letters)
-    show_tab(app, 'CODE')
-    type_pair(app, 'Liste des expressions CODE', 'client', 'patient')
+    _, app = start_on_letters(program, 'CODE', 'Liste des expressions CODE')
     atspi.click(atspi.find(app, 'menu item', name='Quitter'))
     assert program.wait_ended() == 0
     assert program.files() == {}, sorted(program.files())
