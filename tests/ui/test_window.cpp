@@ -11,6 +11,7 @@ Q_DECLARE_METATYPE(Qt::FocusReason)
 
 #include <QAccessible>
 #include <QAction>
+#include <QCompleter>
 #include <QDir>
 #include <QMenuBar>
 #include <QPushButton>
@@ -410,6 +411,7 @@ void TestWindow::folderBoxChecksWhenTypingEnds_data()
     QTest::addColumn<QString>("ending");
     QTest::newRow("Enter") << "Enter";
     QTest::newRow("leaving the box") << "leave";
+    QTest::newRow("a choice in the completion") << "completion";
 }
 
 // Each keystroke of a path is no folder yet: the box checks the folder when the
@@ -429,6 +431,8 @@ void TestWindow::folderBoxChecksWhenTypingEnds()
     auto endTyping = [&] {
         if (ending == QLatin1String("Enter"))
             QTest::keyClick(box, Qt::Key_Return);
+        else if (ending == QLatin1String("completion"))
+            emit box->completer()->activated(box->text());
         else
             form.Edit_MAsk->setFocus();
         QCoreApplication::processEvents();
