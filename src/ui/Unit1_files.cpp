@@ -81,7 +81,7 @@ void TForm1::RTF_SAVEExecute()
 bool TForm1::viewFileForCommand(TJvRichEdit &view)
 {
     const QString highlighted = selectedFile();
-    if (view.fileName() == highlighted || view.fileName().isEmpty() && highlighted.isEmpty())
+    if (view.fileName() == highlighted || (view.fileName().isEmpty() && highlighted.isEmpty()))
         return true;
     if (!highlighted.isEmpty() && (!view.isModified() || view.fileName().isEmpty())) {
         JvFileListBox1Change();
