@@ -7,7 +7,10 @@ PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-
           # Qt's own texts in French; the icon's PNGs drawn from its SVG.
           qt6-translations-l10n librsvg2-bin
           # The Debian package (cpack -G DEB, dpkg-shlibdeps) and the checks of its desktop files.
-          dpkg-dev file desktop-file-utils appstream)
+          dpkg-dev file desktop-file-utils appstream
+
+          # the end-to-end scenarios: a virtual display, a session bus, the accessibility bus and its Python side
+          xvfb xauth dbus at-spi2-core python3-pyatspi python3-xlib)
 
 missing=()
 for package in "${PACKAGES[@]}"; do

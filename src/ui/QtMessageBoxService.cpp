@@ -11,6 +11,8 @@
 namespace {
 
 // Tells the close box apart from the Esc key: the close box always answers Cancel.
+// A button ends the box without a close event, so a close that comes before any
+// button was clicked is the close box (or Alt+F4).
 class FrenchMessageBox : public QMessageBox
 {
 public:
@@ -20,7 +22,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override
     {
-        if (event->spontaneous())
+        if (!clickedButton())
             closedByCloseBox = true;
         QMessageBox::closeEvent(event);
     }

@@ -2,6 +2,10 @@
 
 #include "PlatformServices.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -18,13 +22,25 @@ TJvDirectoryEdit::TJvDirectoryEdit(PlatformServices &platform, QWidget *parent)
     m_browse->setAccessibleName(QStringLiteral("Parcourir"));
     setFocusProxy(m_edit);
 
+    auto *folders = new QFileSystemModel(this);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folders->setRootPath(QString());
+    auto *completer = new QCompleter(folders, this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_edit->setCompleter(completer);
+
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_browse);
 
-    connect(m_edit, &QLineEdit::textChanged, this, &TJvDirectoryEdit::textChanged);
+    connect(m_edit, &QLineEdit::returnPressed, this, &TJvDirectoryEdit::enter);
+    connect(completer, qOverload<const QString &>(&QCompleter::activated), this, [this] {
+        m_entered.clear(); // a choice is taken even when it matches the text already taken
+        enter();
+    });
+    m_edit->installEventFilter(this);
     connect(m_browse, &QToolButton::clicked, this, &TJvDirectoryEdit::browse);
 }
 
@@ -36,11 +52,30 @@ QString TJvDirectoryEdit::text() const
 void TJvDirectoryEdit::setText(const QString &text)
 {
     m_edit->setText(text);
+    enter();
+}
+
+void TJvDirectoryEdit::enter()
+{
+    m_entered = m_edit->text();
+    emit folderEntered();
+}
+
+bool TJvDirectoryEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the box for another control ends the typing; a popup (the completion)
+    // or another window taking the keyboard for a while does not.
+    if (watched == m_edit && event->type() == QEvent::FocusOut && m_edit->text() != m_entered) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            enter();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TJvDirectoryEdit::browse()
 {
     const QString folder = m_platform.browseFolder(window(), m_edit->text());
     if (!folder.isEmpty())
-        m_edit->setText(folder);
+        setText(folder);
 }

@@ -5,7 +5,10 @@ class QLineEdit;
 class QToolButton;
 class PlatformServices;
 
-// A folder box with a browse button that opens the folder browser.
+// A folder box with a browse button that opens the folder browser, and a completion
+// of folder names. The folder is taken when the typing ends (Enter, leaving the box,
+// a choice in the completion), when the browser chooses one, and when the program
+// sets the text: never on a half-typed path.
 class TJvDirectoryEdit : public QWidget
 {
     Q_OBJECT
@@ -18,12 +21,19 @@ public:
     QToolButton *browseButton() const { return m_browse; }
 
 signals:
-    void textChanged();
+    // The box holds a folder to take.
+    void folderEntered();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void browse();
+    void enter();
 
     PlatformServices &m_platform;
     QLineEdit *m_edit;
     QToolButton *m_browse;
+    // The text last handed on, so that leaving the box unchanged takes nothing again.
+    QString m_entered;
 };

@@ -64,6 +64,19 @@ QString TJvFileListBox::filePath(int index) const
     return entry ? QDir(m_folder).filePath(entry->text()) : QString();
 }
 
+// An item view makes its first item current when it gets the focus without one (Tab,
+// a return to the window). Here no item is current until the user picks one, so the
+// focus alone never loads a file.
+void TJvFileListBox::focusInEvent(QFocusEvent *event)
+{
+    const bool noneCurrent = currentRow() < 0;
+    m_silent = true;
+    QListWidget::focusInEvent(event);
+    if (noneCurrent && currentRow() >= 0)
+        setCurrentRow(-1);
+    m_silent = false;
+}
+
 void TJvFileListBox::onCurrentRowChanged()
 {
     if (m_silent)

@@ -32,6 +32,9 @@ signals:
     void changed();
     void doubleClicked();
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     void onCurrentRowChanged();
     void onItemClicked();

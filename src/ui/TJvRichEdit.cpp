@@ -6,6 +6,8 @@
 #include "rtf/CodePage.h"
 #include "zt32_FILE.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -20,6 +22,11 @@ namespace {
 bool hasTxtExtension(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 } // namespace
 
@@ -74,15 +81,49 @@ void TJvRichEdit::loadFromFile(const QString &path)
     }
     QTextCursor start(document());
     setCursor(start);
+    takeFile(path, bytes);
     emit loaded(path);
 }
 
-void TJvRichEdit::saveToFile(const QString &path) const
+void TJvRichEdit::save()
 {
-    if (m_plain)
-        writeFileAtomically(path, codeViewBytes(text(), path));
-    else
-        writeFileAtomically(path, rtf::saveFormatted(*document(), hasTxtExtension(path)));
+    const QByteArray bytes = m_plain ? codeViewBytes(text(), m_file)
+                                     : rtf::saveFormatted(*document(), hasTxtExtension(m_file));
+    writeFileAtomically(m_file, bytes);
+    takeFile(m_file, bytes);
+}
+
+void TJvRichEdit::showFileText(const QString &path, const QString &text, const QByteArray &bytes)
+{
+    setText(text);
+    setSelStart(0);
+    takeFile(path, bytes);
+}
+
+void TJvRichEdit::takeFile(const QString &path, const QByteArray &bytes)
+{
+    m_file = path;
+    m_fileDigest = digestOf(bytes);
+    document()->setModified(false);
+}
+
+TJvRichEdit::DiskState TJvRichEdit::diskState() const
+{
+    const QFileInfo info(m_file);
+    if (!info.exists() && !info.isSymLink())
+        return DiskState::Missing;
+    QFile file(m_file);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return DiskState::Unknown;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return DiskState::Unknown;
+    return digestOf(bytes) == m_fileDigest ? DiskState::Same : DiskState::Changed;
+}
+
+bool TJvRichEdit::isModified() const
+{
+    return document()->isModified();
 }
 
 QString TJvRichEdit::text() const
@@ -96,6 +137,8 @@ void TJvRichEdit::setText(const QString &text)
         m_plain->setPlainText(text);
     else
         m_rich->setPlainText(text);
+    // The content no longer is what the file holds, until it is written.
+    document()->setModified(true);
 }
 
 QTextCursor TJvRichEdit::cursor() const

@@ -23,10 +23,22 @@ public:
     QTextDocument *document() const;
     QAbstractScrollArea *editor() const;
 
-    // Replaces the whole content from a file; the caret goes to the start. Throws AppError.
+    // Replaces the whole content from a file, which becomes the view's own file; the
+    // caret goes to the start. Throws AppError.
     void loadFromFile(const QString &path);
-    // Writes the whole content to a file atomically. Throws AppError.
-    void saveToFile(const QString &path) const;
+    // Writes the whole content atomically to the view's own file. Throws AppError.
+    void save();
+    // Shows text as the content of path, whose bytes on disk are bytes (a run that
+    // worked on the file without the view).
+    void showFileText(const QString &path, const QString &text, const QByteArray &bytes);
+
+    // The file the content was loaded from and is written to; empty before any load.
+    QString fileName() const { return m_file; }
+    // Whether the file on disk still holds the bytes the view last loaded or wrote.
+    enum class DiskState { Same, Changed, Missing, Unknown };
+    DiskState diskState() const;
+    // True when the content was edited since the view last loaded or wrote its file.
+    bool isModified() const;
 
     QString text() const;
     void setText(const QString &text);
@@ -51,7 +63,11 @@ private:
     QTextCursor cursor() const;
     void setCursor(const QTextCursor &cursor);
 
+    void takeFile(const QString &path, const QByteArray &bytes);
+
     Mode m_mode;
+    QString m_file;
+    QByteArray m_fileDigest;
     QTextEdit *m_rich = nullptr;
     QPlainTextEdit *m_plain = nullptr;
 };

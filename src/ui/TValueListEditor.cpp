@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "ReplacementList.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -42,8 +44,10 @@ TValueListEditor::TValueListEditor(QWidget *parent) : QTableWidget(1, 2, parent)
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on the current cell edits it at once (mouseReleaseEvent): the view's own
+    // delayed edit after such a click drops the keys typed meanwhile.
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                    | QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
     setItemDelegate(new ValueListCellDelegate(this));
     connect(m_list, &ReplacementList::changed, this, &TValueListEditor::showList);
@@ -192,10 +196,54 @@ bool TValueListEditor::runListKey(QKeyEvent *event)
 
 void TValueListEditor::keyPressEvent(QKeyEvent *event)
 {
-    if (runListKey(event))
+    if (runListKey(event)) {
         event->accept();
-    else
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+    } else if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+    } else {
         QTableWidget::keyPressEvent(event);
+    }
+}
+
+QLineEdit *TValueListEditor::openEditor() const
+{
+    return qobject_cast<QLineEdit *>(indexWidget(currentIndex()));
+}
+
+void TValueListEditor::paste()
+{
+    if (QLineEdit *editor = openEditor()) {
+        editor->paste();
+        return;
+    }
+    if (!currentIndex().isValid())
+        setCurrentCell(0, 0);
+    edit(currentIndex());
+    if (QLineEdit *editor = openEditor()) {
+        editor->selectAll();
+        editor->paste();
+        commitData(editor);
+    }
+}
+
+void TValueListEditor::copy()
+{
+    if (QLineEdit *editor = openEditor()) {
+        editor->copy();
+        return;
+    }
+    if (const QTableWidgetItem *cell = currentItem())
+        QGuiApplication::clipboard()->setText(cell->text());
+}
+
+void TValueListEditor::commitOpenEdit()
+{
+    if (QLineEdit *editor = openEditor())
+        commitData(editor);
 }
 
 bool TValueListEditor::eventFilter(QObject *watched, QEvent *event)
@@ -219,10 +267,21 @@ void TValueListEditor::finishEditing(QWidget *editor)
 void TValueListEditor::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex before = currentIndex();
+    const QModelIndex under = indexAt(event->position().toPoint());
+    m_pressedCurrent = event->button() == Qt::LeftButton && under.isValid() && under == before ? under : QModelIndex();
     QTableWidget::mousePressEvent(event);
     // A click that changes the current cell is reported by currentChanged.
     if (currentIndex() == before && indexAt(event->position().toPoint()).isValid())
         emit clicked();
+}
+
+void TValueListEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (m_pressedCurrent.isValid() && under == m_pressedCurrent && !openEditor())
+        edit(under);
+    m_pressedCurrent = QModelIndex();
 }
 
 void TValueListEditor::currentChanged(const QModelIndex &current, const QModelIndex &previous)

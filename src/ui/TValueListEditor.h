@@ -1,6 +1,7 @@
 #pragma once
 #include <QTableWidget>
 
+class QLineEdit;
 class ReplacementList;
 
 // The key/value grid of a replacement list. Row 0 of the list model is the
@@ -28,6 +29,16 @@ public:
     int keyColumnWidth() const;
     void setKeyColumnWidth(int width);
 
+    // Stores the text of an open cell editor into the list; the editor stays open.
+    void commitOpenEdit();
+
+public slots:
+    // With no cell editor open (the editor's own keys act otherwise): the current cell
+    // takes the clipboard's text as if its editor were open with its text selected,
+    // and copy puts the current cell's text on the clipboard.
+    void paste();
+    void copy();
+
 signals:
     // A click on a cell, and every change of the current cell (keyboard, rows added or deleted).
     void clicked();
@@ -37,6 +48,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -51,6 +63,7 @@ private:
     bool runListKey(QKeyEvent *event);
     static bool isListKey(const QKeyEvent *event);
     void finishEditing(QWidget *editor);
+    QLineEdit *openEditor() const;
     bool isBlankLine(int row) const;
     void moveTo(int row, int column);
     void deleteBlankLineLater(int row);
@@ -61,4 +74,6 @@ private:
     // causes are reported once, at the end.
     bool m_showing = false;
     bool m_movedWhileShowing = false;
+    // The cell that was current when the mouse went down on it: a click there edits it.
+    QPersistentModelIndex m_pressedCurrent;
 };

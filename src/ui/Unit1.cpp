@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "DataLocations.h"
 #include "PanelSplitter.h"
 #include "PlatformServices.h"
 #include "ReplacementList.h"
@@ -9,6 +10,8 @@
 #include "TJvRichEdit.h"
 #include "TValueListEditor.h"
 #include "zt32_Dialogs.h"
+#include "zt32_FILE.h"
+#include "zt32_ini.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,9 +47,9 @@ template <typename W> W *named(W *widget, const QString &name, const QString &ac
     return widget;
 }
 
-QProgressBar *makeGauge(const QString &name, QWidget *parent)
+QProgressBar *makeGauge(const QString &name, const QString &accessibleName, QWidget *parent)
 {
-    auto *gauge = named(new QProgressBar(parent), name, QStringLiteral("Progression"));
+    auto *gauge = named(new QProgressBar(parent), name, accessibleName);
     gauge->setOrientation(Qt::Vertical);
     gauge->setTextVisible(false);
     gauge->setFixedWidth(29);
@@ -95,8 +99,8 @@ void layOutListPanel(TJvCaptionPanel *panel, QWidget *grid, QWidget *gauge, QPus
 }
 
 // A tab: the list panel above a splitter handle, then the search band, the notice and the view.
-void layOutTab(QWidget *tab, const QString &splitterName, TJvCaptionPanel *panel, QWidget *searchBand, QLabel *notice,
-               QWidget *view)
+void layOutTab(QWidget *tab, const QString &splitterName, const QString &handleName, TJvCaptionPanel *panel,
+               QWidget *searchBand, QLabel *notice, QWidget *view)
 {
     auto *rest = new QWidget;
     auto *restLayout = new QVBoxLayout(rest);
@@ -111,6 +115,7 @@ void layOutTab(QWidget *tab, const QString &splitterName, TJvCaptionPanel *panel
     auto *splitter = named(new PanelSplitter(tab), splitterName);
     splitter->addWidget(panel);
     splitter->addWidget(rest);
+    splitter->handle(1)->setAccessibleName(handleName);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     auto *tabLayout = new QVBoxLayout(tab);
@@ -133,6 +138,9 @@ TForm1::TForm1(MessageBoxService &boxes, PlatformServices &platform, QWidget *pa
     applyDesignValues();
     qApp->installEventFilter(this);
     resize(621, 535 + menuBar()->sizeHint().height());
+    // Writes are noted beside the settings; what a killed run left half-made goes now.
+    FILE_SetWriteJournal(settingsFolder());
+    FILE_RemoveInterruptedWrites();
     FormCreate();
 }
 
@@ -156,6 +164,14 @@ void TForm1::createComponents()
     TabSheet2 = createCodeTab();
     PageControl1->addTab(TabSheet1, style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("R T F"));
     PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("C O D E"));
+    // The spaced captions would be spelt out letter by letter by a screen reader.
+    PageControl1->tabBar()->setAccessibleName(QStringLiteral("Onglets"));
+    PageControl1->tabBar()->setAccessibleTabName(0, QStringLiteral("RTF"));
+    PageControl1->tabBar()->setAccessibleTabName(1, QStringLiteral("CODE"));
+    TabSheet1->setAccessibleName(QStringLiteral("RTF"));
+    TabSheet1->setAccessibleDescription(QStringLiteral("Remplacer dans le texte mis en forme"));
+    TabSheet2->setAccessibleName(QStringLiteral("CODE"));
+    TabSheet2->setAccessibleDescription(QStringLiteral("Remplacer dans le code RTF"));
     layout->addWidget(PageControl1, 1);
     setCentralWidget(central);
 }
@@ -202,7 +218,7 @@ QWidget *TForm1::createTextTab()
     panel_RTF->captionLabel()->setProperty("captionStyle", QStringLiteral("blue"));
     ValueListEditor1 = named(new TValueListEditor(panel_RTF->body()), QStringLiteral("ValueListEditor1"),
                              QStringLiteral("Liste des expressions RTF"));
-    Gauge1 = makeGauge(QStringLiteral("Gauge1"), panel_RTF->body());
+    Gauge1 = makeGauge(QStringLiteral("Gauge1"), QStringLiteral("Progression RTF"), panel_RTF->body());
     btn_rtf_1 = named(new QPushButton(QStringLiteral("Remplacer dans le fichier ouvert")), QStringLiteral("btn_rtf_1"));
     btn_rtf_Tous = named(new QPushButton(QStringLiteral("Remplacer dans\ntous les fichiers")),
                          QStringLiteral("btn_rtf_Tous"), QStringLiteral("Remplacer dans tous les fichiers"));
@@ -211,15 +227,17 @@ QWidget *TForm1::createTextTab()
 
     Label1 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label1"));
     Edit_RTF_search = named(new QLineEdit, QStringLiteral("Edit_RTF_search"), QStringLiteral("Terme à rechercher dans le texte"));
-    BTN_RTF_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_RTF_SEARCH"));
+    BTN_RTF_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_RTF_SEARCH"),
+                           QStringLiteral("Rechercher dans le texte"));
     Label2 = named(new QLabel(QStringLiteral("Si la présentation n'apparait pas comme sur l'original. Passez par l'onglet CODE ")),
                    QStringLiteral("Label2"));
     RTF = named(new TJvRichEdit(TJvRichEdit::Mode::RichText), QStringLiteral("RTF"), QStringLiteral("Texte mis en forme"));
+    RTF->editor()->setAccessibleName(RTF->accessibleName());
     RTF->document()->setDefaultFont(tahoma(11));
     RTF->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    layOutTab(tab, QStringLiteral("SplitterRTF"), panel_RTF, makeSearchBand(Label1, Edit_RTF_search, BTN_RTF_SEARCH, tab),
-              Label2, RTF);
+    layOutTab(tab, QStringLiteral("SplitterRTF"), QStringLiteral("Hauteur de la liste des expressions RTF"), panel_RTF,
+              makeSearchBand(Label1, Edit_RTF_search, BTN_RTF_SEARCH, tab), Label2, RTF);
     return tab;
 }
 
@@ -232,7 +250,7 @@ QWidget *TForm1::createCodeTab()
     ValueListEditor2 = named(new TValueListEditor(PANEL_CODE->body()), QStringLiteral("ValueListEditor2"),
                              QStringLiteral("Liste des expressions CODE"));
     ValueListEditor2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Gauge2 = makeGauge(QStringLiteral("Gauge2"), PANEL_CODE->body());
+    Gauge2 = makeGauge(QStringLiteral("Gauge2"), QStringLiteral("Progression CODE"), PANEL_CODE->body());
     btn_Remplace_Code1 = named(new QPushButton(QStringLiteral("Remplace dans le fichier ouvert")),
                                QStringLiteral("btn_Remplace_Code1"));
     btn_Remplace_Code1->setToolTip(QStringLiteral("rempalce toute sles occurences dans le fichier courant"));
@@ -243,10 +261,12 @@ QWidget *TForm1::createCodeTab()
 
     Label13 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label13"));
     Edit_CODE_search = named(new QLineEdit, QStringLiteral("Edit_CODE_search"), QStringLiteral("Terme à rechercher dans le code"));
-    BTN_CODE_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_CODE_SEARCH"));
+    BTN_CODE_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_CODE_SEARCH"),
+                            QStringLiteral("Rechercher dans le code"));
     Label3 = named(new QLabel(QStringLiteral("Ne modifier pas l'entête RTF sous peine de perdre la mise en page")),
                    QStringLiteral("Label3"));
     Memo1 = named(new TJvRichEdit(TJvRichEdit::Mode::PlainText), QStringLiteral("Memo1"), QStringLiteral("Code RTF"));
+    Memo1->editor()->setAccessibleName(Memo1->accessibleName());
     Memo1->editor()->setFont(tahoma(16));
     Memo1->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
     QPalette palette = Memo1->editor()->palette();
@@ -254,7 +274,7 @@ QWidget *TForm1::createCodeTab()
     palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
     Memo1->editor()->setPalette(palette);
 
-    layOutTab(tab, QStringLiteral("SplitterCODE"), PANEL_CODE,
+    layOutTab(tab, QStringLiteral("SplitterCODE"), QStringLiteral("Hauteur de la liste des expressions CODE"), PANEL_CODE,
               makeSearchBand(Label13, Edit_CODE_search, BTN_CODE_SEARCH, tab), Label3, Memo1);
     return tab;
 }
@@ -327,6 +347,7 @@ void TForm1::createMenus()
         return action;
     };
 
+    menuBar()->setAccessibleName(QStringLiteral("Menu principal"));
     QMenu *fichier = menuBar()->addMenu(QStringLiteral("Fichier"));
     Quitter1 = item(fichier, QStringLiteral("Quitter1"), QStringLiteral("Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     addAction(Quitter1);
@@ -406,7 +427,16 @@ void TForm1::createMenus()
 void TForm1::connectHandlers()
 {
     // Every handler runs guarded: an error it does not catch goes to the default error report.
+    // A shortcut leaves the focus in an open cell editor: what it holds is stored
+    // before the command reads the lists.
     auto on = [this](QAction *action, void (TForm1::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] {
+            commitGridEdits();
+            guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+    // Pastes at the caret of an open cell editor, which must stay as it is.
+    auto onKeepingEdits = [this](QAction *action, void (TForm1::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
     auto onClick = [this](QPushButton *button, void (TForm1::*handler)()) {
@@ -414,7 +444,7 @@ void TForm1::connectHandlers()
     };
 
     on(Quitter1, &TForm1::Quitter1Click);
-    on(Ciperlecaractregnriquedanselmpresepapier1, &TForm1::Ciperlecaractregnriquedanselmpresepapier1Click);
+    onKeepingEdits(Ciperlecaractregnriquedanselmpresepapier1, &TForm1::Ciperlecaractregnriquedanselmpresepapier1Click);
     on(PurgerlalistedesexpressionsRTF1, &TForm1::PurgerlalistedesexpressionsRTF1Click);
     on(PurgerlalsitedesExpressionsCODE1, &TForm1::PurgerlalsitedesExpressionsCODE1Click);
     on(Font_Size, &TForm1::Font_SizeExecute);
@@ -440,7 +470,7 @@ void TForm1::connectHandlers()
     onClick(BTN_RTF_SEARCH, &TForm1::BTN_RTF_SEARCHClick);
     onClick(BTN_CODE_SEARCH, &TForm1::BTN_CODE_SEARCHClick);
 
-    connect(JvDirectoryEdit1, &TJvDirectoryEdit::textChanged, this, [this] { guarded([this] { JvDirectoryEdit1Change(); }); });
+    connect(JvDirectoryEdit1, &TJvDirectoryEdit::folderEntered, this, [this] { guarded([this] { JvDirectoryEdit1Change(); }); });
     connect(Edit_MAsk, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit_MAskChange(); }); });
     connect(JvFileListBox1, &TJvFileListBox::changed, this, [this] { guarded([this] { JvFileListBox1Change(); }); });
     connect(JvFileListBox1, &TJvFileListBox::doubleClicked, this, [this] { guarded([this] { JvFileListBox1DblClick(); }); });
@@ -474,6 +504,12 @@ void TForm1::applyDesignValues()
     setPanelHeight(PANEL_CODE, 160);
     ValueListEditor1->Strings().replaceLines({QStringLiteral(" #£=# £")});
     ValueListEditor2->Strings().replaceLines({QStringLiteral("=")});
+}
+
+void TForm1::commitGridEdits()
+{
+    ValueListEditor1->commitOpenEdit();
+    ValueListEditor2->commitOpenEdit();
 }
 
 void TForm1::reportError(const QString &message)

@@ -135,6 +135,13 @@ public:
     // Copies the folder's matching files into "SAUVE"; the names whose copy failed.
     QStringList MakeBackup();
     QString selectedFile() const;
+    // A command on a view works on the view's own file. When the list highlights another
+    // file and the view holds no edit, both views are loaded from the highlighted file
+    // first; otherwise the user is told which file the command works on. False: cancelled.
+    bool viewFileForCommand(TJvRichEdit &view);
+    // Writes a view to its own file. A file whose bytes changed on disk since the view
+    // read it is overwritten only on the user's yes. False: nothing was written.
+    bool writeView(TJvRichEdit &view);
 
     // Lists.
     void PurgerlalistedesexpressionsRTF1Click();
@@ -191,6 +198,7 @@ private:
     void applyDesignValues();
     QAction *addCommand(const QString &name, const QString &caption, const QKeySequence &shortcut);
     void reportError(const QString &message);
+    void commitGridEdits();
     void processPendingMessages();
     // The title: the open file's name before the designed caption.
     void showOpenFileInTitle(const QString &path);
@@ -201,7 +209,6 @@ private:
     bool m_shown = false;
     QString m_caption;    // the designed window title
     QString m_startFile;  // the file named on the command line, selected when the window is shown
-    bool m_closingRefused = false;
     int m_runDepth = 0;
     // Encoding and load outcome of each list file, for its next save.
     ListFileState m_textListState;

@@ -19,7 +19,10 @@
 
 void TForm1::btn_Remplace_Code1Click()
 {
-    for (const CodePair &pair : codePairs(ValueListEditor2->Strings())) {
+    const QList<CodePair> pairs = codePairs(ValueListEditor2->Strings());
+    if (pairs.isEmpty() || !viewFileForCommand(*Memo1))
+        return;
+    for (const CodePair &pair : pairs) {
         if (pair.search == pair.replacement) {
             DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
             return;
@@ -31,14 +34,14 @@ void TForm1::btn_Remplace_Code1Click()
             continue;
         }
         const QString replaced = replaceAllExact(text, search, pair.replacement);
-        const QString file = selectedFile();
         // Refused before the view changes and the box says it is done.
-        refuseUnwritableCodeText(replaced, file);
+        refuseUnwritableCodeText(replaced, Memo1->fileName());
         Memo1->setText(replaced);
         DLG_Info(m_boxes, QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\n") + search
                               + QStringLiteral("\r\n\r\nPar\r\n\r\n") + pair.replacement);
-        Memo1->saveToFile(file);
-        RTF->loadFromFile(file);
+        if (!writeView(*Memo1))
+            return;
+        RTF->loadFromFile(Memo1->fileName());
         if (DLG_Confirm(m_boxes, QStringLiteral("Voir le RTF ?"), MsgKind::Confirmation))
             PageControl1->setCurrentIndex(0);
     }
@@ -92,12 +95,12 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     // The views are brought to their final state once, after the loop: the code
     // view shows the last file processed, the formatted view the last file written.
     std::optional<QString> text;
+    QString lastFile;
+    QByteArray lastBytes;
     QString lastWritten;
     auto showFinalViews = [&] {
-        if (text) {
-            Memo1->setText(*text);
-            Memo1->setSelStart(0);
-        }
+        if (text)
+            Memo1->showFileText(lastFile, *text, lastBytes);
         if (!lastWritten.isEmpty())
             RTF->loadFromFile(lastWritten);
     };
@@ -107,12 +110,17 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
         for (int i = 0; i < files && !stopped; ++i) {
             progress.moveTo(i);
             const QString file = JvFileListBox1->filePath(i);
-            text = codeViewText(readWholeFile(file));
+            QByteArray bytes = readWholeFile(file);
+            text = codeViewText(bytes);
+            lastFile = file;
+            lastBytes = bytes;
             processPendingMessages();
             const int applied = replaceCodePairs(*text, codePairs(ValueListEditor2->Strings()), m_boxes);
             if (applied > 0) {
                 replaced += applied;
-                writeFileAtomically(file, codeViewBytes(*text, file));
+                bytes = codeViewBytes(*text, file);
+                writeFileAtomically(file, bytes);
+                lastBytes = bytes;
                 lastWritten = file;
             }
             stopped = StopRequested;

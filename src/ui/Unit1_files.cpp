@@ -8,6 +8,7 @@
 #include "zt32_Dialogs.h"
 #include "zt32_FILE.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -71,10 +72,58 @@ void TForm1::Supprimercefichier1Click()
 
 void TForm1::RTF_SAVEExecute()
 {
-    const QString file = selectedFile();
-    if (file.isEmpty())
+    if (Memo1->fileName().isEmpty())
         throw AppError(QStringLiteral("Aucun fichier sélectionné : rien n'a été enregistré"));
-    Memo1->saveToFile(file);
+    if (viewFileForCommand(*Memo1))
+        writeView(*Memo1);
+}
+
+bool TForm1::viewFileForCommand(TJvRichEdit &view)
+{
+    const QString highlighted = selectedFile();
+    if (view.fileName() == highlighted || (view.fileName().isEmpty() && highlighted.isEmpty()))
+        return true;
+    if (!highlighted.isEmpty() && (!view.isModified() || view.fileName().isEmpty())) {
+        JvFileListBox1Change();
+        return view.fileName() == highlighted;
+    }
+    const QString which = highlighted.isEmpty()
+                              ? QStringLiteral("Aucun fichier n'est sélectionné dans la liste.")
+                              : QStringLiteral("Le fichier sélectionné dans la liste, \"%1\", n'est pas celui qui est affiché.")
+                                    .arg(QFileInfo(highlighted).fileName());
+    return DLG_Confirm(m_boxes,
+                       which + QStringLiteral("\r\n\r\nLa commande s'applique au fichier affiché :\r\n\r\n%1\r\n\r\nContinuer ?")
+                                   .arg(QDir::toNativeSeparators(view.fileName())),
+                       MsgKind::Confirmation);
+}
+
+bool TForm1::writeView(TJvRichEdit &view)
+{
+    QString question;
+    if (!view.fileName().isEmpty()) {
+        const QString file = QDir::toNativeSeparators(view.fileName());
+        switch (view.diskState()) {
+        case TJvRichEdit::DiskState::Same:
+        case TJvRichEdit::DiskState::Unknown:
+            break;
+        case TJvRichEdit::DiskState::Changed:
+            question = QStringLiteral("Le fichier \"%1\" a été modifié sur le disque depuis son chargement.\r\n\r\n"
+                                      "L'écraser avec le contenu affiché ?")
+                           .arg(file);
+            break;
+        case TJvRichEdit::DiskState::Missing:
+            question = QStringLiteral("Le fichier \"%1\" n'existe plus sur le disque.\r\n\r\n"
+                                      "L'enregistrer de nouveau avec le contenu affiché ?")
+                           .arg(file);
+            break;
+        }
+    }
+    if (!question.isEmpty()
+        && DLG_MessageBox(m_boxes, question, MsgKind::Warning, MsgButton::Yes | MsgButton::No, MsgButton::No)
+               != MsgAnswer::Yes)
+        return false;
+    view.save();
+    return true;
 }
 
 QStringList TForm1::MakeBackup()

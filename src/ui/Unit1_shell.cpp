@@ -83,19 +83,17 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // A save that failed once was reported; a second close then ends all the same,
-    // so the window can never be stuck open.
-    if (m_closingRefused) {
-        event->accept();
-        return;
-    }
+    // Every close tries the save; while it fails the window stays open, and "Quitter"
+    // is the way out that writes nothing.
     try {
+        commitGridEdits();
         INI_SAVEExecute();
         event->accept();
     } catch (const AppError &error) {
-        m_closingRefused = true;
         event->ignore();
-        reportError(error.message());
+        reportError(error.message()
+                    + QStringLiteral("\r\n\r\nLa fenêtre reste ouverte : \"Quitter\" (Ctrl+Q) ferme le programme "
+                                     "sans enregistrer"));
     }
 }
 
@@ -103,7 +101,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this) {
+        // The boxes a run shows take the keys while they are open: Esc there stops the run too.
+        const bool inRunBox = widget && runInProgress() && widget->window()->isModal();
+        if (widget && (widget->window() == this || inRunBox)) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (!key->text().isEmpty())
                 FormKeyPress(key->text().front());

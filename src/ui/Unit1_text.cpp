@@ -23,6 +23,8 @@ void TForm1::btn_rtf_1Click()
         DLG_Message(m_boxes, QStringLiteral("Pas d'occurence \u00e0 traiter"), MsgKind::Warning);
         return;
     }
+    if (!viewFileForCommand(*RTF))
+        return;
     bool identical = false;
     for (const TextPair &pair : pairsBeforeIdentical(textPairs(ValueListEditor1->Strings()), &identical))
         RTF_ReplaceAll(*RTF, pair.search, pair.replacement, FindOption::WholeWord);
@@ -30,7 +32,7 @@ void TForm1::btn_rtf_1Click()
         DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
         return;
     }
-    RTF->saveToFile(selectedFile());
+    writeView(*RTF);
 }
 
 // Replaces the text list in the formatted view, which holds one file just loaded.
@@ -70,7 +72,7 @@ void TForm1::btn_rtf_TousClick()
         const QString file = selectedFile();
         RTF->loadFromFile(file);
         replaced += replaceTextPairsInView(*RTF, textPairs(ValueListEditor1->Strings()));
-        RTF->saveToFile(file);
+        RTF->save();
         DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)"));
         processPendingMessages();
         if (StopRequested)

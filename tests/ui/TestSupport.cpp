@@ -4,7 +4,11 @@
 #include "Unit1.h"
 #include "zt32_ini.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QFile>
 #include <QTest>
 
@@ -68,9 +72,14 @@ QByteArray WindowFixture::readTemplate(const QString &name) const
 
 TForm1 &WindowFixture::open()
 {
+    return open(boxes);
+}
+
+TForm1 &WindowFixture::open(MessageBoxService &service)
+{
     if (!QFile::exists(INI_FileName()))
         INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), templateFolder());
-    m_form = std::make_unique<TForm1>(boxes, platform);
+    m_form = std::make_unique<TForm1>(service, platform);
     m_form->show();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         qWarning("window not exposed");
@@ -101,4 +110,42 @@ QStringList listedNames(const TForm1 &form)
     for (int i = 0; i < form.JvFileListBox1->count(); ++i)
         names.append(form.JvFileListBox1->item(i)->text());
     return names;
+}
+
+RealBoxDriver::RealBoxDriver(QList<Gesture> gestures) : m_gestures(std::move(gestures))
+{
+    startTimer(10);
+}
+
+void RealBoxDriver::timerEvent(QTimerEvent *)
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || m_handled.contains(box))
+        return;
+    m_handled.append(box);
+    Seen entry;
+    entry.title = box->windowTitle();
+    entry.text = box->text();
+    entry.icon = box->icon();
+    QList<QAbstractButton *> buttons = box->buttons();
+    std::sort(buttons.begin(), buttons.end(), [](const QAbstractButton *a, const QAbstractButton *b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    for (const QAbstractButton *button : buttons)
+        entry.captions.append(button->text());
+    if (box->defaultButton())
+        entry.defaultCaption = box->defaultButton()->text();
+    seen.append(entry);
+
+    switch (m_gestures.isEmpty() ? Gesture::Enter : m_gestures.takeFirst()) {
+    case Gesture::Enter:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+    case Gesture::Escape:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case Gesture::CloseBox:
+        box->close();
+        break;
+    }
 }

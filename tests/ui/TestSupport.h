@@ -3,6 +3,8 @@
 #include "ScriptedBoxes.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -43,7 +45,9 @@ public:
 
     // Creates the window (reading the settings) and shows it; the settings
     // file gets DOSSIER = the template folder unless one was written before.
+    // The boxes are the scripted ones unless another service is given.
     TForm1 &open();
+    TForm1 &open(MessageBoxService &service);
     // Closes the window through its close box (runs the settings save); true when it closed.
     bool closeWindow();
     void destroyWindow();
@@ -56,6 +60,32 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<TForm1> m_form;
+};
+
+// Answers the real message boxes as a person would, with the keyboard or the close
+// box, one gesture per box in order (Enter once the list is used up), and records
+// what each box showed.
+class RealBoxDriver : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QStringList captions;  // in display order
+        QString defaultCaption;
+        int icon = 0;          // QMessageBox::Icon
+    };
+
+    explicit RealBoxDriver(QList<Gesture> gestures = {});
+    QList<Seen> seen;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QList<Gesture> m_gestures;
+    QList<QPointer<QWidget>> m_handled;
 };
 
 // The names the file list shows, in order.

@@ -1,8 +1,10 @@
 // Faults around the real window: documents that vanish, turn into folders or cannot
 // be read, a folder removed during a run, a disk that fills during a write, a run
-// stopped with Esc, and settings or list files that are unreadable, cut short, in
-// another encoding or full of garbage. The window reports, goes on and loses nothing.
+// stopped with Esc, a folder where no new file can be made, the leftovers of a killed
+// write, and settings or list files that are unreadable, cut short, in another
+// encoding or full of garbage. The window reports, goes on and loses nothing.
 #include "FileSizeLimit.h"
+#include "WithoutFileOverride.h"
 #include "ListFile.h"
 #include "ReplacementList.h"
 #include "TJvFileListBox.h"
@@ -14,6 +16,7 @@
 #include "zt32_ini.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -24,6 +27,10 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 
 namespace {
@@ -121,6 +128,10 @@ private slots:
     void unreadableListFileIsNotOverwritten();
     void damagedSettingsFile_data();
     void damagedSettingsFile();
+    void folderWithoutNewFiles_data();
+    void folderWithoutNewFiles();
+    void leftoversOfAKilledWrite_data();
+    void leftoversOfAKilledWrite();
 };
 
 void TestFaults::fullDiskKeepsTheFormerDocument_data()
@@ -379,6 +390,111 @@ void TestFaults::damagedSettingsFile()
     QVERIFY(fixture.closeWindow());
     QCOMPARE(INI_ReadString(QStringLiteral("Perso"), QStringLiteral("cle"), {}), QStringLiteral("valeur"));
     QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), {}), mask);
+}
+
+void TestFaults::folderWithoutNewFiles_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::addColumn<bool>("diskFull");
+    for (const auto &[run, name] : {std::pair{Run::CodeOpenFile, "code, open file"}, std::pair{Run::CodeAllFiles, "code, all files"},
+                                    std::pair{Run::TextOpenFile, "text, open file"}, std::pair{Run::TextAllFiles, "text, all files"}}) {
+        QTest::addRow("%s", name) << run << false;
+        QTest::addRow("%s, disk full", name) << run << true;
+    }
+}
+
+// A writable document in a folder where no new file can be made (so no temporary
+// file beside it): it is written in place; a write that fails there still leaves
+// the former document whole.
+void TestFaults::folderWithoutNewFiles()
+{
+    QFETCH(Run, run);
+    QFETCH(bool, diskFull);
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), smallLetter);
+    TForm1 &form = fixture.open();
+    if (run == Run::CodeOpenFile)
+        form.PageControl1->setCurrentIndex(1);
+    const QFile::Permissions open = QFile(fixture.templateFolder()).permissions();
+    QVERIFY(QFile::setPermissions(fixture.templateFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    {
+        const WithoutFileOverride asAUser;
+        std::optional<FileSizeLimit> limit;
+        if (diskFull)
+            limit.emplace(4096);
+        startRun(form, fixture.boxes, run, growingPair);
+    }
+    QVERIFY(QFile::setPermissions(fixture.templateFolder(), open));
+
+    const QStringList reports = errorReports(fixture.boxes);
+    QCOMPARE(entriesOf(fixture.templateFolder()), QStringList{QStringLiteral("a.rtf")});
+    if (diskFull) {
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().contains(QStringLiteral("a.rtf")), qPrintable(reports.first()));
+        QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), smallLetter);
+    } else {
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('|'))));
+        QTextDocument written;
+        rtf::loadFormatted(written, fixture.readTemplate(QStringLiteral("a.rtf")), false);
+        QCOMPARE(written.toPlainText().count(QString(QLatin1Char('x')).repeated(40)), 200);
+    }
+}
+
+void TestFaults::leftoversOfAKilledWrite_data()
+{
+    QTest::addColumn<bool>("writerAlive");
+    QTest::newRow("the writer was killed") << false;
+    QTest::newRow("the writer still runs") << true;
+}
+
+// A write cut short by a killed program leaves its note and the temporary file
+// "<name>.XXXXXX" beside the document; the next start removes that file, and only
+// it: look-alike names that no note names stay.
+void TestFaults::leftoversOfAKilledWrite()
+{
+    QFETCH(bool, writerAlive);
+    WindowFixture fixture;
+    const QString document = fixture.writeTemplate(QStringLiteral("a.rtf"), smallLetter);
+    qint64 writer = QCoreApplication::applicationPid();
+    if (!writerAlive) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        QVERIFY(child > 0);
+        waitpid(child, nullptr, 0);
+        writer = child;
+    }
+    const QByteArray started = QByteArray::number(QDateTime::currentMSecsSinceEpoch() - 1000);
+    const QString note = fixture.programFolder() + QStringLiteral(".tolvan_RTF-ecriture-%1").arg(writer);
+    const QByteArray written = rtfDocument("nouveau");
+    writeFile(note, document.toUtf8() + '\n' + started + '\n' + QByteArray::number(written.size()) + '\n'
+                        + written.left(64).toHex() + '\n');
+    const QString leftover = QStringLiteral("a.rtf.Ab12Cd");
+    fixture.writeTemplate(leftover, written.left(20));
+    // Look-alikes: a name of another pattern or of another document, a file older than
+    // the write, and one that holds other bytes than the write's.
+    const QStringList users{QStringLiteral("a.rtf.Ab12C"), QStringLiteral("b.rtf.Xy34Zw"), QStringLiteral("a.rtf.notes1"),
+                            QStringLiteral("a.rtf.Zz99zz")};
+    for (const QString &name : users)
+        fixture.writeTemplate(name, written.left(20));
+    fixture.writeTemplate(users.at(3), "autre chose");
+    QFile old(QDir(fixture.templateFolder()).filePath(users.at(2)));
+    QVERIFY(old.open(QIODevice::ReadWrite));
+    QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+
+    fixture.open();
+
+    QStringList expected = users + QStringList{QStringLiteral("a.rtf")};
+    if (writerAlive)
+        expected.append(leftover);
+    expected.sort();
+    QCOMPARE(entriesOf(fixture.templateFolder()), expected);
+    QCOMPARE(QFile::exists(note), writerAlive);
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), smallLetter);
+    if (writerAlive)
+        QFile::remove(note);
 }
 
 QTEST_MAIN(TestFaults)

@@ -1,11 +1,15 @@
 // The key/value grids of the window: editing keys, cell edits through the key
 // check, current-row changes reaching the search boxes, purges.
+#include "ListFile.h"
 #include "ReplacementList.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "TValueListEditor.h"
 #include "Unit1.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -71,6 +75,10 @@ private slots:
     void clickInEmptyListEmptiesTheSearchBox();
     void purge_data();
     void purge();
+    void pasteAndCopyWithoutAnOpenEditor_data();
+    void pasteAndCopyWithoutAnOpenEditor();
+    void typingRightAfterAClickIsKept_data();
+    void typingRightAfterAClickIsKept();
 };
 
 void TestGrid::titlesAndDesign()
@@ -363,6 +371,73 @@ void TestGrid::purge()
     QCOMPARE(grid->Strings().lines(), cleared ? QStringList() : lines);
     QCOMPARE(grid->rowCount(), cleared ? 1 : 2);
     QVERIFY(!QFile::exists(fixture.programFolder() + (codeList ? "REMPLACE_CODE.TXT" : "REMPLACE_RTF.TXT")));
+}
+
+void TestGrid::pasteAndCopyWithoutAnOpenEditor_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Ctrl+V on a value") << "Ctrl+V" << 1 << QStringList{"a=1", "b=[*]"};
+    QTest::newRow("Ctrl+V on a key") << "Ctrl+V" << 0 << QStringList{"a=1", "[*]=2"};
+    QTest::newRow("the [*] command") << "command" << 1 << QStringList{"a=1", "b=[*]"};
+    QTest::newRow("Ctrl+C copies the cell") << "Ctrl+C" << 1 << QStringList{"a=1", "b=2"};
+}
+
+// The grid has the focus and no cell editor is open: the current cell takes the
+// paste, as the cell editor that the grid always shows would; Ctrl+C copies it.
+void TestGrid::pasteAndCopyWithoutAnOpenEditor()
+{
+    QFETCH(QString, gesture);
+    QFETCH(int, column);
+    QFETCH(QStringList, expected);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor &grid = prepare(form, form.ValueListEditor2, {QStringLiteral("a=1"), QStringLiteral("b=2")}, 2, column);
+    QVERIFY(grid.hasFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("[*]"));
+
+    if (gesture == QLatin1String("command"))
+        form.Ciperlecaractregnriquedanselmpresepapier1->trigger();
+    else
+        QTest::keySequence(&grid, QKeySequence(gesture));
+    settle();
+
+    QCOMPARE(grid.Strings().lines(), expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             gesture == QLatin1String("Ctrl+C") ? QStringLiteral("2") : QStringLiteral("[*]"));
+    QVERIFY(fixture.boxes.shown.isEmpty());
+}
+
+void TestGrid::typingRightAfterAClickIsKept_data()
+{
+    QTest::addColumn<bool>("alreadyCurrent");
+    QTest::addColumn<bool>("thenClose");
+    QTest::newRow("click on another cell") << false << false;
+    QTest::newRow("click on the current cell") << true << false;
+    QTest::newRow("click on the current cell, then the close box") << true << true;
+}
+
+// Whatever the timing of the first key after a click, every typed character lands in
+// the cell, and reaches the list file even when the window is closed at once.
+void TestGrid::typingRightAfterAClickIsKept()
+{
+    QFETCH(bool, alreadyCurrent);
+    QFETCH(bool, thenClose);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor &grid = prepare(form, form.ValueListEditor2, {QStringLiteral("a=1"), QStringLiteral("b=2")},
+                                     alreadyCurrent ? 2 : 1, 1);
+    const QPoint cell = grid.visualRect(grid.model()->index(1, 1)).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+    type(QStringLiteral("xyz"));
+    if (thenClose) {
+        QVERIFY(fixture.closeWindow());
+        QCOMPARE(readBytes(fixture.programFolder() + QString::fromUtf16(CodeListFileName)), QByteArray("a=1\r\nb=xyz\r\n"));
+        return;
+    }
+    press(Qt::Key_Return);
+    QCOMPARE(grid.Strings().lines(), (QStringList{QStringLiteral("a=1"), QStringLiteral("b=xyz")}));
 }
 
 QTEST_MAIN(TestGrid)

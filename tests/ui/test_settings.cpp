@@ -1,10 +1,12 @@
 // Settings load and save through the real window: file layout, values read back,
 // window position rules, the folder fallback, list files and closing.
+#include "ListFile.h"
 #include "ReplacementList.h"
 #include "TJvCaptionPanel.h"
 #include "TJvDirectoryEdit.h"
 #include "TJvFileListBox.h"
 #include "TJvRichEdit.h"
+#include "TestFiles.h"
 #include "TestSupport.h"
 #include "TValueListEditor.h"
 #include "Unit1.h"
@@ -101,7 +103,7 @@ private slots:
     void folderFallsBackToTheProgramFolder_data();
     void folderFallsBackToTheProgramFolder();
     void stoppedListLoadKeepsTheFormerFile();
-    void failedSaveKeepsTheWindowOpenOnce();
+    void failedSaveKeepsTheWindowOpenUntilASaveWorks();
     void everythingBackAfterARestart();
 };
 
@@ -350,20 +352,37 @@ void TestSettings::stoppedListLoadKeepsTheFormerFile()
     QVERIFY(fixture.boxes.shown.isEmpty());
 }
 
-void TestSettings::failedSaveKeepsTheWindowOpenOnce()
+// Every close tries the save: while it fails the window stays open and says that
+// "Quitter" leaves without saving; once the cause is gone the close saves what was
+// changed in between, also after a Ctrl+W that worked.
+void TestSettings::failedSaveKeepsTheWindowOpenUntilASaveWorks()
 {
     WindowFixture fixture;
     // A folder where the settings file should be: it can be neither read nor written.
     QVERIFY(QDir().mkpath(INI_FileName()));
-    fixture.open();
+    TForm1 &form = fixture.open();
 
-    QVERIFY(!fixture.closeWindow());
-    QCOMPARE(fixture.boxes.shown.size(), 1);
-    QVERIFY(fixture.boxes.shown.first().errorIcon);
-    QVERIFY2(fixture.boxes.shown.first().text.contains(QStringLiteral("Impossible d'\u00e9crire dans ") + INI_FileName()),
-             qPrintable(fixture.boxes.shown.first().text));
-    QVERIFY(fixture.form()->isVisible());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        fixture.boxes.clear();
+        QVERIFY(!fixture.closeWindow());
+        QCOMPARE(fixture.boxes.shown.size(), 1);
+        const MessageBoxRequest &report = fixture.boxes.shown.first();
+        QVERIFY(report.errorIcon);
+        QVERIFY2(report.text.contains(QStringLiteral("Impossible d'\u00e9crire dans ") + INI_FileName()),
+                 qPrintable(report.text));
+        QVERIFY2(report.text.contains(QStringLiteral("\"Quitter\" (Ctrl+Q)")), qPrintable(report.text));
+        QVERIFY(form.isVisible());
+    }
+
+    QVERIFY(QDir().rmdir(INI_FileName()));
+    form.INI_SAVE->trigger();
+    form.Edit_MAsk->setText(QStringLiteral("*.doc"));
+    form.ValueListEditor2->Strings().appendLine(QStringLiteral("ajout=apres"));
+    fixture.boxes.clear();
     QVERIFY(fixture.closeWindow());
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    QCOMPARE(INI_ReadString(Options, QStringLiteral("MASQUE"), {}), QStringLiteral("*.doc"));
+    QVERIFY(readBytes(fixture.programFolder() + QString::fromUtf16(CodeListFileName)).contains("ajout=apres"));
 }
 
 void TestSettings::everythingBackAfterARestart()

@@ -7,8 +7,16 @@
 #include "TestSupport.h"
 #include "Unit1.h"
 
+Q_DECLARE_METATYPE(Qt::FocusReason)
+
+#include <QAccessible>
 #include <QAction>
+#include <QCompleter>
 #include <QDir>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -48,6 +56,11 @@ private slots:
     void quitEndsWithoutClosing();
     void opensFileAndFolderWithTheDesktop();
     void saveWithoutSelectionGoesToTheErrorReport();
+    void focusIntoTheListAfterAReReadLoadsNothing_data();
+    void focusIntoTheListAfterAReReadLoadsNothing();
+    void folderBoxChecksWhenTypingEnds_data();
+    void folderBoxChecksWhenTypingEnds();
+    void everyControlHasAnAccessibleName();
 };
 
 void TestWindow::startsOnFirstTabWithEmptyViewsForAnEmptyFolder()
@@ -356,6 +369,118 @@ void TestWindow::saveWithoutSelectionGoesToTheErrorReport()
     QCOMPARE(box.title, applicationTitle());
     QVERIFY(box.text.endsWith(QLatin1Char('.')));
     QVERIFY(form.isVisible());
+}
+
+void TestWindow::focusIntoTheListAfterAReReadLoadsNothing_data()
+{
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::newRow("Tab") << Qt::TabFocusReason;
+    QTest::newRow("return to the window") << Qt::ActiveWindowFocusReason;
+    QTest::newRow("program") << Qt::OtherFocusReason;
+}
+
+// After F5 no file is current until the user picks one: the focus alone loads
+// nothing, so what was typed into the code view stays; Down then picks the first.
+void TestWindow::focusIntoTheListAfterAReReadLoadsNothing()
+{
+    QFETCH(Qt::FocusReason, reason);
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    fixture.writeTemplate(QStringLiteral("b.rtf"), kLetter);
+    TForm1 &form = fixture.open();
+    form.activateWindow();
+    form.Edit_MAsk->setFocus();
+    QTest::keyClick(&form, Qt::Key_F5);
+    const QString typed = QStringLiteral("{\\rtf1 tap\u00e9 \u00e0 la main}");
+    form.Memo1->setText(typed);
+
+    form.JvFileListBox1->setFocus(reason);
+    QCoreApplication::processEvents();
+    QVERIFY(form.JvFileListBox1->hasFocus());
+    QCOMPARE(form.JvFileListBox1->itemIndex(), -1);
+    QVERIFY(form.selectedFile().isEmpty());
+    QCOMPARE(form.Memo1->text(), typed);
+
+    QTest::keyClick(form.JvFileListBox1, Qt::Key_Down);
+    QCOMPARE(form.JvFileListBox1->itemIndex(), 0);
+    QCOMPARE(form.Memo1->text(), QString::fromLatin1(kLetter));
+}
+
+void TestWindow::folderBoxChecksWhenTypingEnds_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("leaving the box") << "leave";
+    QTest::newRow("a choice in the completion") << "completion";
+}
+
+// Each keystroke of a path is no folder yet: the box checks the folder when the
+// typing ends, with the same report for a folder that does not exist.
+void TestWindow::folderBoxChecksWhenTypingEnds()
+{
+    QFETCH(QString, ending);
+    WindowFixture fixture;
+    const QString other = fixture.templateFolder() + QStringLiteral("/autre");
+    QVERIFY(QDir().mkpath(other));
+    QFile file(other + QStringLiteral("/z.rtf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TForm1 &form = fixture.open();
+    form.activateWindow();
+    QLineEdit *box = form.JvDirectoryEdit1->lineEdit();
+    auto endTyping = [&] {
+        if (ending == QLatin1String("Enter"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else if (ending == QLatin1String("completion"))
+            emit box->completer()->activated(box->text());
+        else
+            form.Edit_MAsk->setFocus();
+        QCoreApplication::processEvents();
+    };
+
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, other);
+    QVERIFY2(fixture.boxes.shown.isEmpty(), qPrintable(fixture.boxes.texts().join(QLatin1Char('|'))));
+    endTyping();
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    QCOMPARE(listedNames(form), QStringList{QStringLiteral("z.rtf")});
+
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("/manque"));
+    QVERIFY(fixture.boxes.shown.isEmpty());
+    endTyping();
+    QCOMPARE(fixture.boxes.shown.size(), 1);
+    QVERIFY(fixture.boxes.shown.first().errorIcon);
+    QCOMPARE(fixture.boxes.shown.first().text,
+             QStringLiteral("Le dossier \"%1\" n'existe pas.").arg(other + QStringLiteral("/manque")));
+    QCOMPARE(listedNames(form), QStringList{QStringLiteral("z.rtf")});
+}
+
+// A screen reader, and the scenarios that drive the window through it, find every
+// control by its name; the spaced tab captions are not spelt out.
+void TestWindow::everyControlHasAnAccessibleName()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    QStringList unnamed;
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        const bool control = widget->focusPolicy() != Qt::NoFocus || qobject_cast<QSplitterHandle *>(widget)
+                             || qobject_cast<QMenuBar *>(widget) || qobject_cast<QTabBar *>(widget);
+        if (!control || !widget->isVisibleTo(&form))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName());
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+
+    QTabBar *tabs = form.PageControl1->tabBar();
+    QCOMPARE(tabs->accessibleTabName(0), QStringLiteral("RTF"));
+    QCOMPARE(tabs->accessibleTabName(1), QStringLiteral("CODE"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("R T F"));
+    QCOMPARE(form.BTN_RTF_SEARCH->text(), form.BTN_CODE_SEARCH->text());
+    QVERIFY(form.BTN_RTF_SEARCH->accessibleName() != form.BTN_CODE_SEARCH->accessibleName());
 }
 
 QTEST_MAIN(TestWindow)
