@@ -21,6 +21,7 @@ private slots:
     void plainTextName();
     void keptSourceInPlace_data();
     void keptSourceInPlace();
+    void noStateBetweenDocuments();
 };
 
 namespace {
@@ -174,6 +175,34 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QStringLiteral("a");
     QTest::newRow("superscript ended before plain")
         << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
+    QTest::newRow("no blank after old numbering that ends the paragraph words")
+        << QByteArray("{\\rtf1 \\pard\\li720{\\*\\pn\\pnlvlblt{\\pntxtb \\'B7}}hello world\\par}")
+        << QByteArray("{\\pntxtb \\'B7}}hello") << QStringLiteral("hello world");
+    QTest::newRow("blank after a kept word that text follows")
+        << QByteArray("{\\rtf1 a\\chpgn\\'41b\\par}") << QByteArray("a\\chpgn Ab") << QStringLiteral("aAb");
+    QTest::newRow("a text blank after a kept word stays")
+        << QByteArray("{\\rtf1 a\\chpgn  b\\par}") << QByteArray("a\\chpgn  b") << QStringLiteral("a b");
+    QTest::newRow("properties after a run-type word stay behind it")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}{\\hich\\af5\\loch\\b\\f5\\loch dossier}\\par}")
+        << QByteArray("\\hich\\af5\\loch\\b\\f5\\loch dossier") << QStringLiteral("dossier");
+    QTest::newRow("cell text size behind its run-type word")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}\\trowd\\cellx2000\\pard\\intbl{\\hich\\af5\\loch\\fs20\\f5\\loch Acte}"
+                      "\\cell\\row}")
+        << QByteArray("\\hich\\af5\\loch\\fs20\\f5\\loch Acte") << QStringLiteral("\r\nActe\r\n");
+    QTest::newRow("associated size of right-to-left text kept in its place")
+        << QByteArray("{\\rtf1 \\pard\\rtlch\\af1\\afs28\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575?\\par}")
+        << QByteArray("\\rtlch\\af1\\afs28\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575") << QStringLiteral("\u0627");
+    QTest::newRow("a later setting replaces the earlier one behind the same run type")
+        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\b\\f2 x\\par}") << QByteArray("\\plain\\loch\\b\\f2 x") << QStringLiteral("x");
+    QTest::newRow("paragraph border after a character word stays on its paragraph")
+        << QByteArray("{\\rtf1 \\pard\\f0\\brdrb\\brdrs\\brdrw10\\brsp20 one\\par\\pard two\\par}")
+        << QByteArray("\\pard\\brdrb\\brdrs\\brdrw10\\brsp20\\plain\\f0 one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");
+    QTest::newRow("box after a character word")
+        << QByteArray("{\\rtf1 \\pard\\b\\box\\brdrdb\\brdrw15 one\\par\\pard two\\par}")
+        << QByteArray("\\pard\\box\\brdrdb\\brdrw15\\plain\\b one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");
+    QTest::newRow("character border stays with its characters")
+        << QByteArray("{\\rtf1 \\pard\\chbrdr\\brdrs\\brdrw10 a\\par\\pard b\\par}")
+        << QByteArray("\\pard\\plain\\chbrdr\\brdrs\\brdrw10 a") << QStringLiteral("a\r\nb");
 }
 
 void RtfWriterTest::keptSourceInPlace()
@@ -188,6 +217,17 @@ void RtfWriterTest::keptSourceInPlace()
         qWarning("%s", written.constData());
     QVERIFY(written.contains(kept));
     QCOMPARE(reloadAndCheckStable(written), text);
+}
+
+// Saving one document never changes how the next one is written.
+void RtfWriterTest::noStateBetweenDocuments()
+{
+    QTextDocument outside;
+    QTextCursor(&outside).insertText(QStringLiteral("\u2116 1"));
+    QVERIFY(rtf::saveFormatted(outside, false).contains("\\u8470?"));
+    QTextDocument accented;
+    QTextCursor(&accented).insertText(QStringLiteral("caf\u00E9"));
+    QVERIFY(rtf::saveFormatted(accented, false).contains("caf\\u233\\'e9"));
 }
 
 QTEST_MAIN(RtfWriterTest)

@@ -2,7 +2,6 @@
 
 #include "CodePage.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -29,35 +28,12 @@ QByteArray converterName(int codePage)
     return {};
 }
 
-// Converters are costly to open: keep one per code page, reset before each use.
-QStringDecoder *decoderFor(int codePage)
+QString decodeSymbol(const QByteArray &bytes)
 {
-    static QHash<int, QStringDecoder *> decoders;
-    auto found = decoders.find(codePage);
-    if (found == decoders.end()) {
-        auto *decoder = new QStringDecoder(converterName(codePage).constData());
-        if (!decoder->isValid()) {
-            delete decoder;
-            decoder = nullptr;
-        }
-        found = decoders.insert(codePage, decoder);
-    }
-    return found.value();
-}
-
-QStringEncoder *encoderFor(int codePage)
-{
-    static QHash<int, QStringEncoder *> encoders;
-    auto found = encoders.find(codePage);
-    if (found == encoders.end()) {
-        auto *encoder = new QStringEncoder(converterName(codePage).constData());
-        if (!encoder->isValid()) {
-            delete encoder;
-            encoder = nullptr;
-        }
-        found = encoders.insert(codePage, encoder);
-    }
-    return found.value();
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = QChar(0xF000 + static_cast<unsigned char>(bytes[i]));
+    return text;
 }
 
 } // namespace
@@ -87,21 +63,26 @@ int fromCharset(int charset, int documentCodePage)
     }
 }
 
-QString decode(const QByteArray &bytes, int codePage)
+TextDecoder::TextDecoder() = default;
+TextDecoder::~TextDecoder() = default;
+
+QString TextDecoder::decode(const QByteArray &bytes, int codePage)
 {
-    if (codePage == Symbol) {
-        QString text(bytes.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            text[i] = QChar(0xF000 + static_cast<unsigned char>(bytes[i]));
-        return text;
+    if (codePage == Symbol)
+        return decodeSymbol(bytes);
+    if (codePage == Default)
+        return CodePage::ansiToString(bytes);
+    auto found = m_decoders.find(codePage);
+    if (found == m_decoders.end()) {
+        auto decoder = std::make_unique<QStringDecoder>(converterName(codePage).constData());
+        found = m_decoders.emplace(codePage, decoder->isValid() ? std::move(decoder) : nullptr).first;
     }
-    QStringDecoder *decoder = codePage == 1252 ? nullptr : decoderFor(codePage);
+    QStringDecoder *decoder = found->second.get();
     if (!decoder)
         return CodePage::ansiToString(bytes);
+    // A run never continues the previous one: a lead byte left over is not carried on.
     decoder->resetState();
-    QString text = decoder->decode(bytes);
-    decoder->resetState();
-    return text;
+    return decoder->decode(bytes);
 }
 
 QByteArray encodeChar(const QString &character, int codePage)
@@ -112,18 +93,16 @@ QByteArray encodeChar(const QString &character, int codePage)
             return QByteArray(1, static_cast<char>(unit - 0xF000));
         return {};
     }
-    QStringEncoder *encoder = encoderFor(codePage);
-    if (!encoder)
-        encoder = encoderFor(1252);
-    if (!encoder)
+    const QByteArray name = converterName(codePage);
+    QStringEncoder encoder(codePage == Default ? "" : name.constData());
+    if (!encoder.isValid())
+        return CodePage::ansiCanEncode(character) ? CodePage::stringToAnsi(character) : QByteArray();
+    const QByteArray bytes = encoder.encode(character);
+    if (encoder.hasError() || bytes.isEmpty())
         return {};
-    encoder->resetState();
-    QByteArray bytes = encoder->encode(character);
-    const bool failed = encoder->hasError();
-    encoder->resetState();
-    if (failed || bytes.isEmpty() || decode(bytes, codePage) != character)
-        return {};
-    return bytes;
+    // Best-fit mappings (a look-alike instead of the character) do not count.
+    QStringDecoder decoder(name.constData());
+    return decoder.decode(bytes) == character && !decoder.hasError() ? bytes : QByteArray();
 }
 
 } // namespace rtf::CodePages

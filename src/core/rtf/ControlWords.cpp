@@ -12,6 +12,7 @@ struct Entry
     WordKind kind;
     WordScope scope;
     char16_t symbol;
+    bool borderSide = false;
 };
 
 constexpr Entry Table[] = {
@@ -62,6 +63,39 @@ constexpr Entry Table[] = {
     {"caps", WordKind::Toggle, WordScope::Character, 0},
     {"scaps", WordKind::Toggle, WordScope::Character, 0},
     {"v", WordKind::Toggle, WordScope::Character, 0},
+    // Run types: low ANSI, high ANSI, double-byte, left-to-right, right-to-left characters.
+    // The associated properties after them (\af, \afs, \ab, \ai ...) and the plain
+    // ones keep their meaning only in their place behind the right run type.
+    {"loch", WordKind::RunType, WordScope::Character, 0},
+    {"hich", WordKind::RunType, WordScope::Character, 0},
+    {"dbch", WordKind::RunType, WordScope::Character, 0},
+    {"ltrch", WordKind::RunType, WordScope::Character, 0},
+    {"rtlch", WordKind::RunType, WordScope::Character, 0},
+    // Border sides, each of the part it borders.
+    {"brdrt", WordKind::Flag, WordScope::Paragraph, 0, true},
+    {"brdrb", WordKind::Flag, WordScope::Paragraph, 0, true},
+    {"brdrl", WordKind::Flag, WordScope::Paragraph, 0, true},
+    {"brdrr", WordKind::Flag, WordScope::Paragraph, 0, true},
+    {"brdrbtw", WordKind::Flag, WordScope::Paragraph, 0, true},
+    {"brdrbar", WordKind::Flag, WordScope::Paragraph, 0, true},
+    {"box", WordKind::Flag, WordScope::Paragraph, 0, true},
+    {"chbrdr", WordKind::Flag, WordScope::Character, 0, true},
+    {"clbrdrt", WordKind::Flag, WordScope::Row, 0, true},
+    {"clbrdrb", WordKind::Flag, WordScope::Row, 0, true},
+    {"clbrdrl", WordKind::Flag, WordScope::Row, 0, true},
+    {"clbrdrr", WordKind::Flag, WordScope::Row, 0, true},
+    {"cldglu", WordKind::Flag, WordScope::Row, 0, true},
+    {"cldgll", WordKind::Flag, WordScope::Row, 0, true},
+    {"trbrdrt", WordKind::Flag, WordScope::Row, 0, true},
+    {"trbrdrb", WordKind::Flag, WordScope::Row, 0, true},
+    {"trbrdrl", WordKind::Flag, WordScope::Row, 0, true},
+    {"trbrdrr", WordKind::Flag, WordScope::Row, 0, true},
+    {"trbrdrh", WordKind::Flag, WordScope::Row, 0, true},
+    {"trbrdrv", WordKind::Flag, WordScope::Row, 0, true},
+    {"pgbrdrt", WordKind::Flag, WordScope::Section, 0, true},
+    {"pgbrdrb", WordKind::Flag, WordScope::Section, 0, true},
+    {"pgbrdrl", WordKind::Flag, WordScope::Section, 0, true},
+    {"pgbrdrr", WordKind::Flag, WordScope::Section, 0, true},
     // Destinations kept as they are.
     {"fonttbl", WordKind::Destination, WordScope::Document, 0},
     {"colortbl", WordKind::Destination, WordScope::Document, 0},
@@ -199,7 +233,6 @@ constexpr Entry Table[] = {
     {"contextualspace", WordKind::Flag, WordScope::Paragraph, 0},
     {"pararsid", WordKind::Flag, WordScope::Paragraph, 0},
     {"yts", WordKind::Flag, WordScope::Paragraph, 0},
-    {"box", WordKind::Flag, WordScope::Paragraph, 0},
     {"cbpat", WordKind::Flag, WordScope::Paragraph, 0},
     {"cfpat", WordKind::Flag, WordScope::Paragraph, 0},
     {"shading", WordKind::Flag, WordScope::Paragraph, 0},
@@ -252,7 +285,7 @@ struct Prefix
 // Families of words recognised by their start.
 constexpr Prefix Prefixes[] = {
     {"tx", WordScope::Paragraph},     {"tq", WordScope::Paragraph},   {"tl", WordScope::Paragraph},
-    {"tb", WordScope::Paragraph},     {"brdr", WordScope::Paragraph}, {"brsp", WordScope::Paragraph},
+    {"tb", WordScope::Paragraph},     {"brdr", WordScope::Border},    {"brsp", WordScope::Border},
     {"pos", WordScope::Paragraph},    {"abs", WordScope::Paragraph},  {"dxfrtext", WordScope::Paragraph},
     {"frmtxt", WordScope::Paragraph}, {"wrap", WordScope::Paragraph}, {"sect", WordScope::Section},
     {"sbk", WordScope::Section},      {"pgn", WordScope::Section},    {"pgbrdr", WordScope::Section},
@@ -266,7 +299,7 @@ QHash<QByteArray, WordInfo> buildTable()
 {
     QHash<QByteArray, WordInfo> table;
     for (const Entry &entry : Table)
-        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol});
+        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol, entry.borderSide});
     return table;
 }
 

@@ -11,6 +11,7 @@ namespace rtf {
 namespace {
 
 constexpr int MaxDepth = 1000;
+constexpr int MaxCharacterWords = 128;
 constexpr double PixelsPerTwip = 96.0 / 1440.0;
 
 bool isBlank(const QByteArray &text)
@@ -203,9 +204,10 @@ bool Reader::startsBody(const Token &token) const
         const WordInfo info = lookupWord(token.word);
         if (info.kind == WordKind::Destination)
             return info.scope != WordScope::Document;
-        if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle)
+        if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle && info.kind != WordKind::RunType)
             return true;
-        if (info.scope == WordScope::Paragraph || info.scope == WordScope::Section || info.scope == WordScope::Row)
+        if (info.scope == WordScope::Paragraph || info.scope == WordScope::Section || info.scope == WordScope::Row
+            || info.scope == WordScope::Border)
             return true;
         // Character words before the font table are the document's defaults, kept in the header.
         return isShownCharacterWord(token.word) && !fontTableAhead(token);
@@ -239,7 +241,7 @@ void Reader::handleHeaderToken(const Token &token)
         else if (token.word == "deff")
             m_defaultFont = token.param;
         else if (isShownCharacterWord(token.word))
-            setCharacter(token); // a default of the body's text, kept in the header too
+            setCharacter(token, lookupWord(token.word)); // a default of the body's text, kept in the header too
     }
     (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += sourceOf(token);
 }
@@ -422,21 +424,21 @@ void Reader::handleWord(const Token &token)
         return;
     case WordKind::Flag:
     case WordKind::Toggle:
+    case WordKind::RunType:
         break;
     }
     WordScope scope = info.scope;
-    if (word.startsWith("brdr") || word == "brsp")
-        scope = m_lastScope == WordScope::Row || m_lastScope == WordScope::Character || m_lastScope == WordScope::Section
-                    ? m_lastScope
-                    : WordScope::Paragraph;
-    else
-        m_lastScope = scope;
+    if (info.borderSide)
+        m_borderScope = scope;
+    else if (scope == WordScope::Border)
+        scope = m_borderScope;
     switch (scope) {
     case WordScope::Section:
         m_sectionSource += sourceOf(token);
         ++m_layoutChanges;
         return;
     case WordScope::Paragraph:
+    case WordScope::Border:
         setParagraph(token);
         return;
     case WordScope::Row:
@@ -451,7 +453,7 @@ void Reader::handleWord(const Token &token)
         return;
     case WordScope::Character:
     case WordScope::Special:
-        setCharacter(token);
+        setCharacter(token, info);
         return;
     }
 }
@@ -499,7 +501,7 @@ void Reader::handleDestination(const Token &token)
     }
 }
 
-void Reader::setCharacter(const Token &token)
+void Reader::setCharacter(const Token &token, const WordInfo &info)
 {
     State &state = top();
     const QByteArray &word = token.word;
@@ -540,16 +542,22 @@ void Reader::setCharacter(const Token &token)
     else if (word == "nosupersub")
         state.vertical = 0;
     const QByteArray text = "\\" + word + (token.hasParam ? QByteArray::number(param) : QByteArray());
-    // A later setting of a word replaces the earlier one; border words depend on their order.
-    if (!word.startsWith("brdr") && !word.startsWith("chbrdr")) {
-        for (qsizetype i = 0; i < state.charWords.size(); ++i) {
+    // A later setting of a word replaces the earlier one, unless a run-type word stands
+    // between them: the two then apply to different characters. Border words depend on
+    // their order and are all kept.
+    const bool runType = info.kind == WordKind::RunType;
+    if (!runType && info.scope != WordScope::Border && !info.borderSide) {
+        for (qsizetype i = state.charWords.size() - 1; i >= 0 && !state.charWords[i].runType; --i) {
             if (state.charWords[i].name == word) {
                 state.charWords.removeAt(i);
                 break;
             }
         }
     }
-    state.charWords.append(Word{word, text});
+    // Only input made to grow them reaches the bound; it keeps the time linear.
+    if (state.charWords.size() >= MaxCharacterWords)
+        state.charWords.removeFirst();
+    state.charWords.append(Word{word, text, runType});
     state.formatValid = false;
 }
 
@@ -664,7 +672,7 @@ void Reader::finishFontEntry(qsizetype end)
     m_font.codePage = m_fontCodePage > 0 ? m_fontCodePage
                       : m_fontCharset >= 0 ? CodePages::fromCharset(m_fontCharset, m_doc.codePage)
                                            : m_doc.codePage;
-    m_font.name = CodePages::decode(m_fontName, m_font.codePage == CodePages::Symbol ? 1252 : m_font.codePage).trimmed();
+    m_font.name = m_decoder.decode(m_fontName, m_font.codePage == CodePages::Symbol ? 1252 : m_font.codePage).trimmed();
     m_fontIndex.insert(m_font.index, m_doc.fonts.size());
     m_doc.fonts.append(m_font);
     m_entryStart = -1;
@@ -759,7 +767,7 @@ void Reader::flushBytes()
     if (m_bytes.isEmpty())
         return;
     const QByteArray bytes = std::exchange(m_bytes, QByteArray());
-    addText(CodePages::decode(bytes, m_bytesCodePage));
+    addText(m_decoder.decode(bytes, m_bytesCodePage));
 }
 
 const QTextCharFormat &Reader::charFormat()

@@ -1,4 +1,5 @@
 #pragma once
+#include "CodePages.h"
 #include "RtfModel.h"
 #include "ControlWords.h"
 #include "RtfTokenizer.h"
@@ -24,6 +25,7 @@ private:
     {
         QByteArray name;
         QByteArray text; // as written back: backslash, name, parameter
+        bool runType = false;
     };
 
     struct FieldLink
@@ -87,7 +89,7 @@ private:
     void handleFontTable(const Token &token);
     void handleColorTable(const Token &token);
     void handlePicture(const Token &token);
-    void setCharacter(const Token &token);
+    void setCharacter(const Token &token, const WordInfo &info);
     void setParagraph(const Token &token);
     void openGroup(const Token &token);
     void closeGroup(const Token &token);
@@ -128,6 +130,7 @@ private:
     int m_defaultFont = -1;
     QHash<int, int> m_fontIndex; // font number -> index in m_doc.fonts
 
+    CodePages::TextDecoder m_decoder;
     QByteArray m_bytes;        // text bytes not yet decoded
     int m_bytesCodePage = 1252;
 
@@ -141,7 +144,7 @@ private:
     QList<QList<Paragraph>> m_rowCells;
     Table m_table;
     QByteArray m_rowWords;
-    WordScope m_lastScope = WordScope::Character;
+    WordScope m_borderScope = WordScope::Paragraph; // of the border side named last
     int m_layoutChanges = 0; // paragraph ends, section and row words: what a kept group must not hold
     qsizetype m_textCount = 0;
     int m_nextBlockId = 0;

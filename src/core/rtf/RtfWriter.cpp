@@ -52,6 +52,37 @@ QColor colorOf(const QByteArray &source)
                   qMax(0, lastNumberAfter(source, "blue")));
 }
 
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// True when out ends with a control word that nothing has ended yet. Only then does
+// a blank belong after it: behind a group or a symbol a blank is text.
+bool endsInOpenControlWord(const QByteArray &out)
+{
+    qsizetype i = out.size();
+    while (i > 0 && isDigit(out[i - 1]))
+        --i;
+    if (i > 0 && i < out.size() && out[i - 1] == '-')
+        --i;
+    const qsizetype lettersEnd = i;
+    while (i > 0 && isLetter(out[i - 1]))
+        --i;
+    if (i == lettersEnd || i == 0 || out[i - 1] != '\\')
+        return false;
+    // An even number of backslashes before the letters is escaped text.
+    qsizetype backslashes = 0;
+    while (i - backslashes > 0 && out[i - 1 - backslashes] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
 bool isEmptyFiller(const QTextBlock &block)
 {
     return !block.blockFormat().hasProperty(Kept::BlockId) && block.length() <= 1;
@@ -81,7 +112,7 @@ QByteArray Writer::write()
 {
     // \pard ends the header for a reader: what follows is body, whatever it is. Not
     // \plain: LibreOffice takes the default font's code page only once a font is set.
-    m_body = "\\uc1\\pard ";
+    m_body = "\\uc1\\pard";
     writeFrame(m_doc.rootFrame());
     switchFields({}, {});
     return header() + m_body + "}";
@@ -190,7 +221,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         m_body += format.property(Kept::RawStart).toByteArray();
     }
     m_body += rowWords;
-    const QByteArray paraWords = "\\pard" + paragraphWords(block, inCell) + " ";
+    const QByteArray paraWords = "\\pard" + paragraphWords(block, inCell);
     m_body += paraWords;
     const qsizetype fieldsAtStart = m_fields.size();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -367,7 +398,7 @@ void Writer::setWords(const QByteArray &words)
     static const QRegularExpression super(QStringLiteral("\\\\super(?![a-z])"));
     if (QString::fromLatin1(m_words).contains(super))
         m_body += "\\nosupersub";
-    m_body += "\\plain" + words + " ";
+    m_body += "\\plain" + words;
     m_words = words;
 }
 
@@ -382,12 +413,20 @@ void Writer::switchFields(const QStringList &ids, const QVariantList &codes)
     }
     for (int i = common; i < ids.size(); ++i) {
         m_fields.append(OpenField{ids[i], m_words});
-        m_body += "{\\field" + (i < codes.size() ? codes[i].toByteArray() : QByteArray()) + "{\\fldrslt ";
+        m_body += "{\\field" + (i < codes.size() ? codes[i].toByteArray() : QByteArray()) + "{\\fldrslt";
     }
+}
+
+void Writer::endControlWord()
+{
+    if (endsInOpenControlWord(m_body))
+        m_body += ' ';
 }
 
 void Writer::writeFragmentText(const QString &text, const QByteArray &words)
 {
+    // Kept source before the text may end in a word of its own.
+    endControlWord();
     const int codePage = codePageOf(words);
     QByteArray &out = m_body;
     for (qsizetype i = 0; i < text.size(); ++i) {

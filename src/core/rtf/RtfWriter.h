@@ -31,6 +31,9 @@ private:
     void writeFrame(const QTextFrame *frame);
     void writeTable(const QTextTable *table);
     void writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, const QByteArray &rowWords);
+    // Before text: a blank after the output's last control word where it has none.
+    // Words are written without one, so no blank lands behind a group, where it is text.
+    void endControlWord();
     void writeFragmentText(const QString &text, const QByteArray &words);
     void switchFields(const QStringList &ids, const QVariantList &codes);
     void setWords(const QByteArray &words);
