@@ -200,6 +200,25 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("box after a character word")
         << QByteArray("{\\rtf1 \\pard\\b\\box\\brdrdb\\brdrw15 one\\par\\pard two\\par}")
         << QByteArray("\\pard\\box\\brdrdb\\brdrw15\\plain\\b one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");
+    QTest::newRow("paragraph words of a group that showed text stay on its paragraph")
+        << QByteArray("{\\rtf1 {{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li360\\fi-360 item}\\par}")
+        << QByteArray("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li360\\fi-360 item") << QStringLiteral("item");
+    QTest::newRow("a group without text gives the paragraph nothing")
+        << QByteArray("{\\rtf1 {\\qc}plain\\par}") << QByteArray("\\pard plain") << QStringLiteral("plain");
+    QTest::newRow("paragraph words given again replace the earlier ones")
+        << QByteArray("{\\rtf1 \\pard\\ql\\li100 a\\par\\qr\\li200 b\\par}") << QByteArray("\\pard\\ql\\qr\\li200 b")
+        << QStringLiteral("a\r\nb");
+    QTest::newRow("tab stops add up")
+        << QByteArray("{\\rtf1 \\pard\\tx100 a\\par\\tx200 b\\par}") << QByteArray("\\pard\\tx100\\tx200 b")
+        << QStringLiteral("a\r\nb");
+    QTest::newRow("document settings after a section word stay in the header")
+        << QByteArray("{\\rtf1\\ansi\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone\\pard a\\par}")
+        << QByteArray("\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone") << QStringLiteral("a");
+    QTest::newRow("table indent stays with its row")
+        << QByteArray("{\\rtf1\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a\\cell\\row}")
+        << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");
+    QTest::newRow("zero-width non-joiner written as its word")
+        << QByteArray("{\\rtf1 a\\zwnj b\\par}") << QByteArray("a\\zwnj b") << QStringLiteral("a\u200Cb");
     QTest::newRow("character border stays with its characters")
         << QByteArray("{\\rtf1 \\pard\\chbrdr\\brdrs\\brdrw10 a\\par\\pard b\\par}")
         << QByteArray("\\pard\\plain\\chbrdr\\brdrs\\brdrw10 a") << QStringLiteral("a\r\nb");

@@ -13,6 +13,7 @@ struct Entry
     WordScope scope;
     char16_t symbol;
     bool borderSide = false;
+    bool cumulative = false;
 };
 
 constexpr Entry Table[] = {
@@ -71,31 +72,32 @@ constexpr Entry Table[] = {
     {"dbch", WordKind::RunType, WordScope::Character, 0},
     {"ltrch", WordKind::RunType, WordScope::Character, 0},
     {"rtlch", WordKind::RunType, WordScope::Character, 0},
+    {"tb", WordKind::Flag, WordScope::Paragraph, 0, false, true}, // a bar tab, not a table word
     // Border sides, each of the part it borders.
-    {"brdrt", WordKind::Flag, WordScope::Paragraph, 0, true},
-    {"brdrb", WordKind::Flag, WordScope::Paragraph, 0, true},
-    {"brdrl", WordKind::Flag, WordScope::Paragraph, 0, true},
-    {"brdrr", WordKind::Flag, WordScope::Paragraph, 0, true},
-    {"brdrbtw", WordKind::Flag, WordScope::Paragraph, 0, true},
-    {"brdrbar", WordKind::Flag, WordScope::Paragraph, 0, true},
-    {"box", WordKind::Flag, WordScope::Paragraph, 0, true},
-    {"chbrdr", WordKind::Flag, WordScope::Character, 0, true},
-    {"clbrdrt", WordKind::Flag, WordScope::Row, 0, true},
-    {"clbrdrb", WordKind::Flag, WordScope::Row, 0, true},
-    {"clbrdrl", WordKind::Flag, WordScope::Row, 0, true},
-    {"clbrdrr", WordKind::Flag, WordScope::Row, 0, true},
-    {"cldglu", WordKind::Flag, WordScope::Row, 0, true},
-    {"cldgll", WordKind::Flag, WordScope::Row, 0, true},
-    {"trbrdrt", WordKind::Flag, WordScope::Row, 0, true},
-    {"trbrdrb", WordKind::Flag, WordScope::Row, 0, true},
-    {"trbrdrl", WordKind::Flag, WordScope::Row, 0, true},
-    {"trbrdrr", WordKind::Flag, WordScope::Row, 0, true},
-    {"trbrdrh", WordKind::Flag, WordScope::Row, 0, true},
-    {"trbrdrv", WordKind::Flag, WordScope::Row, 0, true},
-    {"pgbrdrt", WordKind::Flag, WordScope::Section, 0, true},
-    {"pgbrdrb", WordKind::Flag, WordScope::Section, 0, true},
-    {"pgbrdrl", WordKind::Flag, WordScope::Section, 0, true},
-    {"pgbrdrr", WordKind::Flag, WordScope::Section, 0, true},
+    {"brdrt", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrb", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrl", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrr", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrbtw", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrbar", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"box", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"chbrdr", WordKind::Flag, WordScope::Character, 0, true, true},
+    {"clbrdrt", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"clbrdrb", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"clbrdrl", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"clbrdrr", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"cldglu", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"cldgll", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrt", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrb", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrl", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrr", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrh", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrv", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"pgbrdrt", WordKind::Flag, WordScope::Section, 0, true, true},
+    {"pgbrdrb", WordKind::Flag, WordScope::Section, 0, true, true},
+    {"pgbrdrl", WordKind::Flag, WordScope::Section, 0, true, true},
+    {"pgbrdrr", WordKind::Flag, WordScope::Section, 0, true, true},
     // Destinations kept as they are.
     {"fonttbl", WordKind::Destination, WordScope::Document, 0},
     {"colortbl", WordKind::Destination, WordScope::Document, 0},
@@ -280,12 +282,13 @@ struct Prefix
 {
     const char *text;
     WordScope scope;
+    bool cumulative = false;
 };
 
 // Families of words recognised by their start.
 constexpr Prefix Prefixes[] = {
-    {"tx", WordScope::Paragraph},     {"tq", WordScope::Paragraph},   {"tl", WordScope::Paragraph},
-    {"tb", WordScope::Paragraph},     {"brdr", WordScope::Border},    {"brsp", WordScope::Border},
+    {"tx", WordScope::Paragraph, true}, {"tq", WordScope::Paragraph, true}, {"tl", WordScope::Paragraph, true},
+    {"brdr", WordScope::Border, true},  {"brsp", WordScope::Border, true},
     {"pos", WordScope::Paragraph},    {"abs", WordScope::Paragraph},  {"dxfrtext", WordScope::Paragraph},
     {"frmtxt", WordScope::Paragraph}, {"wrap", WordScope::Paragraph}, {"sect", WordScope::Section},
     {"sbk", WordScope::Section},      {"pgn", WordScope::Section},    {"pgbrdr", WordScope::Section},
@@ -299,7 +302,7 @@ QHash<QByteArray, WordInfo> buildTable()
 {
     QHash<QByteArray, WordInfo> table;
     for (const Entry &entry : Table)
-        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol, entry.borderSide});
+        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol, entry.borderSide, entry.cumulative});
     return table;
 }
 
@@ -315,7 +318,7 @@ WordInfo lookupWord(const QByteArray &word)
         return WordInfo{WordKind::Flag, WordScope::Section, 0};
     for (const Prefix &prefix : Prefixes) {
         if (word.startsWith(prefix.text))
-            return WordInfo{WordKind::Flag, prefix.scope, 0};
+            return WordInfo{WordKind::Flag, prefix.scope, 0, false, prefix.cumulative};
     }
     return WordInfo{};
 }

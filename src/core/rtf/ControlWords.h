@@ -25,6 +25,8 @@ struct WordInfo
     WordScope scope = WordScope::Character;
     char16_t symbol = 0; // the character of a Symbol word
     bool borderSide = false; // starts a border: the border words after it are its own
+    // Each setting counts (tab stops, borders): a later one never replaces an earlier one.
+    bool cumulative = false;
 };
 
 // Looks a control word up in the table; unknown words are character flags.

@@ -10,8 +10,8 @@ namespace rtf {
 
 namespace {
 
-constexpr int MaxDepth = 1000;
-constexpr int MaxCharacterWords = 128;
+constexpr int MaxDepth = 10000; // HTML mail converted to RTF nests a few thousand groups
+constexpr int MaxKeptWords = 128;
 constexpr double PixelsPerTwip = 96.0 / 1440.0;
 
 bool isBlank(const QByteArray &text)
@@ -31,17 +31,40 @@ bool isShownCharacterWord(const QByteArray &word)
     return words.contains(word);
 }
 
-QByteArray joinWords(const QList<QByteArray> &words)
+QByteArray wordText(const Token &token)
 {
-    QByteArray joined;
-    for (const QByteArray &word : words)
-        joined += word;
-    return joined;
+    return "\\" + token.word + (token.hasParam ? QByteArray::number(token.param) : QByteArray());
 }
 
 } // namespace
 
 Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes) {}
+
+QByteArray Reader::joinWords(const QList<Word> &words)
+{
+    QByteArray joined;
+    for (const Word &word : words)
+        joined += word.text;
+    return joined;
+}
+
+void Reader::keepWord(QList<Word> &words, Word word, bool replacesEarlier)
+{
+    // A later setting of a word replaces the earlier one, unless a run-type word stands
+    // between them: the two then apply to different characters.
+    if (replacesEarlier) {
+        for (qsizetype i = words.size() - 1; i >= 0 && !words[i].runType; --i) {
+            if (words[i].name == word.name) {
+                words.removeAt(i);
+                break;
+            }
+        }
+    }
+    // Only input made to grow them reaches the bound; it keeps the time linear.
+    if (words.size() >= MaxKeptWords)
+        words.removeFirst();
+    words.append(std::move(word));
+}
 
 Document Reader::read()
 {
@@ -206,9 +229,13 @@ bool Reader::startsBody(const Token &token) const
             return info.scope != WordScope::Document;
         if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle && info.kind != WordKind::RunType)
             return true;
-        if (info.scope == WordScope::Paragraph || info.scope == WordScope::Section || info.scope == WordScope::Row
-            || info.scope == WordScope::Border)
+        const WordScope scope = info.scope == WordScope::Border ? m_borderScope : info.scope;
+        if (scope == WordScope::Paragraph || scope == WordScope::Row)
             return true;
+        // Section words before the first paragraph sit among the document's settings
+        // (Word writes \ltrsect there, then more settings): they stay in the header.
+        if (scope == WordScope::Section)
+            return false;
         // Character words before the font table are the document's defaults, kept in the header.
         return isShownCharacterWord(token.word) && !fontTableAhead(token);
     }
@@ -225,6 +252,9 @@ bool Reader::fontTableAhead(const Token &token) const
 void Reader::handleHeaderToken(const Token &token)
 {
     if (token.type == Token::ControlWord) {
+        const WordInfo info = lookupWord(token.word);
+        if (info.borderSide)
+            m_borderScope = info.scope;
         if (token.word == "uc")
             top().unicodeSkip = qBound(0, token.param, 10);
         // The writer sets its own \uc1 after the header.
@@ -241,7 +271,7 @@ void Reader::handleHeaderToken(const Token &token)
         else if (token.word == "deff")
             m_defaultFont = token.param;
         else if (isShownCharacterWord(token.word))
-            setCharacter(token, lookupWord(token.word)); // a default of the body's text, kept in the header too
+            setCharacter(token, info); // a default of the body's text, kept in the header too
     }
     (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += sourceOf(token);
 }
@@ -283,9 +313,12 @@ void Reader::closeGroup(const Token &token)
     const State closed = m_stack.takeLast();
     if (closed.fontEntryOwner)
         finishFontEntry(token.begin);
-    const QByteArray source = closed.captureStart < 0
-                                  ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
-                                  : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
+    // Taken only for a group that is kept: copying every group's source would cost
+    // time in proportion to the nesting depth.
+    const auto source = [&] {
+        return closed.captureStart < 0 ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
+                                       : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
+    };
     if (closed.fieldGroup && !m_fields.isEmpty())
         m_fields.removeLast();
     // A group that shows nothing but holds kept source is kept whole, braces and
@@ -296,10 +329,14 @@ void Reader::closeGroup(const Token &token)
     if (!shown && body && closed.capture == Capture::None && m_stack.size() >= 2
         && (closed.fieldGroup || m_pendingRaw.size() > closed.rawAtOpen)) {
         m_pendingRaw.truncate(closed.rawAtOpen);
-        addRaw(source);
+        addRaw(source());
     }
+    // Paragraph properties given in a group that showed text of the open paragraph
+    // stay with that paragraph, as LibreOffice shows it.
+    if (body && m_stack.size() >= 2 && m_textCount > closed.textAtOpen && m_textCount > m_textAtParagraphEnd)
+        top().paragraph = closed.paragraph;
     if (closed.capture != Capture::None)
-        deliver(closed.capture, source);
+        deliver(closed.capture, source());
     if (m_stack.size() == 1)
         m_done = true;
 }
@@ -331,7 +368,7 @@ void Reader::deliver(Capture capture, const QByteArray &source)
         break;
     case Capture::Paragraph:
         // Numbering of the old kind: a paragraph property, inherited until \pard.
-        top().paraWords.append(source);
+        keepWord(top().paragraph.words, Word{"pn", source}, true);
         m_paraWordsSinceEnd = true;
         break;
     case Capture::FieldCode:
@@ -439,7 +476,7 @@ void Reader::handleWord(const Token &token)
         return;
     case WordScope::Paragraph:
     case WordScope::Border:
-        setParagraph(token);
+        setParagraph(token, info);
         return;
     case WordScope::Row:
         if (word == "trowd")
@@ -541,66 +578,46 @@ void Reader::setCharacter(const Token &token, const WordInfo &info)
         state.vertical = -1;
     else if (word == "nosupersub")
         state.vertical = 0;
-    const QByteArray text = "\\" + word + (token.hasParam ? QByteArray::number(param) : QByteArray());
-    // A later setting of a word replaces the earlier one, unless a run-type word stands
-    // between them: the two then apply to different characters. Border words depend on
-    // their order and are all kept.
     const bool runType = info.kind == WordKind::RunType;
-    if (!runType && info.scope != WordScope::Border && !info.borderSide) {
-        for (qsizetype i = state.charWords.size() - 1; i >= 0 && !state.charWords[i].runType; --i) {
-            if (state.charWords[i].name == word) {
-                state.charWords.removeAt(i);
-                break;
-            }
-        }
-    }
-    // Only input made to grow them reaches the bound; it keeps the time linear.
-    if (state.charWords.size() >= MaxCharacterWords)
-        state.charWords.removeFirst();
-    state.charWords.append(Word{word, text, runType});
+    keepWord(state.charWords, Word{word, wordText(token), runType}, !runType && !info.cumulative);
     state.formatValid = false;
 }
 
-void Reader::setParagraph(const Token &token)
+void Reader::setParagraph(const Token &token, const WordInfo &info)
 {
-    State &state = top();
     const QByteArray &word = token.word;
     const int param = token.param;
     m_paraWordsSinceEnd = true;
+    ParagraphState &paragraph = top().paragraph;
     if (word == "pard") {
-        const State fresh;
-        state.paraWords.clear();
-        state.inTable = false;
-        state.alignment = 0;
-        state.leftIndent = state.rightIndent = state.firstIndent = state.spaceBefore = state.spaceAfter = 0;
-        state.tabs.clear();
+        paragraph = ParagraphState{};
         return;
     }
     if (word == "intbl")
-        state.inTable = true;
+        paragraph.inTable = true;
     else if (word == "itap")
-        state.inTable = param > 0;
+        paragraph.inTable = param > 0;
     else if (word == "ql")
-        state.alignment = 0;
+        paragraph.alignment = 0;
     else if (word == "qc")
-        state.alignment = Qt::AlignHCenter;
+        paragraph.alignment = Qt::AlignHCenter;
     else if (word == "qr")
-        state.alignment = Qt::AlignRight;
+        paragraph.alignment = Qt::AlignRight;
     else if (word == "qj")
-        state.alignment = Qt::AlignJustify;
+        paragraph.alignment = Qt::AlignJustify;
     else if (word == "li")
-        state.leftIndent = param;
+        paragraph.leftIndent = param;
     else if (word == "ri")
-        state.rightIndent = param;
+        paragraph.rightIndent = param;
     else if (word == "fi")
-        state.firstIndent = param;
+        paragraph.firstIndent = param;
     else if (word == "sb")
-        state.spaceBefore = param;
+        paragraph.spaceBefore = param;
     else if (word == "sa")
-        state.spaceAfter = param;
-    else if (word == "tx" && state.tabs.size() < 64)
-        state.tabs.append(param);
-    state.paraWords.append("\\" + word + (token.hasParam ? QByteArray::number(param) : QByteArray()));
+        paragraph.spaceAfter = param;
+    else if (word == "tx" && paragraph.tabs.size() < 64)
+        paragraph.tabs.append(param);
+    keepWord(paragraph.words, Word{word, wordText(token)}, !info.cumulative);
 }
 
 void Reader::handleFontTable(const Token &token)
@@ -796,10 +813,7 @@ const QTextCharFormat &Reader::charFormat()
         format.setBackground(m_doc.colors[state.background].color);
     if (state.vertical != 0)
         format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
-    QByteArray words;
-    for (const Word &word : state.charWords)
-        words += word.text;
-    format.setProperty(Kept::CharWords, sharedText(words));
+    format.setProperty(Kept::CharWords, sharedText(joinWords(state.charWords)));
     if (!state.fields.isEmpty()) {
         QStringList ids;
         QVariantList codes;
@@ -912,7 +926,7 @@ void Reader::addPicture(const QByteArray &source)
 
 QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
 {
-    const State &state = top();
+    const ParagraphState &state = top().paragraph;
     QTextBlockFormat format;
     if (state.alignment)
         format.setAlignment(Qt::Alignment(state.alignment));
@@ -927,11 +941,8 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
     if (!tabs.isEmpty())
         format.setTabPositions(tabs);
     format.setProperty(Kept::BlockId, ++m_nextBlockId);
-    format.setProperty(Kept::ParagraphWords, sharedText(joinWords(state.paraWords)));
-    QByteArray mark;
-    for (const Word &word : state.charWords)
-        mark += word.text;
-    format.setProperty(Kept::MarkWords, sharedText(mark));
+    format.setProperty(Kept::ParagraphWords, sharedText(joinWords(state.words)));
+    format.setProperty(Kept::MarkWords, sharedText(joinWords(top().charWords)));
     format.setProperty(Kept::EndWord, sharedText(endWord));
     if (!m_sectionSource.isEmpty())
         format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
@@ -951,11 +962,12 @@ void Reader::endParagraph(const QByteArray &endWord)
     m_para.markFormat = charFormat();
     Paragraph para = std::exchange(m_para, Paragraph{});
     m_paraWordsSinceEnd = false;
+    m_textAtParagraphEnd = m_textCount;
     ++m_layoutChanges;
     if (endWord == "\\cell") {
         m_cellParas.append(para);
         m_rowCells.append(std::exchange(m_cellParas, {}));
-    } else if (top().inTable || endWord == "\\nestcell") {
+    } else if (top().paragraph.inTable || endWord == "\\nestcell") {
         m_cellParas.append(para);
     } else {
         flushTable();
@@ -998,7 +1010,7 @@ void Reader::finish()
     flushBytes();
     if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_paraRawStart.isEmpty() || !m_sectionSource.isEmpty()) {
         // The last paragraph has no end mark of its own: keep it outside any table.
-        top().inTable = false;
+        top().paragraph.inTable = false;
         endParagraph(QByteArray());
     }
     flushTable();

@@ -34,6 +34,15 @@ private:
         QByteArray code;
     };
 
+    struct ParagraphState
+    {
+        QList<Word> words;
+        bool inTable = false;
+        int alignment = 0; // Qt::Alignment value, 0 = left
+        int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+        QList<int> tabs;
+    };
+
     struct State
     {
         Destination destination = Destination::Body;
@@ -58,12 +67,7 @@ private:
         QList<FieldLink> fields;
         bool formatValid = false;
         QTextCharFormat format;
-        // Paragraph state.
-        QList<QByteArray> paraWords;
-        bool inTable = false;
-        int alignment = 0; // Qt::Alignment value, 0 = left
-        int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
-        QList<int> tabs;
+        ParagraphState paragraph;
     };
 
     struct FieldRecord
@@ -90,7 +94,9 @@ private:
     void handleColorTable(const Token &token);
     void handlePicture(const Token &token);
     void setCharacter(const Token &token, const WordInfo &info);
-    void setParagraph(const Token &token);
+    void setParagraph(const Token &token, const WordInfo &info);
+    static void keepWord(QList<Word> &words, Word word, bool replacesEarlier);
+    static QByteArray joinWords(const QList<Word> &words);
     void openGroup(const Token &token);
     void closeGroup(const Token &token);
     void startCapture(Capture capture);
@@ -136,6 +142,7 @@ private:
 
     Paragraph m_para;
     bool m_paraWordsSinceEnd = false;
+    qsizetype m_textAtParagraphEnd = 0;
     QByteArray m_pendingRaw;
     bool m_pendingRawAtStart = false;
     QByteArray m_paraRawStart; // source before the paragraph's first character

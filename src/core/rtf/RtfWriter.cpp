@@ -440,6 +440,9 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         case 0x00A0: out += "\\~"; continue;
         case 0x00AD: out += "\\-"; continue;
         case 0x2011: out += "\\_"; continue;
+        // Word's own words for the joiners; readers that do not show them skip them.
+        case 0x200C: out += "\\zwnj "; continue;
+        case 0x200D: out += "\\zwj "; continue;
         default: break;
         }
         if (c >= 0x20 && c < 0x80) {
