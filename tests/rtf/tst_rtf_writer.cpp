@@ -219,6 +219,8 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");
     QTest::newRow("zero-width non-joiner written as its word")
         << QByteArray("{\\rtf1 a\\zwnj b\\par}") << QByteArray("a\\zwnj b") << QStringLiteral("a\u200Cb");
+    QTest::newRow("no font or colour table where the document had none")
+        << QByteArray("{\\rtf1\\ansi\\deff0 a\\par}") << QByteArray("{\\rtf1\\ansi\\deff0 \r\n\r\n\\uc1") << QStringLiteral("a");
     QTest::newRow("character border stays with its characters")
         << QByteArray("{\\rtf1 \\pard\\chbrdr\\brdrs\\brdrw10 a\\par\\pard b\\par}")
         << QByteArray("\\pard\\plain\\chbrdr\\brdrs\\brdrw10 a") << QStringLiteral("a\r\nb");

@@ -293,7 +293,14 @@ constexpr Prefix Prefixes[] = {
     {"frmtxt", WordScope::Paragraph}, {"wrap", WordScope::Paragraph}, {"sect", WordScope::Section},
     {"sbk", WordScope::Section},      {"pgn", WordScope::Section},    {"pgbrdr", WordScope::Section},
     {"linestart", WordScope::Section}, {"vertal", WordScope::Section}, {"sftn", WordScope::Section},
-    {"saftn", WordScope::Section},    {"tr", WordScope::Row},         {"cl", WordScope::Row},
+    {"saftn", WordScope::Section},    {"cl", WordScope::Row},
+    // Row words by their families: document settings start with "tr" too (\trackmoves, \truncex).
+    {"trg", WordScope::Row},          {"trl", WordScope::Row},        {"trr", WordScope::Row},
+    {"trq", WordScope::Row},          {"trpad", WordScope::Row},      {"trspd", WordScope::Row},
+    {"trbrdr", WordScope::Row},       {"trfts", WordScope::Row},      {"trw", WordScope::Row},
+    {"trauto", WordScope::Row},       {"trhdr", WordScope::Row},      {"trkeep", WordScope::Row},
+    {"trcb", WordScope::Row},         {"trcf", WordScope::Row},       {"trshdng", WordScope::Row},
+    {"trpat", WordScope::Row},        {"trbg", WordScope::Row},       {"trfl", WordScope::Row},
     {"ts", WordScope::Row},           {"tbl", WordScope::Row},        {"tpos", WordScope::Row},
     {"tdfrmtxt", WordScope::Row},     {"ftn", WordScope::Document},   {"aftn", WordScope::Document},
 };

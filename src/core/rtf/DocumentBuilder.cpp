@@ -129,11 +129,13 @@ void buildDocument(QTextDocument &doc, const Document &source)
     QVariantList fonts;
     for (const FontEntry &font : source.fonts)
         fonts.append(font.toVariant());
-    root.setProperty(Kept::Fonts, fonts);
+    if (source.hasFontTable)
+        root.setProperty(Kept::Fonts, fonts);
     QVariantList colors;
     for (const ColorEntry &color : source.colors)
         colors.append(color.source);
-    root.setProperty(Kept::Colors, colors);
+    if (source.hasColorTable)
+        root.setProperty(Kept::Colors, colors);
     root.setProperty(Kept::DocumentCodePage, source.codePage);
     doc.rootFrame()->setFrameFormat(root);
 

@@ -62,6 +62,9 @@ struct Document
 {
     QByteArray headerBeforeTables;
     QByteArray headerAfterTables;
+    // Readers take other defaults when a table is missing than when it is empty.
+    bool hasFontTable = false;
+    bool hasColorTable = false;
     QList<FontEntry> fonts;
     QList<ColorEntry> colors;
     int codePage = 1252;

@@ -130,9 +130,11 @@ void Reader::handleToken(const Token &token)
             if (token.type == Token::ControlWord && token.word == "fonttbl") {
                 state.destination = Destination::FontTable;
                 m_tablesSeen = true;
+                m_doc.hasFontTable = true;
             } else if (token.type == Token::ControlWord && token.word == "colortbl") {
                 state.destination = Destination::ColorTable;
                 m_tablesSeen = true;
+                m_doc.hasColorTable = true;
                 m_entryStart = -1;
             } else {
                 startCapture(Capture::Header);

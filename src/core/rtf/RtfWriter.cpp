@@ -95,6 +95,8 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
     const QTextFrameFormat root = doc.rootFrame()->frameFormat();
     m_headerBefore = root.property(Kept::HeaderBeforeTables).toByteArray();
     m_headerAfter = root.property(Kept::HeaderAfterTables).toByteArray();
+    m_hasFontTable = root.hasProperty(Kept::Fonts);
+    m_hasColorTable = root.hasProperty(Kept::Colors);
     if (root.hasProperty(Kept::DocumentCodePage))
         m_documentCodePage = root.intProperty(Kept::DocumentCodePage);
     for (const QVariant &font : root.property(Kept::Fonts).toList())
@@ -120,14 +122,20 @@ QByteArray Writer::write()
 
 QByteArray Writer::header() const
 {
-    QByteArray out = "{\\rtf1" + m_headerBefore + "\r\n{\\fonttbl";
-    for (const FontEntry &font : m_fonts)
-        out += "{" + font.source + "}";
-    out += "}\r\n{\\colortbl";
-    for (const QByteArray &color : m_colorSources)
-        out += color;
-    out += "}\r\n" + m_headerAfter + "\r\n";
-    return out;
+    QByteArray out = "{\\rtf1" + m_headerBefore + "\r\n";
+    if (m_hasFontTable || !m_fonts.isEmpty()) {
+        out += "{\\fonttbl";
+        for (const FontEntry &font : m_fonts)
+            out += "{" + font.source + "}";
+        out += "}\r\n";
+    }
+    if (m_hasColorTable || !m_colorSources.isEmpty()) {
+        out += "{\\colortbl";
+        for (const QByteArray &color : m_colorSources)
+            out += color;
+        out += "}\r\n";
+    }
+    return out + m_headerAfter + "\r\n";
 }
 
 void Writer::writeFrame(const QTextFrame *frame)

@@ -48,6 +48,8 @@ private:
 
     const QTextDocument &m_doc;
     QByteArray m_body;
+    bool m_hasFontTable = false;
+    bool m_hasColorTable = false;
     QList<FontEntry> m_fonts;
     QList<QByteArray> m_colorSources;
     QList<QColor> m_colors;
