@@ -191,9 +191,15 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QByteArray("\\hich\\af5\\loch\\fs20\\f5\\loch Acte") << QStringLiteral("\r\nActe\r\n");
     QTest::newRow("associated size of right-to-left text kept in its place")
         << QByteArray("{\\rtf1 \\pard\\rtlch\\af1\\afs28\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575?\\par}")
-        << QByteArray("\\rtlch\\af1\\afs28\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575") << QStringLiteral("\u0627");
+        << QByteArray("\\plain\\rtlch\\af1\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575") << QStringLiteral("\u0627");
     QTest::newRow("a later setting replaces the earlier one behind the same run type")
         << QByteArray("{\\rtf1 \\pard\\loch\\f1\\b\\f2 x\\par}") << QByteArray("\\plain\\loch\\b\\f2 x") << QStringLiteral("x");
+    QTest::newRow("a setting replaces the one behind the same run type across another run type")
+        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\hich\\f2\\loch\\f3 x\\par}") << QByteArray("\\plain\\hich\\f2\\loch\\f3 x")
+        << QStringLiteral("x");
+    QTest::newRow("run-type words given again before each text do not pile up")
+        << QByteArray("{\\rtf1 \\pard\\hich\\af0\\dbch\\af17\\loch\\f0 a\\hich\\af0\\dbch\\af17\\loch\\f0 b\\par}")
+        << QByteArray("\\plain\\hich\\af0\\dbch\\af17\\loch\\f0 ab") << QStringLiteral("ab");
     QTest::newRow("paragraph border after a character word stays on its paragraph")
         << QByteArray("{\\rtf1 \\pard\\f0\\brdrb\\brdrs\\brdrw10\\brsp20 one\\par\\pard two\\par}")
         << QByteArray("\\pard\\brdrb\\brdrs\\brdrw10\\brsp20\\plain\\f0 one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");

@@ -50,14 +50,21 @@ QByteArray Reader::joinWords(const QList<Word> &words)
 
 void Reader::keepWord(QList<Word> &words, Word word, bool replacesEarlier)
 {
-    // A later setting of a word replaces the earlier one, unless a run-type word stands
-    // between them: the two then apply to different characters.
-    if (replacesEarlier) {
-        for (qsizetype i = words.size() - 1; i >= 0 && !words[i].runType; --i) {
-            if (words[i].name == word.name) {
-                words.removeAt(i);
-                break;
-            }
+    if (word.runType) {
+        // A run type with no word behind it says nothing: the next one replaces it.
+        if (!words.isEmpty() && words.last().runType)
+            words.removeLast();
+    } else {
+        word.runTypeName = words.isEmpty() ? QByteArray() : words.last().runType ? words.last().name : words.last().runTypeName;
+        // A later setting of a word replaces the earlier one given behind the same run
+        // type: the two apply to the same characters. Behind another run type they do not.
+        for (qsizetype i = words.size() - 1; replacesEarlier && i >= 0; --i) {
+            if (words[i].name != word.name || words[i].runTypeName != word.runTypeName || words[i].runType)
+                continue;
+            words.removeAt(i);
+            if (i > 0 && i < words.size() && words[i - 1].runType && words[i].runType)
+                words.removeAt(i - 1);
+            break;
         }
     }
     // Only input made to grow them reaches the bound; it keeps the time linear.

@@ -26,6 +26,7 @@ private:
         QByteArray name;
         QByteArray text; // as written back: backslash, name, parameter
         bool runType = false;
+        QByteArray runTypeName; // the run type in effect when the word was given
     };
 
     struct FieldLink
