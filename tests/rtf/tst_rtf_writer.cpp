@@ -19,6 +19,8 @@ private slots:
     void replacedWordKeepsFormatting();
     void insertedParagraphBreak();
     void plainTextName();
+    void plainTextReadsBack_data();
+    void plainTextReadsBack();
     void keptSourceInPlace_data();
     void keptSourceInPlace();
     void noStateBetweenDocuments();
@@ -142,6 +144,24 @@ void RtfWriterTest::plainTextName()
     QCOMPARE(rtf::saveFormatted(doc, true), QByteArray("a\xe9?\r\nb"));
 }
 
+// A file that is not RTF shows as text; written as RTF it reads back as the same text.
+void RtfWriterTest::plainTextReadsBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ends with a line break") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\na");
+    QTest::newRow("only a line break") << QByteArray("\r\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void RtfWriterTest::plainTextReadsBack()
+{
+    QFETCH(QByteArray, bytes);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, bytes, false);
+    QCOMPARE(reloadAndCheckStable(rtf::saveFormatted(doc, false)), rtf::wholeText(doc));
+}
+
 // Source the view does not show is written back where it was, in its own group.
 void RtfWriterTest::keptSourceInPlace_data()
 {
@@ -225,6 +245,9 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");
     QTest::newRow("zero-width non-joiner written as its word")
         << QByteArray("{\\rtf1 a\\zwnj b\\par}") << QByteArray("a\\zwnj b") << QStringLiteral("a\u200Cb");
+    QTest::newRow("section break that opens a field result stays in the field")
+        << QByteArray("{\\rtf1 a\\par{\\field{\\*\\fldinst INDEX}{\\fldrslt \\sect \\sectd\\cols2 \\pard x\\par}}b\\par}")
+        << QByteArray("{\\field{\\*\\fldinst INDEX}{\\fldrslt\\sect") << QStringLiteral("a\r\n\r\nx\r\nb");
     QTest::newRow("no font or colour table where the document had none")
         << QByteArray("{\\rtf1\\ansi\\deff0 a\\par}") << QByteArray("{\\rtf1\\ansi\\deff0 \r\n\r\n\\uc1") << QStringLiteral("a");
     QTest::newRow("character border stays with its characters")

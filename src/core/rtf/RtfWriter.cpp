@@ -235,12 +235,9 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat charFormat = fragment.charFormat();
-        const QStringList ids = charFormat.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+        const QStringList ids = fieldIds(charFormat);
         const QVariantList codes = charFormat.property(Kept::FieldCodes).toList();
-        int common = 0;
-        while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
-            ++common;
-        switchFields(ids.mid(0, common), codes);
+        switchFields(ids.mid(0, openFieldsIn(ids)), codes);
         const int rawId = charFormat.intProperty(Kept::RawBeforeId);
         if (rawId != 0 && rawId != m_lastRawId) {
             m_body += charFormat.property(Kept::RawBefore).toByteArray();
@@ -256,15 +253,10 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
             writeFragmentText(fragment.text(), words);
     }
     if (lastOfId) {
-        // Fields go on into the next paragraph only when its text is still theirs.
-        QStringList nextIds;
-        const QTextBlock next = block.next();
-        if (!lastInCell && next.isValid() && next.begin() != next.end())
-            nextIds = next.begin().fragment().charFormat().stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
-        int common = 0;
-        while (common < m_fields.size() && common < nextIds.size() && m_fields[common].id == nextIds[common])
-            ++common;
-        switchFields(nextIds.mid(0, common), {});
+        // The mark stands in the fields its paragraph ended in (a field result of several
+        // paragraphs, an index that starts with a section break); never in one across a cell end.
+        const QTextCharFormat markFormat = block.charFormat();
+        switchFields(lastInCell ? QStringList() : fieldIds(markFormat), markFormat.property(Kept::FieldCodes).toList());
         // Closing a field's group undid the paragraph words given inside it.
         if (m_fields.size() < fieldsAtStart)
             m_body += paraWords;
@@ -277,6 +269,27 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         setWords(mark);
         m_body += end + "\r\n";
     }
+    if (lastOfId) {
+        // Fields go on into the next paragraph only when it starts in them.
+        const QTextBlock next = block.next();
+        QStringList nextIds;
+        if (!lastInCell && next.isValid())
+            nextIds = fieldIds(next.begin() != next.end() ? next.begin().fragment().charFormat() : next.charFormat());
+        switchFields(nextIds.mid(0, openFieldsIn(nextIds)), {});
+    }
+}
+
+QStringList Writer::fieldIds(const QTextCharFormat &format)
+{
+    return format.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+}
+
+int Writer::openFieldsIn(const QStringList &ids) const
+{
+    int common = 0;
+    while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
+        ++common;
+    return common;
 }
 
 QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const
@@ -290,6 +303,10 @@ QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCe
     if (split || kept == "\\cell" || (!inCell && kept == "\\nestcell"))
         return "\\par";
     const bool last = !block.next().isValid();
+    // An empty last paragraph (a text that ends with a line break) needs a mark of its
+    // own to read back; an empty document has no paragraph to write.
+    if (last && kept.isEmpty() && block.length() <= 1 && block.previous().isValid())
+        return "\\par";
     if (format.hasProperty(Kept::EndWord) && (!kept.isEmpty() || last))
         return kept;
     return last ? QByteArray() : QByteArray("\\par");
@@ -412,9 +429,7 @@ void Writer::setWords(const QByteArray &words)
 
 void Writer::switchFields(const QStringList &ids, const QVariantList &codes)
 {
-    int common = 0;
-    while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
-        ++common;
+    const int common = openFieldsIn(ids);
     while (m_fields.size() > common) {
         m_body += "}}";
         m_words = m_fields.takeLast().savedWords;

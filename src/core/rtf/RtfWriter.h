@@ -36,6 +36,9 @@ private:
     void endControlWord();
     void writeFragmentText(const QString &text, const QByteArray &words);
     void switchFields(const QStringList &ids, const QVariantList &codes);
+    static QStringList fieldIds(const QTextCharFormat &format);
+    // How many of the fields open in the output, outermost first, are the first of ids.
+    int openFieldsIn(const QStringList &ids) const;
     void setWords(const QByteArray &words);
     QByteArray endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const;
     QByteArray charWords(const QTextCharFormat &format);
