@@ -369,8 +369,7 @@ void Reader::deliver(Capture capture, const QByteArray &source)
         (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += source;
         break;
     case Capture::Section:
-        m_sectionSource += source;
-        ++m_layoutChanges;
+        addSectionSource(source);
         break;
     case Capture::Raw:
         addRaw(source);
@@ -480,8 +479,7 @@ void Reader::handleWord(const Token &token)
         scope = m_borderScope;
     switch (scope) {
     case WordScope::Section:
-        m_sectionSource += sourceOf(token);
-        ++m_layoutChanges;
+        addSectionSource(sourceOf(token));
         return;
     case WordScope::Paragraph:
     case WordScope::Border:
@@ -864,6 +862,19 @@ void Reader::addRaw(const QByteArray &source)
     if (m_pendingRaw.isEmpty())
         m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
     m_pendingRaw += source;
+}
+
+void Reader::addSectionSource(const QByteArray &source)
+{
+    ++m_layoutChanges;
+    // Before anything of the paragraph, section words keep their place among the other
+    // kept source: document settings written there may depend on the order.
+    if (m_para.runs.isEmpty() && !m_paraWordsSinceEnd && (m_pendingRaw.isEmpty() || m_pendingRawAtStart)) {
+        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+        m_paraRawStart += source;
+    } else {
+        m_sectionSource += source;
+    }
 }
 
 bool Reader::takeRawBefore(QTextCharFormat &format)

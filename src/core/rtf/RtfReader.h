@@ -103,6 +103,7 @@ private:
     void startCapture(Capture capture);
     void deliver(Capture capture, const QByteArray &source);
     void addRaw(const QByteArray &source);
+    void addSectionSource(const QByteArray &source);
     bool takeRawBefore(QTextCharFormat &format);
     void addText(const QString &text);
     void addPicture(const QByteArray &source);
@@ -147,7 +148,7 @@ private:
     QByteArray m_pendingRaw;
     bool m_pendingRawAtStart = false;
     QByteArray m_paraRawStart; // source before the paragraph's first character
-    QByteArray m_sectionSource;
+    QByteArray m_sectionSource; // section words met after the paragraph began
     QList<Paragraph> m_cellParas;
     QList<QList<Paragraph>> m_rowCells;
     Table m_table;

@@ -303,9 +303,9 @@ QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCe
     if (split || kept == "\\cell" || (!inCell && kept == "\\nestcell"))
         return "\\par";
     const bool last = !block.next().isValid();
-    // An empty last paragraph (a text that ends with a line break) needs a mark of its
-    // own to read back; an empty document has no paragraph to write.
-    if (last && kept.isEmpty() && block.length() <= 1 && block.previous().isValid())
+    // An empty last line of a text that was not read as RTF needs a mark of its own to
+    // read back; an empty document has no paragraph to write.
+    if (last && !format.hasProperty(Kept::EndWord) && block.length() <= 1 && block.previous().isValid())
         return "\\par";
     if (format.hasProperty(Kept::EndWord) && (!kept.isEmpty() || last))
         return kept;
