@@ -240,6 +240,9 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("document settings after a section word stay in the header")
         << QByteArray("{\\rtf1\\ansi\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone\\pard a\\par}")
         << QByteArray("\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone") << QStringLiteral("a");
+    QTest::newRow("document settings before the section keep their order")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}}\\cf0\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard a\\par}")
+        << QByteArray("\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard") << QStringLiteral("a");
     QTest::newRow("table indent stays with its row")
         << QByteArray("{\\rtf1\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a\\cell\\row}")
         << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");

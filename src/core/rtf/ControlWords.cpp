@@ -72,7 +72,6 @@ constexpr Entry Table[] = {
     {"dbch", WordKind::RunType, WordScope::Character, 0},
     {"ltrch", WordKind::RunType, WordScope::Character, 0},
     {"rtlch", WordKind::RunType, WordScope::Character, 0},
-    {"tb", WordKind::Flag, WordScope::Paragraph, 0, false, true}, // a bar tab, not a table word
     // Border sides, each of the part it borders.
     {"brdrt", WordKind::Flag, WordScope::Paragraph, 0, true, true},
     {"brdrb", WordKind::Flag, WordScope::Paragraph, 0, true, true},
@@ -191,6 +190,7 @@ constexpr Entry Table[] = {
     {"srauth", WordKind::Flag, WordScope::Section, 0},
     {"srdate", WordKind::Flag, WordScope::Section, 0},
     {"stextflow", WordKind::Flag, WordScope::Section, 0},
+    {"ds", WordKind::Flag, WordScope::Section, 0},
     // Paragraph properties.
     {"pard", WordKind::Flag, WordScope::Paragraph, 0},
     {"s", WordKind::Flag, WordScope::Paragraph, 0},
@@ -258,10 +258,10 @@ constexpr Entry Table[] = {
     {"nosnaplinegrid", WordKind::Flag, WordScope::Paragraph, 0},
     {"collapsed", WordKind::Flag, WordScope::Paragraph, 0},
     {"ipgp", WordKind::Flag, WordScope::Paragraph, 0},
-    {"yts", WordKind::Flag, WordScope::Paragraph, 0},
     {"sbys", WordKind::Flag, WordScope::Paragraph, 0},
     {"level", WordKind::Flag, WordScope::Paragraph, 0},
     {"jclisttab", WordKind::Flag, WordScope::Paragraph, 0, false, true},
+    {"tb", WordKind::Flag, WordScope::Paragraph, 0, false, true}, // a bar tab, not a table word
     {"phmrg", WordKind::Flag, WordScope::Paragraph, 0},
     {"phpg", WordKind::Flag, WordScope::Paragraph, 0},
     {"phcol", WordKind::Flag, WordScope::Paragraph, 0},
@@ -272,7 +272,6 @@ constexpr Entry Table[] = {
     {"overlay", WordKind::Flag, WordScope::Paragraph, 0},
     {"dropcapli", WordKind::Flag, WordScope::Paragraph, 0},
     {"dropcapt", WordKind::Flag, WordScope::Paragraph, 0},
-    {"ds", WordKind::Flag, WordScope::Section, 0},
     // Row properties.
     {"trowd", WordKind::Flag, WordScope::Row, 0},
     {"cellx", WordKind::Flag, WordScope::Row, 0},

@@ -38,7 +38,36 @@ QByteArray wordText(const Token &token)
 
 } // namespace
 
-Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes) {}
+Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes), m_pendingRaw(m_tokenizer.bytes()) {}
+
+void Reader::PendingSource::append(const QByteArray &source)
+{
+    settle();
+    m_bytes += source;
+}
+
+void Reader::PendingSource::replaceWithGroup(qsizetype at, qsizetype begin, qsizetype end)
+{
+    // A group not copied yet after at is part of this one: it is dropped, never copied.
+    if (at > m_bytes.size())
+        settle();
+    m_bytes.truncate(at);
+    m_groupBegin = begin;
+    m_groupEnd = end;
+}
+
+QByteArray Reader::PendingSource::take()
+{
+    settle();
+    return std::exchange(m_bytes, QByteArray());
+}
+
+void Reader::PendingSource::settle()
+{
+    if (m_groupEnd > m_groupBegin)
+        m_bytes += m_input.mid(m_groupBegin, m_groupEnd - m_groupBegin);
+    m_groupBegin = m_groupEnd = 0;
+}
 
 QByteArray Reader::joinWords(const QList<Word> &words)
 {
@@ -337,8 +366,9 @@ void Reader::closeGroup(const Token &token)
                       || closed.destination == Destination::FieldGroup;
     if (!shown && body && closed.capture == Capture::None && m_stack.size() >= 2
         && (closed.fieldGroup || m_pendingRaw.size() > closed.rawAtOpen)) {
-        m_pendingRaw.truncate(closed.rawAtOpen);
-        addRaw(source());
+        if (closed.rawAtOpen == 0)
+            m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
+        m_pendingRaw.replaceWithGroup(closed.rawAtOpen, closed.groupStart, token.end);
     }
     // Paragraph properties given in a group that showed text of the open paragraph
     // stay with that paragraph, as LibreOffice shows it.
@@ -861,7 +891,7 @@ void Reader::addRaw(const QByteArray &source)
 {
     if (m_pendingRaw.isEmpty())
         m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
-    m_pendingRaw += source;
+    m_pendingRaw.append(source);
 }
 
 void Reader::addSectionSource(const QByteArray &source)
@@ -870,7 +900,7 @@ void Reader::addSectionSource(const QByteArray &source)
     // Before anything of the paragraph, section words keep their place among the other
     // kept source: document settings written there may depend on the order.
     if (m_para.runs.isEmpty() && !m_paraWordsSinceEnd && (m_pendingRaw.isEmpty() || m_pendingRawAtStart)) {
-        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+        m_paraRawStart += m_pendingRaw.take();
         m_paraRawStart += source;
     } else {
         m_sectionSource += source;
@@ -883,10 +913,10 @@ bool Reader::takeRawBefore(QTextCharFormat &format)
         return false;
     // Source met before the paragraph's first character stays before its \pard.
     if (m_pendingRawAtStart) {
-        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+        m_paraRawStart += m_pendingRaw.take();
         return false;
     }
-    format.setProperty(Kept::RawBefore, std::exchange(m_pendingRaw, QByteArray()));
+    format.setProperty(Kept::RawBefore, m_pendingRaw.take());
     format.setProperty(Kept::RawBeforeId, ++m_nextRawId);
     return true;
 }
@@ -967,11 +997,11 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
     if (!m_sectionSource.isEmpty())
         format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
     if (m_pendingRawAtStart)
-        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+        m_paraRawStart += m_pendingRaw.take();
     if (!m_paraRawStart.isEmpty())
         format.setProperty(Kept::RawStart, std::exchange(m_paraRawStart, QByteArray()));
     if (!m_pendingRaw.isEmpty())
-        format.setProperty(Kept::RawEnd, std::exchange(m_pendingRaw, QByteArray()));
+        format.setProperty(Kept::RawEnd, m_pendingRaw.take());
     return format;
 }
 

@@ -35,6 +35,27 @@ private:
         QByteArray code;
     };
 
+    // Kept source gathered until text or a paragraph end takes it. A group kept whole
+    // replaces what its parts added and is copied only when taken: groups nested
+    // thousands deep then cost no more than their bytes.
+    class PendingSource
+    {
+    public:
+        explicit PendingSource(const QByteArray &input) : m_input(input) {}
+        qsizetype size() const { return m_bytes.size() + (m_groupEnd - m_groupBegin); }
+        bool isEmpty() const { return size() == 0; }
+        void append(const QByteArray &source);
+        // Everything from position at on becomes the input's bytes [begin, end).
+        void replaceWithGroup(qsizetype at, qsizetype begin, qsizetype end);
+        QByteArray take();
+
+    private:
+        void settle();
+        const QByteArray &m_input;
+        QByteArray m_bytes;
+        qsizetype m_groupBegin = 0, m_groupEnd = 0; // a kept group not copied yet, after m_bytes
+    };
+
     struct ParagraphState
     {
         QList<Word> words;
@@ -145,7 +166,7 @@ private:
     Paragraph m_para;
     bool m_paraWordsSinceEnd = false;
     qsizetype m_textAtParagraphEnd = 0;
-    QByteArray m_pendingRaw;
+    PendingSource m_pendingRaw;
     bool m_pendingRawAtStart = false;
     QByteArray m_paraRawStart; // source before the paragraph's first character
     QByteArray m_sectionSource; // section words met after the paragraph began
