@@ -89,6 +89,8 @@ void RtfReaderTest::shownText_data()
     QTest::newRow("ignorable group nested thousands of groups deep hidden")
         << QByteArray("{\\rtf1 " + QByteArray("{\\b ").repeated(3000) + "{\\*\\htmltag <b>}x" + QByteArray(3000, '}') + "}")
         << QStringLiteral("x");
+    QTest::newRow("last paragraph of a document cut short kept")
+        << QByteArray("{\\rtf1 one\\par {\\b two") << QStringLiteral("one\r\ntwo");
     QTest::newRow("not rtf shows as text") << QByteArray("caf\xe9") << QStringLiteral("caf\u00E9");
 }
 

@@ -246,6 +246,13 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("table indent stays with its row")
         << QByteArray("{\\rtf1\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a\\cell\\row}")
         << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");
+    QTest::newRow("row end mark kept with its own group")
+        << QByteArray("{\\rtf1\\trowd\\cellx2000\\pard\\intbl{\\b a\\cell }\\pard\\intbl\\qj{\\fs16 \\trowd\\cellx2000\\row }"
+                      "\\pard b\\par}")
+        << QByteArray("a\\cell\r\n\\pard\\intbl\\qj\\plain\\fs16{\\row}") << QStringLiteral("\r\na\r\nb");
+    QTest::newRow("bookmark before the first cell stays after the row definition")
+        << QByteArray("{\\rtf1\\trowd\\cellx2000{\\*\\bkmkstart x}\\pard\\intbl a\\cell\\row}")
+        << QByteArray("\\cellx2000{\\*\\bkmkstart x}\\pard\\intbl") << QStringLiteral("\r\na\r\n");
     QTest::newRow("zero-width non-joiner written as its word")
         << QByteArray("{\\rtf1 a\\zwnj b\\par}") << QByteArray("a\\zwnj b") << QStringLiteral("a\u200Cb");
     QTest::newRow("section break that opens a field result stays in the field")

@@ -85,6 +85,12 @@ private:
                 QTextTableCell cell = qtable->cellAt(r, c);
                 QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
                 cellFormat.setProperty(Kept::RowWords, table.rows[r].words);
+                if (c == 0 && !table.rows[r].endWords.isNull()) {
+                    cellFormat.setProperty(Kept::RowEndWords, table.rows[r].endWords);
+                    cellFormat.setProperty(Kept::RowEndMark, table.rows[r].endMark);
+                    if (table.rows[r].endInGroup)
+                        cellFormat.setProperty(Kept::RowEndInGroup, true);
+                }
                 cell.setFormat(cellFormat);
             }
         }

@@ -49,6 +49,11 @@ struct Row
 {
     QList<QList<Paragraph>> cells;
     QString words;
+    // The row's end mark, which readers format apart from the cells; empty for a
+    // row whose \row is missing.
+    QString endWords;
+    QString endMark;
+    bool endInGroup = false; // \row closes a group of its own
 };
 
 struct Table

@@ -370,6 +370,13 @@ void Reader::closeGroup(const Token &token)
             m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
         m_pendingRaw.replaceWithGroup(closed.rawAtOpen, closed.groupStart, token.end);
     }
+    // A row that ends a group ({... \row }, as Word writes it): readers restore the
+    // state the group changed once the row is read, so the group is written again.
+    if (m_layoutAtRowEnd == m_layoutChanges && m_textAtRowEnd == m_textCount && closed.layoutAtOpen < m_layoutAtRowEnd
+        && m_stack.size() >= 2 && !m_table.rows.isEmpty()) {
+        m_table.rows.last().endInGroup = true;
+        m_layoutAtRowEnd = -1;
+    }
     // Paragraph properties given in a group that showed text of the open paragraph
     // stay with that paragraph, as LibreOffice shows it.
     if (body && m_stack.size() >= 2 && m_textCount > closed.textAtOpen && m_textCount > m_textAtParagraphEnd)
@@ -517,8 +524,8 @@ void Reader::handleWord(const Token &token)
         return;
     case WordScope::Row:
         if (word == "trowd")
-            m_rowWords.clear();
-        m_rowWords += "\\" + word + (token.hasParam ? QByteArray::number(token.param) : QByteArray());
+            startRowWords();
+        m_rowWords += wordText(token);
         ++m_layoutChanges;
         return;
     case WordScope::Document:
@@ -894,6 +901,18 @@ void Reader::addRaw(const QByteArray &source)
     m_pendingRaw.append(source);
 }
 
+void Reader::startRowWords()
+{
+    m_rowWords.clear();
+    // Source met before the row's definition is written before it again (a bookmark,
+    // a list number of the first cell would otherwise stand before \trowd).
+    if (!m_para.runs.isEmpty())
+        return;
+    if (m_pendingRawAtStart)
+        m_paraRawStart += m_pendingRaw.take();
+    m_rawBeforeRow += std::exchange(m_paraRawStart, QByteArray());
+}
+
 void Reader::addSectionSource(const QByteArray &source)
 {
     ++m_layoutChanges;
@@ -998,6 +1017,8 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
         format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
     if (m_pendingRawAtStart)
         m_paraRawStart += m_pendingRaw.take();
+    if (!m_rawBeforeRow.isEmpty())
+        format.setProperty(Kept::RawBeforeRow, std::exchange(m_rawBeforeRow, QByteArray()));
     if (!m_paraRawStart.isEmpty())
         format.setProperty(Kept::RawStart, std::exchange(m_paraRawStart, QByteArray()));
     if (!m_pendingRaw.isEmpty())
@@ -1037,7 +1058,10 @@ void Reader::endRow()
         addRaw("\\row ");
         return;
     }
-    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords)});
+    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords), sharedText(joinWords(top().paragraph.words)),
+                            sharedText(joinWords(top().charWords))});
+    m_layoutAtRowEnd = m_layoutChanges;
+    m_textAtRowEnd = m_textCount;
 }
 
 void Reader::flushTable()
@@ -1058,7 +1082,8 @@ void Reader::finish()
     if (m_stack.isEmpty())
         m_stack.append(State{});
     flushBytes();
-    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_paraRawStart.isEmpty() || !m_sectionSource.isEmpty()) {
+    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_paraRawStart.isEmpty() || !m_sectionSource.isEmpty()
+        || !m_rawBeforeRow.isEmpty()) {
         // The last paragraph has no end mark of its own: keep it outside any table.
         top().paragraph.inTable = false;
         endParagraph(QByteArray());

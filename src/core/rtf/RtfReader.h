@@ -125,6 +125,7 @@ private:
     void deliver(Capture capture, const QByteArray &source);
     void addRaw(const QByteArray &source);
     void addSectionSource(const QByteArray &source);
+    void startRowWords();
     bool takeRawBefore(QTextCharFormat &format);
     void addText(const QString &text);
     void addPicture(const QByteArray &source);
@@ -169,6 +170,7 @@ private:
     PendingSource m_pendingRaw;
     bool m_pendingRawAtStart = false;
     QByteArray m_paraRawStart; // source before the paragraph's first character
+    QByteArray m_rawBeforeRow; // source before the definition of the row the paragraph starts
     QByteArray m_sectionSource; // section words met after the paragraph began
     QList<Paragraph> m_cellParas;
     QList<QList<Paragraph>> m_rowCells;
@@ -176,6 +178,8 @@ private:
     QByteArray m_rowWords;
     WordScope m_borderScope = WordScope::Paragraph; // of the border side named last
     int m_layoutChanges = 0; // paragraph ends, section and row words: what a kept group must not hold
+    int m_layoutAtRowEnd = -1;
+    qsizetype m_textAtRowEnd = -1;
     qsizetype m_textCount = 0;
     int m_nextBlockId = 0;
     int m_nextRawId = 0;

@@ -83,6 +83,12 @@ bool endsInOpenControlWord(const QByteArray &out)
     return backslashes % 2 == 1;
 }
 
+// Paragraph words of a paragraph in a table cell hold \intbl.
+QByteArray inTable(const QByteArray &words)
+{
+    return words.contains("\\intbl") ? words : words + "\\intbl";
+}
+
 bool isEmptyFiller(const QTextBlock &block)
 {
     return !block.blockFormat().hasProperty(Kept::BlockId) && block.length() <= 1;
@@ -208,7 +214,15 @@ void Writer::writeTable(const QTextTable *table)
             }
             switchFields({}, {});
         }
-        m_body += "\\row\r\n";
+        // The row's end mark as it was read: readers format it apart from the cells.
+        const QTextFormat rowFormat = first.format();
+        if (rowFormat.hasProperty(Kept::RowEndWords)) {
+            const QByteArray endWords = "\\pard" + inTable(latin(rowFormat.stringProperty(Kept::RowEndWords)));
+            if (endWords != m_paragraphWords)
+                m_body += endWords;
+            setWords(latin(rowFormat.stringProperty(Kept::RowEndMark)));
+        }
+        m_body += rowFormat.boolProperty(Kept::RowEndInGroup) ? "{\\row}\r\n" : "\\row\r\n";
     }
 }
 
@@ -216,7 +230,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
 {
     const QTextBlockFormat format = block.blockFormat();
     const bool hasRaw = format.hasProperty(Kept::RawStart) || format.hasProperty(Kept::RawEnd)
-                        || format.hasProperty(Kept::SectionSource);
+                        || format.hasProperty(Kept::SectionSource) || format.hasProperty(Kept::RawBeforeRow);
     // An empty last paragraph without a mark of its own holds nothing to write.
     if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw && endWordOf(block, false, false).isEmpty())
         return;
@@ -226,11 +240,14 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
     const bool lastOfId = !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
     if (firstOfId) {
         m_body += format.property(Kept::SectionSource).toByteArray();
-        m_body += format.property(Kept::RawStart).toByteArray();
+        m_body += format.property(Kept::RawBeforeRow).toByteArray();
     }
     m_body += rowWords;
+    if (firstOfId)
+        m_body += format.property(Kept::RawStart).toByteArray();
     const QByteArray paraWords = "\\pard" + paragraphWords(block, inCell);
     m_body += paraWords;
+    m_paragraphWords = paraWords;
     const qsizetype fieldsAtStart = m_fields.size();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -336,9 +353,7 @@ QByteArray Writer::paragraphWords(const QTextBlock &block, bool inCell) const
         add("sb", format.topMargin());
         add("sa", format.bottomMargin());
     }
-    if (inCell && !words.contains("\\intbl"))
-        words += "\\intbl";
-    return words;
+    return inCell ? inTable(words) : words;
 }
 
 QByteArray Writer::charWords(const QTextCharFormat &format)

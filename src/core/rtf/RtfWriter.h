@@ -61,6 +61,7 @@ private:
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
     QByteArray m_words; // character words in effect in the output
+    QByteArray m_paragraphWords; // the last \pard and paragraph words written
     QList<OpenField> m_fields;
     int m_lastRawId = 0;
     QHash<QPair<int, char32_t>, QByteArray> m_encoded;
