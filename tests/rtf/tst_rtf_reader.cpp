@@ -54,6 +54,8 @@ void RtfReaderTest::shownText_data()
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset178 Arial;}}\\f0 \\'c7\\'e1}") << QStringLiteral("\u0627\u0644");
     QTest::newRow("shift-jis pair in hex")
         << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0}") << QStringLiteral("\u3042");
+    QTest::newRow("korean code page 949 beyond EUC-KR")
+        << QByteArray("{\\rtf1\\ansicpg949{\\fonttbl{\\f0\\fcharset129 Gulim;}}\\f0 \\'81\\'41}") << QStringLiteral("\uAC02");
     QTest::newRow("shift-jis pair with escaped backslash")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'95\\\\}") << QStringLiteral("\u8868");
     QTest::newRow("mac japanese charset")
