@@ -39,16 +39,6 @@ QStringList fieldKinds(const QByteArray &bytes)
     return kinds;
 }
 
-// A plain-text document written as RTF loses an empty last line: RTF has no
-// paragraph after the last paragraph mark.
-QString comparableText(const QString &text, bool rtfSource)
-{
-    QString result = text;
-    while (!rtfSource && result.endsWith(QLatin1String("\r\n")))
-        result.chop(2);
-    return result;
-}
-
 } // namespace
 
 void RtfCorpusTest::roundTrip_data()
@@ -78,13 +68,13 @@ void RtfCorpusTest::roundTrip()
     const QByteArray written = rtf::saveFormatted(first, false);
     QTextDocument second;
     rtf::loadFormatted(second, written, false);
-    const bool rtfSource = rtf::looksLikeRtf(original);
-    QCOMPARE(comparableText(rtf::wholeText(second), rtfSource), comparableText(rtf::wholeText(first), rtfSource));
+    // Text-exact: the view shows the same text, blanks and line breaks included.
+    QCOMPARE(rtf::wholeText(second), rtf::wholeText(first));
     // Its \\bin data was damaged by a text conversion: braces inside it close groups early.
     if (path.endsWith(QLatin1String("tika/testBinControlWord.rtf")))
         QEXPECT_FAIL("", "binary data holding braces no longer matches its \\bin length", Abort);
     QCOMPARE(rtf::saveFormatted(second, false), written);
-    if (!rtfSource)
+    if (!rtf::looksLikeRtf(original))
         return;
     QCOMPARE(fieldKinds(written), fieldKinds(original));
     QCOMPARE(count(written, "\\\\pict[^u]"), count(original, "\\\\pict[^u]"));

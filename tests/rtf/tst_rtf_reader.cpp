@@ -54,8 +54,13 @@ void RtfReaderTest::shownText_data()
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset178 Arial;}}\\f0 \\'c7\\'e1}") << QStringLiteral("\u0627\u0644");
     QTest::newRow("shift-jis pair in hex")
         << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0}") << QStringLiteral("\u3042");
+    QTest::newRow("korean code page 949 beyond EUC-KR")
+        << QByteArray("{\\rtf1\\ansicpg949{\\fonttbl{\\f0\\fcharset129 Gulim;}}\\f0 \\'81\\'41}") << QStringLiteral("\uAC02");
     QTest::newRow("shift-jis pair with escaped backslash")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'95\\\\}") << QStringLiteral("\u8868");
+    QTest::newRow("mac japanese charset")
+        << QByteArray("{\\rtf1\\mac\\ansicpg10001{\\fonttbl\\f1\\fnil\\fcharset78 Hira;}\\f1 \\'82\\'cd\\'82\\'b6}")
+        << QStringLiteral("\u306F\u3058");
     QTest::newRow("symbol font to private use")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'b7}") << QStringLiteral("\uF0B7");
     QTest::newRow("backslash space") << QByteArray("{\\rtf1 a\\ b}") << QStringLiteral("ab");
@@ -83,6 +88,11 @@ void RtfReaderTest::shownText_data()
         << QByteArray("{\\rtf1\\trowd\\cellx4000\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
                       "{\\nonesttables\\par}\\itap1 out\\cell\\row}")
         << QStringLiteral("\r\nin\r\nout\r\n");
+    QTest::newRow("ignorable group nested thousands of groups deep hidden")
+        << QByteArray("{\\rtf1 " + QByteArray("{\\b ").repeated(3000) + "{\\*\\htmltag <b>}x" + QByteArray(3000, '}') + "}")
+        << QStringLiteral("x");
+    QTest::newRow("last paragraph of a document cut short kept")
+        << QByteArray("{\\rtf1 one\\par {\\b two") << QStringLiteral("one\r\ntwo");
     QTest::newRow("not rtf shows as text") << QByteArray("caf\xe9") << QStringLiteral("caf\u00E9");
 }
 

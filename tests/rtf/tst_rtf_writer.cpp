@@ -19,8 +19,11 @@ private slots:
     void replacedWordKeepsFormatting();
     void insertedParagraphBreak();
     void plainTextName();
+    void plainTextReadsBack_data();
+    void plainTextReadsBack();
     void keptSourceInPlace_data();
     void keptSourceInPlace();
+    void noStateBetweenDocuments();
 };
 
 namespace {
@@ -141,6 +144,24 @@ void RtfWriterTest::plainTextName()
     QCOMPARE(rtf::saveFormatted(doc, true), QByteArray("a\xe9?\r\nb"));
 }
 
+// A file that is not RTF shows as text; written as RTF it reads back as the same text.
+void RtfWriterTest::plainTextReadsBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ends with a line break") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\na");
+    QTest::newRow("only a line break") << QByteArray("\r\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void RtfWriterTest::plainTextReadsBack()
+{
+    QFETCH(QByteArray, bytes);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, bytes, false);
+    QCOMPARE(reloadAndCheckStable(rtf::saveFormatted(doc, false)), rtf::wholeText(doc));
+}
+
 // Source the view does not show is written back where it was, in its own group.
 void RtfWriterTest::keptSourceInPlace_data()
 {
@@ -174,6 +195,74 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QStringLiteral("a");
     QTest::newRow("superscript ended before plain")
         << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
+    QTest::newRow("no blank after old numbering that ends the paragraph words")
+        << QByteArray("{\\rtf1 \\pard\\li720{\\*\\pn\\pnlvlblt{\\pntxtb \\'B7}}hello world\\par}")
+        << QByteArray("{\\pntxtb \\'B7}}hello") << QStringLiteral("hello world");
+    QTest::newRow("blank after a kept word that text follows")
+        << QByteArray("{\\rtf1 a\\chpgn\\'41b\\par}") << QByteArray("a\\chpgn Ab") << QStringLiteral("aAb");
+    QTest::newRow("a text blank after a kept word stays")
+        << QByteArray("{\\rtf1 a\\chpgn  b\\par}") << QByteArray("a\\chpgn  b") << QStringLiteral("a b");
+    QTest::newRow("properties after a run-type word stay behind it")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}{\\hich\\af5\\loch\\b\\f5\\loch dossier}\\par}")
+        << QByteArray("\\hich\\af5\\loch\\b\\f5\\loch dossier") << QStringLiteral("dossier");
+    QTest::newRow("cell text size behind its run-type word")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}\\trowd\\cellx2000\\pard\\intbl{\\hich\\af5\\loch\\fs20\\f5\\loch Acte}"
+                      "\\cell\\row}")
+        << QByteArray("\\hich\\af5\\loch\\fs20\\f5\\loch Acte") << QStringLiteral("\r\nActe\r\n");
+    QTest::newRow("associated size of right-to-left text kept in its place")
+        << QByteArray("{\\rtf1 \\pard\\rtlch\\af1\\afs28\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575?\\par}")
+        << QByteArray("\\plain\\rtlch\\af1\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575") << QStringLiteral("\u0627");
+    QTest::newRow("a later setting replaces the earlier one behind the same run type")
+        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\b\\f2 x\\par}") << QByteArray("\\plain\\loch\\b\\f2 x") << QStringLiteral("x");
+    QTest::newRow("a setting replaces the one behind the same run type across another run type")
+        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\hich\\f2\\loch\\f3 x\\par}") << QByteArray("\\plain\\hich\\f2\\loch\\f3 x")
+        << QStringLiteral("x");
+    QTest::newRow("run-type words given again before each text do not pile up")
+        << QByteArray("{\\rtf1 \\pard\\hich\\af0\\dbch\\af17\\loch\\f0 a\\hich\\af0\\dbch\\af17\\loch\\f0 b\\par}")
+        << QByteArray("\\plain\\hich\\af0\\dbch\\af17\\loch\\f0 ab") << QStringLiteral("ab");
+    QTest::newRow("paragraph border after a character word stays on its paragraph")
+        << QByteArray("{\\rtf1 \\pard\\f0\\brdrb\\brdrs\\brdrw10\\brsp20 one\\par\\pard two\\par}")
+        << QByteArray("\\pard\\brdrb\\brdrs\\brdrw10\\brsp20\\plain\\f0 one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");
+    QTest::newRow("box after a character word")
+        << QByteArray("{\\rtf1 \\pard\\b\\box\\brdrdb\\brdrw15 one\\par\\pard two\\par}")
+        << QByteArray("\\pard\\box\\brdrdb\\brdrw15\\plain\\b one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");
+    QTest::newRow("paragraph words of a group that showed text stay on its paragraph")
+        << QByteArray("{\\rtf1 {{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li360\\fi-360 item}\\par}")
+        << QByteArray("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li360\\fi-360 item") << QStringLiteral("item");
+    QTest::newRow("a group without text gives the paragraph nothing")
+        << QByteArray("{\\rtf1 {\\qc}plain\\par}") << QByteArray("\\pard plain") << QStringLiteral("plain");
+    QTest::newRow("paragraph words given again replace the earlier ones")
+        << QByteArray("{\\rtf1 \\pard\\ql\\li100 a\\par\\qr\\li200 b\\par}") << QByteArray("\\pard\\ql\\qr\\li200 b")
+        << QStringLiteral("a\r\nb");
+    QTest::newRow("tab stops add up")
+        << QByteArray("{\\rtf1 \\pard\\tx100 a\\par\\tx200 b\\par}") << QByteArray("\\pard\\tx100\\tx200 b")
+        << QStringLiteral("a\r\nb");
+    QTest::newRow("document settings after a section word stay in the header")
+        << QByteArray("{\\rtf1\\ansi\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone\\pard a\\par}")
+        << QByteArray("\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone") << QStringLiteral("a");
+    QTest::newRow("document settings before the section keep their order")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}}\\cf0\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard a\\par}")
+        << QByteArray("\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard") << QStringLiteral("a");
+    QTest::newRow("table indent stays with its row")
+        << QByteArray("{\\rtf1\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a\\cell\\row}")
+        << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");
+    QTest::newRow("row end mark kept with its own group")
+        << QByteArray("{\\rtf1\\trowd\\cellx2000\\pard\\intbl{\\b a\\cell }\\pard\\intbl\\qj{\\fs16 \\trowd\\cellx2000\\row }"
+                      "\\pard b\\par}")
+        << QByteArray("a\\cell\r\n\\pard\\intbl\\qj\\plain\\fs16{\\row}") << QStringLiteral("\r\na\r\nb");
+    QTest::newRow("bookmark before the first cell stays after the row definition")
+        << QByteArray("{\\rtf1\\trowd\\cellx2000{\\*\\bkmkstart x}\\pard\\intbl a\\cell\\row}")
+        << QByteArray("\\cellx2000{\\*\\bkmkstart x}\\pard\\intbl") << QStringLiteral("\r\na\r\n");
+    QTest::newRow("zero-width non-joiner written as its word")
+        << QByteArray("{\\rtf1 a\\zwnj b\\par}") << QByteArray("a\\zwnj b") << QStringLiteral("a\u200Cb");
+    QTest::newRow("section break that opens a field result stays in the field")
+        << QByteArray("{\\rtf1 a\\par{\\field{\\*\\fldinst INDEX}{\\fldrslt \\sect \\sectd\\cols2 \\pard x\\par}}b\\par}")
+        << QByteArray("{\\field{\\*\\fldinst INDEX}{\\fldrslt\\sect") << QStringLiteral("a\r\n\r\nx\r\nb");
+    QTest::newRow("no font or colour table where the document had none")
+        << QByteArray("{\\rtf1\\ansi\\deff0 a\\par}") << QByteArray("{\\rtf1\\ansi\\deff0 \r\n\r\n\\uc1") << QStringLiteral("a");
+    QTest::newRow("character border stays with its characters")
+        << QByteArray("{\\rtf1 \\pard\\chbrdr\\brdrs\\brdrw10 a\\par\\pard b\\par}")
+        << QByteArray("\\pard\\plain\\chbrdr\\brdrs\\brdrw10 a") << QStringLiteral("a\r\nb");
 }
 
 void RtfWriterTest::keptSourceInPlace()
@@ -188,6 +277,17 @@ void RtfWriterTest::keptSourceInPlace()
         qWarning("%s", written.constData());
     QVERIFY(written.contains(kept));
     QCOMPARE(reloadAndCheckStable(written), text);
+}
+
+// Saving one document never changes how the next one is written.
+void RtfWriterTest::noStateBetweenDocuments()
+{
+    QTextDocument outside;
+    QTextCursor(&outside).insertText(QStringLiteral("\u2116 1"));
+    QVERIFY(rtf::saveFormatted(outside, false).contains("\\u8470?"));
+    QTextDocument accented;
+    QTextCursor(&accented).insertText(QStringLiteral("caf\u00E9"));
+    QVERIFY(rtf::saveFormatted(accented, false).contains("caf\\u233\\'e9"));
 }
 
 QTEST_MAIN(RtfWriterTest)

@@ -2,7 +2,6 @@
 
 #include "CodePage.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -16,11 +15,20 @@ QByteArray converterName(int codePage)
     case 437: return "IBM437";
     case 850: return "IBM850";
     case 874: return "windows-874";
-    case 932: return "Shift_JIS";
+    case 932: return "windows-31j";
     case 936: return "GBK";
-    case 949: return "EUC-KR";
-    case 950: return "Big5";
+    case 949: return "windows-949";
+    case 950: return "windows-950";
     case 10000: return "macintosh";
+    // Mac code pages of the Far East: their Windows relatives hold the same characters.
+    case 10001: return "Shift_JIS";
+    case 10002: return "Big5";
+    case 10003: return "EUC-KR";
+    case 10008: return "GBK";
+    case 10006: return "x-mac-greek";
+    case 10007: return "x-mac-cyrillic";
+    case 10029: return "x-mac-centraleurroman";
+    case 10081: return "x-mac-turkish";
     case 65001: return "UTF-8";
     default: break;
     }
@@ -29,35 +37,12 @@ QByteArray converterName(int codePage)
     return {};
 }
 
-// Converters are costly to open: keep one per code page, reset before each use.
-QStringDecoder *decoderFor(int codePage)
+QString decodeSymbol(const QByteArray &bytes)
 {
-    static QHash<int, QStringDecoder *> decoders;
-    auto found = decoders.find(codePage);
-    if (found == decoders.end()) {
-        auto *decoder = new QStringDecoder(converterName(codePage).constData());
-        if (!decoder->isValid()) {
-            delete decoder;
-            decoder = nullptr;
-        }
-        found = decoders.insert(codePage, decoder);
-    }
-    return found.value();
-}
-
-QStringEncoder *encoderFor(int codePage)
-{
-    static QHash<int, QStringEncoder *> encoders;
-    auto found = encoders.find(codePage);
-    if (found == encoders.end()) {
-        auto *encoder = new QStringEncoder(converterName(codePage).constData());
-        if (!encoder->isValid()) {
-            delete encoder;
-            encoder = nullptr;
-        }
-        found = encoders.insert(codePage, encoder);
-    }
-    return found.value();
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = QChar(0xF000 + static_cast<unsigned char>(bytes[i]));
+    return text;
 }
 
 } // namespace
@@ -68,6 +53,17 @@ int fromCharset(int charset, int documentCodePage)
     case 0: return 1252;
     case 2: return Symbol;
     case 77: return 10000;
+    case 78: return 10001;
+    case 79: return 10003;
+    case 80: return 10008;
+    case 81: return 10002;
+    case 83: return 10005;
+    case 84: return 10004;
+    case 85: return 10006;
+    case 86: return 10081;
+    case 87: return 10021;
+    case 88: return 10029;
+    case 89: return 10007;
     case 128: return 932;
     case 129: return 949;
     case 134: return 936;
@@ -87,21 +83,26 @@ int fromCharset(int charset, int documentCodePage)
     }
 }
 
-QString decode(const QByteArray &bytes, int codePage)
+TextDecoder::TextDecoder() = default;
+TextDecoder::~TextDecoder() = default;
+
+QString TextDecoder::decode(const QByteArray &bytes, int codePage)
 {
-    if (codePage == Symbol) {
-        QString text(bytes.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            text[i] = QChar(0xF000 + static_cast<unsigned char>(bytes[i]));
-        return text;
+    if (codePage == Symbol)
+        return decodeSymbol(bytes);
+    if (codePage == Default)
+        return CodePage::ansiToString(bytes);
+    auto found = m_decoders.find(codePage);
+    if (found == m_decoders.end()) {
+        auto decoder = std::make_unique<QStringDecoder>(converterName(codePage).constData());
+        found = m_decoders.emplace(codePage, decoder->isValid() ? std::move(decoder) : nullptr).first;
     }
-    QStringDecoder *decoder = codePage == 1252 ? nullptr : decoderFor(codePage);
+    QStringDecoder *decoder = found->second.get();
     if (!decoder)
         return CodePage::ansiToString(bytes);
+    // A run never continues the previous one: a lead byte left over is not carried on.
     decoder->resetState();
-    QString text = decoder->decode(bytes);
-    decoder->resetState();
-    return text;
+    return decoder->decode(bytes);
 }
 
 QByteArray encodeChar(const QString &character, int codePage)
@@ -112,18 +113,16 @@ QByteArray encodeChar(const QString &character, int codePage)
             return QByteArray(1, static_cast<char>(unit - 0xF000));
         return {};
     }
-    QStringEncoder *encoder = encoderFor(codePage);
-    if (!encoder)
-        encoder = encoderFor(1252);
-    if (!encoder)
+    const QByteArray name = converterName(codePage);
+    QStringEncoder encoder(codePage == Default ? "" : name.constData());
+    if (!encoder.isValid())
+        return CodePage::ansiCanEncode(character) ? CodePage::stringToAnsi(character) : QByteArray();
+    const QByteArray bytes = encoder.encode(character);
+    if (encoder.hasError() || bytes.isEmpty())
         return {};
-    encoder->resetState();
-    QByteArray bytes = encoder->encode(character);
-    const bool failed = encoder->hasError();
-    encoder->resetState();
-    if (failed || bytes.isEmpty() || decode(bytes, codePage) != character)
-        return {};
-    return bytes;
+    // Best-fit mappings (a look-alike instead of the character) do not count.
+    QStringDecoder decoder(name.constData());
+    return decoder.decode(bytes) == character && !decoder.hasError() ? bytes : QByteArray();
 }
 
 } // namespace rtf::CodePages

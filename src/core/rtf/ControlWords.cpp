@@ -12,6 +12,8 @@ struct Entry
     WordKind kind;
     WordScope scope;
     char16_t symbol;
+    bool borderSide = false;
+    bool cumulative = false;
 };
 
 constexpr Entry Table[] = {
@@ -62,6 +64,39 @@ constexpr Entry Table[] = {
     {"caps", WordKind::Toggle, WordScope::Character, 0},
     {"scaps", WordKind::Toggle, WordScope::Character, 0},
     {"v", WordKind::Toggle, WordScope::Character, 0},
+    // Run types: low ANSI, high ANSI, double-byte, left-to-right, right-to-left characters.
+    // The associated properties after them (\af, \afs, \ab, \ai ...) and the plain
+    // ones keep their meaning only in their place behind the right run type.
+    {"loch", WordKind::RunType, WordScope::Character, 0},
+    {"hich", WordKind::RunType, WordScope::Character, 0},
+    {"dbch", WordKind::RunType, WordScope::Character, 0},
+    {"ltrch", WordKind::RunType, WordScope::Character, 0},
+    {"rtlch", WordKind::RunType, WordScope::Character, 0},
+    // Border sides, each of the part it borders.
+    {"brdrt", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrb", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrl", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrr", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrbtw", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"brdrbar", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"box", WordKind::Flag, WordScope::Paragraph, 0, true, true},
+    {"chbrdr", WordKind::Flag, WordScope::Character, 0, true, true},
+    {"clbrdrt", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"clbrdrb", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"clbrdrl", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"clbrdrr", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"cldglu", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"cldgll", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrt", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrb", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrl", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrr", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrh", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"trbrdrv", WordKind::Flag, WordScope::Row, 0, true, true},
+    {"pgbrdrt", WordKind::Flag, WordScope::Section, 0, true, true},
+    {"pgbrdrb", WordKind::Flag, WordScope::Section, 0, true, true},
+    {"pgbrdrl", WordKind::Flag, WordScope::Section, 0, true, true},
+    {"pgbrdrr", WordKind::Flag, WordScope::Section, 0, true, true},
     // Destinations kept as they are.
     {"fonttbl", WordKind::Destination, WordScope::Document, 0},
     {"colortbl", WordKind::Destination, WordScope::Document, 0},
@@ -155,6 +190,7 @@ constexpr Entry Table[] = {
     {"srauth", WordKind::Flag, WordScope::Section, 0},
     {"srdate", WordKind::Flag, WordScope::Section, 0},
     {"stextflow", WordKind::Flag, WordScope::Section, 0},
+    {"ds", WordKind::Flag, WordScope::Section, 0},
     // Paragraph properties.
     {"pard", WordKind::Flag, WordScope::Paragraph, 0},
     {"s", WordKind::Flag, WordScope::Paragraph, 0},
@@ -199,13 +235,43 @@ constexpr Entry Table[] = {
     {"contextualspace", WordKind::Flag, WordScope::Paragraph, 0},
     {"pararsid", WordKind::Flag, WordScope::Paragraph, 0},
     {"yts", WordKind::Flag, WordScope::Paragraph, 0},
-    {"box", WordKind::Flag, WordScope::Paragraph, 0},
     {"cbpat", WordKind::Flag, WordScope::Paragraph, 0},
     {"cfpat", WordKind::Flag, WordScope::Paragraph, 0},
     {"shading", WordKind::Flag, WordScope::Paragraph, 0},
     {"nocwrap", WordKind::Flag, WordScope::Paragraph, 0},
     {"nowwrap", WordKind::Flag, WordScope::Paragraph, 0},
     {"snext", WordKind::Flag, WordScope::Paragraph, 0},
+    // More paragraph words: read as character words they would follow the text into
+    // the next paragraphs, where a reader applies them again (a frame, a font alignment).
+    {"qnatural", WordKind::Flag, WordScope::Paragraph, 0},
+    {"fahang", WordKind::Flag, WordScope::Paragraph, 0},
+    {"facenter", WordKind::Flag, WordScope::Paragraph, 0},
+    {"faroman", WordKind::Flag, WordScope::Paragraph, 0},
+    {"favar", WordKind::Flag, WordScope::Paragraph, 0},
+    {"fafixed", WordKind::Flag, WordScope::Paragraph, 0},
+    {"cufi", WordKind::Flag, WordScope::Paragraph, 0},
+    {"culi", WordKind::Flag, WordScope::Paragraph, 0},
+    {"curi", WordKind::Flag, WordScope::Paragraph, 0},
+    {"indmirror", WordKind::Flag, WordScope::Paragraph, 0},
+    {"lisb", WordKind::Flag, WordScope::Paragraph, 0},
+    {"lisa", WordKind::Flag, WordScope::Paragraph, 0},
+    {"nosnaplinegrid", WordKind::Flag, WordScope::Paragraph, 0},
+    {"collapsed", WordKind::Flag, WordScope::Paragraph, 0},
+    {"ipgp", WordKind::Flag, WordScope::Paragraph, 0},
+    {"sbys", WordKind::Flag, WordScope::Paragraph, 0},
+    {"level", WordKind::Flag, WordScope::Paragraph, 0},
+    {"jclisttab", WordKind::Flag, WordScope::Paragraph, 0, false, true},
+    {"tb", WordKind::Flag, WordScope::Paragraph, 0, false, true}, // a bar tab, not a table word
+    {"phmrg", WordKind::Flag, WordScope::Paragraph, 0},
+    {"phpg", WordKind::Flag, WordScope::Paragraph, 0},
+    {"phcol", WordKind::Flag, WordScope::Paragraph, 0},
+    {"pvmrg", WordKind::Flag, WordScope::Paragraph, 0},
+    {"pvpg", WordKind::Flag, WordScope::Paragraph, 0},
+    {"pvpara", WordKind::Flag, WordScope::Paragraph, 0},
+    {"nowrap", WordKind::Flag, WordScope::Paragraph, 0},
+    {"overlay", WordKind::Flag, WordScope::Paragraph, 0},
+    {"dropcapli", WordKind::Flag, WordScope::Paragraph, 0},
+    {"dropcapt", WordKind::Flag, WordScope::Paragraph, 0},
     // Row properties.
     {"trowd", WordKind::Flag, WordScope::Row, 0},
     {"cellx", WordKind::Flag, WordScope::Row, 0},
@@ -247,17 +313,26 @@ struct Prefix
 {
     const char *text;
     WordScope scope;
+    bool cumulative = false;
 };
 
 // Families of words recognised by their start.
 constexpr Prefix Prefixes[] = {
-    {"tx", WordScope::Paragraph},     {"tq", WordScope::Paragraph},   {"tl", WordScope::Paragraph},
-    {"tb", WordScope::Paragraph},     {"brdr", WordScope::Paragraph}, {"brsp", WordScope::Paragraph},
+    {"tx", WordScope::Paragraph, true}, {"tq", WordScope::Paragraph, true}, {"tl", WordScope::Paragraph, true},
+    {"brdr", WordScope::Border, true},  {"brsp", WordScope::Border, true},
     {"pos", WordScope::Paragraph},    {"abs", WordScope::Paragraph},  {"dxfrtext", WordScope::Paragraph},
     {"frmtxt", WordScope::Paragraph}, {"wrap", WordScope::Paragraph}, {"sect", WordScope::Section},
+    {"dfrmtxt", WordScope::Paragraph}, {"bg", WordScope::Paragraph},
     {"sbk", WordScope::Section},      {"pgn", WordScope::Section},    {"pgbrdr", WordScope::Section},
     {"linestart", WordScope::Section}, {"vertal", WordScope::Section}, {"sftn", WordScope::Section},
-    {"saftn", WordScope::Section},    {"tr", WordScope::Row},         {"cl", WordScope::Row},
+    {"saftn", WordScope::Section},    {"cl", WordScope::Row},
+    // Row words by their families: document settings start with "tr" too (\trackmoves, \truncex).
+    {"trg", WordScope::Row},          {"trl", WordScope::Row},        {"trr", WordScope::Row},
+    {"trq", WordScope::Row},          {"trpad", WordScope::Row},      {"trspd", WordScope::Row},
+    {"trbrdr", WordScope::Row},       {"trfts", WordScope::Row},      {"trw", WordScope::Row},
+    {"trauto", WordScope::Row},       {"trhdr", WordScope::Row},      {"trkeep", WordScope::Row},
+    {"trcb", WordScope::Row},         {"trcf", WordScope::Row},       {"trshdng", WordScope::Row},
+    {"trpat", WordScope::Row},        {"trbg", WordScope::Row},       {"trfl", WordScope::Row},
     {"ts", WordScope::Row},           {"tbl", WordScope::Row},        {"tpos", WordScope::Row},
     {"tdfrmtxt", WordScope::Row},     {"ftn", WordScope::Document},   {"aftn", WordScope::Document},
 };
@@ -266,7 +341,7 @@ QHash<QByteArray, WordInfo> buildTable()
 {
     QHash<QByteArray, WordInfo> table;
     for (const Entry &entry : Table)
-        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol});
+        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol, entry.borderSide, entry.cumulative});
     return table;
 }
 
@@ -282,7 +357,7 @@ WordInfo lookupWord(const QByteArray &word)
         return WordInfo{WordKind::Flag, WordScope::Section, 0};
     for (const Prefix &prefix : Prefixes) {
         if (word.startsWith(prefix.text))
-            return WordInfo{WordKind::Flag, prefix.scope, 0};
+            return WordInfo{WordKind::Flag, prefix.scope, 0, false, prefix.cumulative};
     }
     return WordInfo{};
 }

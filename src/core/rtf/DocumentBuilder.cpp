@@ -85,6 +85,12 @@ private:
                 QTextTableCell cell = qtable->cellAt(r, c);
                 QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
                 cellFormat.setProperty(Kept::RowWords, table.rows[r].words);
+                if (c == 0 && !table.rows[r].endWords.isNull()) {
+                    cellFormat.setProperty(Kept::RowEndWords, table.rows[r].endWords);
+                    cellFormat.setProperty(Kept::RowEndMark, table.rows[r].endMark);
+                    if (table.rows[r].endInGroup)
+                        cellFormat.setProperty(Kept::RowEndInGroup, true);
+                }
                 cell.setFormat(cellFormat);
             }
         }
@@ -129,11 +135,13 @@ void buildDocument(QTextDocument &doc, const Document &source)
     QVariantList fonts;
     for (const FontEntry &font : source.fonts)
         fonts.append(font.toVariant());
-    root.setProperty(Kept::Fonts, fonts);
+    if (source.hasFontTable)
+        root.setProperty(Kept::Fonts, fonts);
     QVariantList colors;
     for (const ColorEntry &color : source.colors)
         colors.append(color.source);
-    root.setProperty(Kept::Colors, colors);
+    if (source.hasColorTable)
+        root.setProperty(Kept::Colors, colors);
     root.setProperty(Kept::DocumentCodePage, source.codePage);
     doc.rootFrame()->setFrameFormat(root);
 

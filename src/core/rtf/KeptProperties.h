@@ -23,10 +23,14 @@ enum BlockProperty {
     SectionSource,                            // section words and header/footer groups
     RawStart,                                 // source before the paragraph's \pard
     RawEnd,                                   // source before the paragraph's end word
+    RawBeforeRow,                             // source before the row words of the row it starts
 };
 
 enum CellProperty {
     RowWords = QTextFormat::UserProperty + 40, // \trowd ... \cellx of the cell's row
+    RowEndWords,                               // paragraph words in effect at the row's \row
+    RowEndMark,                                // character words of the row's end mark
+    RowEndInGroup,                             // bool: \row closes a group of its own
 };
 
 enum DocumentProperty {

@@ -49,6 +49,11 @@ struct Row
 {
     QList<QList<Paragraph>> cells;
     QString words;
+    // The row's end mark, which readers format apart from the cells; empty for a
+    // row whose \row is missing.
+    QString endWords;
+    QString endMark;
+    bool endInGroup = false; // \row closes a group of its own
 };
 
 struct Table
@@ -62,6 +67,9 @@ struct Document
 {
     QByteArray headerBeforeTables;
     QByteArray headerAfterTables;
+    // Readers take other defaults when a table is missing than when it is empty.
+    bool hasFontTable = false;
+    bool hasColorTable = false;
     QList<FontEntry> fonts;
     QList<ColorEntry> colors;
     int codePage = 1252;

@@ -10,7 +10,8 @@ namespace rtf {
 
 namespace {
 
-constexpr int MaxDepth = 1000;
+constexpr int MaxDepth = 10000; // HTML mail converted to RTF nests a few thousand groups
+constexpr int MaxKeptWords = 128;
 constexpr double PixelsPerTwip = 96.0 / 1440.0;
 
 bool isBlank(const QByteArray &text)
@@ -30,17 +31,76 @@ bool isShownCharacterWord(const QByteArray &word)
     return words.contains(word);
 }
 
-QByteArray joinWords(const QList<QByteArray> &words)
+QByteArray wordText(const Token &token)
 {
-    QByteArray joined;
-    for (const QByteArray &word : words)
-        joined += word;
-    return joined;
+    return "\\" + token.word + (token.hasParam ? QByteArray::number(token.param) : QByteArray());
 }
 
 } // namespace
 
-Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes) {}
+Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes), m_pendingRaw(m_tokenizer.bytes()) {}
+
+void Reader::PendingSource::append(const QByteArray &source)
+{
+    settle();
+    m_bytes += source;
+}
+
+void Reader::PendingSource::replaceWithGroup(qsizetype at, qsizetype begin, qsizetype end)
+{
+    // A group not copied yet after at is part of this one: it is dropped, never copied.
+    if (at > m_bytes.size())
+        settle();
+    m_bytes.truncate(at);
+    m_groupBegin = begin;
+    m_groupEnd = end;
+}
+
+QByteArray Reader::PendingSource::take()
+{
+    settle();
+    return std::exchange(m_bytes, QByteArray());
+}
+
+void Reader::PendingSource::settle()
+{
+    if (m_groupEnd > m_groupBegin)
+        m_bytes += m_input.mid(m_groupBegin, m_groupEnd - m_groupBegin);
+    m_groupBegin = m_groupEnd = 0;
+}
+
+QByteArray Reader::joinWords(const QList<Word> &words)
+{
+    QByteArray joined;
+    for (const Word &word : words)
+        joined += word.text;
+    return joined;
+}
+
+void Reader::keepWord(QList<Word> &words, Word word, bool replacesEarlier)
+{
+    if (word.runType) {
+        // A run type with no word behind it says nothing: the next one replaces it.
+        if (!words.isEmpty() && words.last().runType)
+            words.removeLast();
+    } else {
+        word.runTypeName = words.isEmpty() ? QByteArray() : words.last().runType ? words.last().name : words.last().runTypeName;
+        // A later setting of a word replaces the earlier one given behind the same run
+        // type: the two apply to the same characters. Behind another run type they do not.
+        for (qsizetype i = words.size() - 1; replacesEarlier && i >= 0; --i) {
+            if (words[i].name != word.name || words[i].runTypeName != word.runTypeName || words[i].runType)
+                continue;
+            words.removeAt(i);
+            if (i > 0 && i < words.size() && words[i - 1].runType && words[i].runType)
+                words.removeAt(i - 1);
+            break;
+        }
+    }
+    // Only input made to grow them reaches the bound; it keeps the time linear.
+    if (words.size() >= MaxKeptWords)
+        words.removeFirst();
+    words.append(std::move(word));
+}
 
 Document Reader::read()
 {
@@ -106,9 +166,11 @@ void Reader::handleToken(const Token &token)
             if (token.type == Token::ControlWord && token.word == "fonttbl") {
                 state.destination = Destination::FontTable;
                 m_tablesSeen = true;
+                m_doc.hasFontTable = true;
             } else if (token.type == Token::ControlWord && token.word == "colortbl") {
                 state.destination = Destination::ColorTable;
                 m_tablesSeen = true;
+                m_doc.hasColorTable = true;
                 m_entryStart = -1;
             } else {
                 startCapture(Capture::Header);
@@ -203,10 +265,15 @@ bool Reader::startsBody(const Token &token) const
         const WordInfo info = lookupWord(token.word);
         if (info.kind == WordKind::Destination)
             return info.scope != WordScope::Document;
-        if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle)
+        if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle && info.kind != WordKind::RunType)
             return true;
-        if (info.scope == WordScope::Paragraph || info.scope == WordScope::Section || info.scope == WordScope::Row)
+        const WordScope scope = info.scope == WordScope::Border ? m_borderScope : info.scope;
+        if (scope == WordScope::Paragraph || scope == WordScope::Row)
             return true;
+        // Section words before the first paragraph sit among the document's settings
+        // (Word writes \ltrsect there, then more settings): they stay in the header.
+        if (scope == WordScope::Section)
+            return false;
         // Character words before the font table are the document's defaults, kept in the header.
         return isShownCharacterWord(token.word) && !fontTableAhead(token);
     }
@@ -223,6 +290,9 @@ bool Reader::fontTableAhead(const Token &token) const
 void Reader::handleHeaderToken(const Token &token)
 {
     if (token.type == Token::ControlWord) {
+        const WordInfo info = lookupWord(token.word);
+        if (info.borderSide)
+            m_borderScope = info.scope;
         if (token.word == "uc")
             top().unicodeSkip = qBound(0, token.param, 10);
         // The writer sets its own \uc1 after the header.
@@ -239,7 +309,7 @@ void Reader::handleHeaderToken(const Token &token)
         else if (token.word == "deff")
             m_defaultFont = token.param;
         else if (isShownCharacterWord(token.word))
-            setCharacter(token); // a default of the body's text, kept in the header too
+            setCharacter(token, info); // a default of the body's text, kept in the header too
     }
     (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += sourceOf(token);
 }
@@ -281,9 +351,12 @@ void Reader::closeGroup(const Token &token)
     const State closed = m_stack.takeLast();
     if (closed.fontEntryOwner)
         finishFontEntry(token.begin);
-    const QByteArray source = closed.captureStart < 0
-                                  ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
-                                  : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
+    // Taken only for a group that is kept: copying every group's source would cost
+    // time in proportion to the nesting depth.
+    const auto source = [&] {
+        return closed.captureStart < 0 ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
+                                       : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
+    };
     if (closed.fieldGroup && !m_fields.isEmpty())
         m_fields.removeLast();
     // A group that shows nothing but holds kept source is kept whole, braces and
@@ -293,11 +366,23 @@ void Reader::closeGroup(const Token &token)
                       || closed.destination == Destination::FieldGroup;
     if (!shown && body && closed.capture == Capture::None && m_stack.size() >= 2
         && (closed.fieldGroup || m_pendingRaw.size() > closed.rawAtOpen)) {
-        m_pendingRaw.truncate(closed.rawAtOpen);
-        addRaw(source);
+        if (closed.rawAtOpen == 0)
+            m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
+        m_pendingRaw.replaceWithGroup(closed.rawAtOpen, closed.groupStart, token.end);
     }
+    // A row that ends a group ({... \row }, as Word writes it): readers restore the
+    // state the group changed once the row is read, so the group is written again.
+    if (m_layoutAtRowEnd == m_layoutChanges && m_textAtRowEnd == m_textCount && closed.layoutAtOpen < m_layoutAtRowEnd
+        && m_stack.size() >= 2 && !m_table.rows.isEmpty()) {
+        m_table.rows.last().endInGroup = true;
+        m_layoutAtRowEnd = -1;
+    }
+    // Paragraph properties given in a group that showed text of the open paragraph
+    // stay with that paragraph, as LibreOffice shows it.
+    if (body && m_stack.size() >= 2 && m_textCount > closed.textAtOpen && m_textCount > m_textAtParagraphEnd)
+        top().paragraph = closed.paragraph;
     if (closed.capture != Capture::None)
-        deliver(closed.capture, source);
+        deliver(closed.capture, source());
     if (m_stack.size() == 1)
         m_done = true;
 }
@@ -321,15 +406,14 @@ void Reader::deliver(Capture capture, const QByteArray &source)
         (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += source;
         break;
     case Capture::Section:
-        m_sectionSource += source;
-        ++m_layoutChanges;
+        addSectionSource(source);
         break;
     case Capture::Raw:
         addRaw(source);
         break;
     case Capture::Paragraph:
         // Numbering of the old kind: a paragraph property, inherited until \pard.
-        top().paraWords.append(source);
+        keepWord(top().paragraph.words, Word{"pn", source}, true);
         m_paraWordsSinceEnd = true;
         break;
     case Capture::FieldCode:
@@ -422,27 +506,26 @@ void Reader::handleWord(const Token &token)
         return;
     case WordKind::Flag:
     case WordKind::Toggle:
+    case WordKind::RunType:
         break;
     }
     WordScope scope = info.scope;
-    if (word.startsWith("brdr") || word == "brsp")
-        scope = m_lastScope == WordScope::Row || m_lastScope == WordScope::Character || m_lastScope == WordScope::Section
-                    ? m_lastScope
-                    : WordScope::Paragraph;
-    else
-        m_lastScope = scope;
+    if (info.borderSide)
+        m_borderScope = scope;
+    else if (scope == WordScope::Border)
+        scope = m_borderScope;
     switch (scope) {
     case WordScope::Section:
-        m_sectionSource += sourceOf(token);
-        ++m_layoutChanges;
+        addSectionSource(sourceOf(token));
         return;
     case WordScope::Paragraph:
-        setParagraph(token);
+    case WordScope::Border:
+        setParagraph(token, info);
         return;
     case WordScope::Row:
         if (word == "trowd")
-            m_rowWords.clear();
-        m_rowWords += "\\" + word + (token.hasParam ? QByteArray::number(token.param) : QByteArray());
+            startRowWords();
+        m_rowWords += wordText(token);
         ++m_layoutChanges;
         return;
     case WordScope::Document:
@@ -451,7 +534,7 @@ void Reader::handleWord(const Token &token)
         return;
     case WordScope::Character:
     case WordScope::Special:
-        setCharacter(token);
+        setCharacter(token, info);
         return;
     }
 }
@@ -499,7 +582,7 @@ void Reader::handleDestination(const Token &token)
     }
 }
 
-void Reader::setCharacter(const Token &token)
+void Reader::setCharacter(const Token &token, const WordInfo &info)
 {
     State &state = top();
     const QByteArray &word = token.word;
@@ -539,60 +622,46 @@ void Reader::setCharacter(const Token &token)
         state.vertical = -1;
     else if (word == "nosupersub")
         state.vertical = 0;
-    const QByteArray text = "\\" + word + (token.hasParam ? QByteArray::number(param) : QByteArray());
-    // A later setting of a word replaces the earlier one; border words depend on their order.
-    if (!word.startsWith("brdr") && !word.startsWith("chbrdr")) {
-        for (qsizetype i = 0; i < state.charWords.size(); ++i) {
-            if (state.charWords[i].name == word) {
-                state.charWords.removeAt(i);
-                break;
-            }
-        }
-    }
-    state.charWords.append(Word{word, text});
+    const bool runType = info.kind == WordKind::RunType;
+    keepWord(state.charWords, Word{word, wordText(token), runType}, !runType && !info.cumulative);
     state.formatValid = false;
 }
 
-void Reader::setParagraph(const Token &token)
+void Reader::setParagraph(const Token &token, const WordInfo &info)
 {
-    State &state = top();
     const QByteArray &word = token.word;
     const int param = token.param;
     m_paraWordsSinceEnd = true;
+    ParagraphState &paragraph = top().paragraph;
     if (word == "pard") {
-        const State fresh;
-        state.paraWords.clear();
-        state.inTable = false;
-        state.alignment = 0;
-        state.leftIndent = state.rightIndent = state.firstIndent = state.spaceBefore = state.spaceAfter = 0;
-        state.tabs.clear();
+        paragraph = ParagraphState{};
         return;
     }
     if (word == "intbl")
-        state.inTable = true;
+        paragraph.inTable = true;
     else if (word == "itap")
-        state.inTable = param > 0;
+        paragraph.inTable = param > 0;
     else if (word == "ql")
-        state.alignment = 0;
+        paragraph.alignment = 0;
     else if (word == "qc")
-        state.alignment = Qt::AlignHCenter;
+        paragraph.alignment = Qt::AlignHCenter;
     else if (word == "qr")
-        state.alignment = Qt::AlignRight;
+        paragraph.alignment = Qt::AlignRight;
     else if (word == "qj")
-        state.alignment = Qt::AlignJustify;
+        paragraph.alignment = Qt::AlignJustify;
     else if (word == "li")
-        state.leftIndent = param;
+        paragraph.leftIndent = param;
     else if (word == "ri")
-        state.rightIndent = param;
+        paragraph.rightIndent = param;
     else if (word == "fi")
-        state.firstIndent = param;
+        paragraph.firstIndent = param;
     else if (word == "sb")
-        state.spaceBefore = param;
+        paragraph.spaceBefore = param;
     else if (word == "sa")
-        state.spaceAfter = param;
-    else if (word == "tx" && state.tabs.size() < 64)
-        state.tabs.append(param);
-    state.paraWords.append("\\" + word + (token.hasParam ? QByteArray::number(param) : QByteArray()));
+        paragraph.spaceAfter = param;
+    else if (word == "tx" && paragraph.tabs.size() < 64)
+        paragraph.tabs.append(param);
+    keepWord(paragraph.words, Word{word, wordText(token)}, !info.cumulative);
 }
 
 void Reader::handleFontTable(const Token &token)
@@ -664,7 +733,7 @@ void Reader::finishFontEntry(qsizetype end)
     m_font.codePage = m_fontCodePage > 0 ? m_fontCodePage
                       : m_fontCharset >= 0 ? CodePages::fromCharset(m_fontCharset, m_doc.codePage)
                                            : m_doc.codePage;
-    m_font.name = CodePages::decode(m_fontName, m_font.codePage == CodePages::Symbol ? 1252 : m_font.codePage).trimmed();
+    m_font.name = m_decoder.decode(m_fontName, m_font.codePage == CodePages::Symbol ? 1252 : m_font.codePage).trimmed();
     m_fontIndex.insert(m_font.index, m_doc.fonts.size());
     m_doc.fonts.append(m_font);
     m_entryStart = -1;
@@ -759,7 +828,7 @@ void Reader::flushBytes()
     if (m_bytes.isEmpty())
         return;
     const QByteArray bytes = std::exchange(m_bytes, QByteArray());
-    addText(CodePages::decode(bytes, m_bytesCodePage));
+    addText(m_decoder.decode(bytes, m_bytesCodePage));
 }
 
 const QTextCharFormat &Reader::charFormat()
@@ -788,10 +857,7 @@ const QTextCharFormat &Reader::charFormat()
         format.setBackground(m_doc.colors[state.background].color);
     if (state.vertical != 0)
         format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
-    QByteArray words;
-    for (const Word &word : state.charWords)
-        words += word.text;
-    format.setProperty(Kept::CharWords, sharedText(words));
+    format.setProperty(Kept::CharWords, sharedText(joinWords(state.charWords)));
     if (!state.fields.isEmpty()) {
         QStringList ids;
         QVariantList codes;
@@ -832,7 +898,32 @@ void Reader::addRaw(const QByteArray &source)
 {
     if (m_pendingRaw.isEmpty())
         m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
-    m_pendingRaw += source;
+    m_pendingRaw.append(source);
+}
+
+void Reader::startRowWords()
+{
+    m_rowWords.clear();
+    // Source met before the row's definition is written before it again (a bookmark,
+    // a list number of the first cell would otherwise stand before \trowd).
+    if (!m_para.runs.isEmpty())
+        return;
+    if (m_pendingRawAtStart)
+        m_paraRawStart += m_pendingRaw.take();
+    m_rawBeforeRow += std::exchange(m_paraRawStart, QByteArray());
+}
+
+void Reader::addSectionSource(const QByteArray &source)
+{
+    ++m_layoutChanges;
+    // Before anything of the paragraph, section words keep their place among the other
+    // kept source: document settings written there may depend on the order.
+    if (m_para.runs.isEmpty() && !m_paraWordsSinceEnd && (m_pendingRaw.isEmpty() || m_pendingRawAtStart)) {
+        m_paraRawStart += m_pendingRaw.take();
+        m_paraRawStart += source;
+    } else {
+        m_sectionSource += source;
+    }
 }
 
 bool Reader::takeRawBefore(QTextCharFormat &format)
@@ -841,10 +932,10 @@ bool Reader::takeRawBefore(QTextCharFormat &format)
         return false;
     // Source met before the paragraph's first character stays before its \pard.
     if (m_pendingRawAtStart) {
-        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+        m_paraRawStart += m_pendingRaw.take();
         return false;
     }
-    format.setProperty(Kept::RawBefore, std::exchange(m_pendingRaw, QByteArray()));
+    format.setProperty(Kept::RawBefore, m_pendingRaw.take());
     format.setProperty(Kept::RawBeforeId, ++m_nextRawId);
     return true;
 }
@@ -904,7 +995,7 @@ void Reader::addPicture(const QByteArray &source)
 
 QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
 {
-    const State &state = top();
+    const ParagraphState &state = top().paragraph;
     QTextBlockFormat format;
     if (state.alignment)
         format.setAlignment(Qt::Alignment(state.alignment));
@@ -919,20 +1010,19 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
     if (!tabs.isEmpty())
         format.setTabPositions(tabs);
     format.setProperty(Kept::BlockId, ++m_nextBlockId);
-    format.setProperty(Kept::ParagraphWords, sharedText(joinWords(state.paraWords)));
-    QByteArray mark;
-    for (const Word &word : state.charWords)
-        mark += word.text;
-    format.setProperty(Kept::MarkWords, sharedText(mark));
+    format.setProperty(Kept::ParagraphWords, sharedText(joinWords(state.words)));
+    format.setProperty(Kept::MarkWords, sharedText(joinWords(top().charWords)));
     format.setProperty(Kept::EndWord, sharedText(endWord));
     if (!m_sectionSource.isEmpty())
         format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
     if (m_pendingRawAtStart)
-        m_paraRawStart += std::exchange(m_pendingRaw, QByteArray());
+        m_paraRawStart += m_pendingRaw.take();
+    if (!m_rawBeforeRow.isEmpty())
+        format.setProperty(Kept::RawBeforeRow, std::exchange(m_rawBeforeRow, QByteArray()));
     if (!m_paraRawStart.isEmpty())
         format.setProperty(Kept::RawStart, std::exchange(m_paraRawStart, QByteArray()));
     if (!m_pendingRaw.isEmpty())
-        format.setProperty(Kept::RawEnd, std::exchange(m_pendingRaw, QByteArray()));
+        format.setProperty(Kept::RawEnd, m_pendingRaw.take());
     return format;
 }
 
@@ -943,11 +1033,12 @@ void Reader::endParagraph(const QByteArray &endWord)
     m_para.markFormat = charFormat();
     Paragraph para = std::exchange(m_para, Paragraph{});
     m_paraWordsSinceEnd = false;
+    m_textAtParagraphEnd = m_textCount;
     ++m_layoutChanges;
     if (endWord == "\\cell") {
         m_cellParas.append(para);
         m_rowCells.append(std::exchange(m_cellParas, {}));
-    } else if (top().inTable || endWord == "\\nestcell") {
+    } else if (top().paragraph.inTable || endWord == "\\nestcell") {
         m_cellParas.append(para);
     } else {
         flushTable();
@@ -967,7 +1058,10 @@ void Reader::endRow()
         addRaw("\\row ");
         return;
     }
-    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords)});
+    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords), sharedText(joinWords(top().paragraph.words)),
+                            sharedText(joinWords(top().charWords))});
+    m_layoutAtRowEnd = m_layoutChanges;
+    m_textAtRowEnd = m_textCount;
 }
 
 void Reader::flushTable()
@@ -988,9 +1082,10 @@ void Reader::finish()
     if (m_stack.isEmpty())
         m_stack.append(State{});
     flushBytes();
-    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_paraRawStart.isEmpty() || !m_sectionSource.isEmpty()) {
+    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_paraRawStart.isEmpty() || !m_sectionSource.isEmpty()
+        || !m_rawBeforeRow.isEmpty()) {
         // The last paragraph has no end mark of its own: keep it outside any table.
-        top().inTable = false;
+        top().paragraph.inTable = false;
         endParagraph(QByteArray());
     }
     flushTable();

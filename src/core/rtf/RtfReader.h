@@ -1,4 +1,5 @@
 #pragma once
+#include "CodePages.h"
 #include "RtfModel.h"
 #include "ControlWords.h"
 #include "RtfTokenizer.h"
@@ -24,12 +25,44 @@ private:
     {
         QByteArray name;
         QByteArray text; // as written back: backslash, name, parameter
+        bool runType = false;
+        QByteArray runTypeName; // the run type in effect when the word was given
     };
 
     struct FieldLink
     {
         int id = 0;
         QByteArray code;
+    };
+
+    // Kept source gathered until text or a paragraph end takes it. A group kept whole
+    // replaces what its parts added and is copied only when taken: groups nested
+    // thousands deep then cost no more than their bytes.
+    class PendingSource
+    {
+    public:
+        explicit PendingSource(const QByteArray &input) : m_input(input) {}
+        qsizetype size() const { return m_bytes.size() + (m_groupEnd - m_groupBegin); }
+        bool isEmpty() const { return size() == 0; }
+        void append(const QByteArray &source);
+        // Everything from position at on becomes the input's bytes [begin, end).
+        void replaceWithGroup(qsizetype at, qsizetype begin, qsizetype end);
+        QByteArray take();
+
+    private:
+        void settle();
+        const QByteArray &m_input;
+        QByteArray m_bytes;
+        qsizetype m_groupBegin = 0, m_groupEnd = 0; // a kept group not copied yet, after m_bytes
+    };
+
+    struct ParagraphState
+    {
+        QList<Word> words;
+        bool inTable = false;
+        int alignment = 0; // Qt::Alignment value, 0 = left
+        int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
+        QList<int> tabs;
     };
 
     struct State
@@ -56,12 +89,7 @@ private:
         QList<FieldLink> fields;
         bool formatValid = false;
         QTextCharFormat format;
-        // Paragraph state.
-        QList<QByteArray> paraWords;
-        bool inTable = false;
-        int alignment = 0; // Qt::Alignment value, 0 = left
-        int leftIndent = 0, rightIndent = 0, firstIndent = 0, spaceBefore = 0, spaceAfter = 0;
-        QList<int> tabs;
+        ParagraphState paragraph;
     };
 
     struct FieldRecord
@@ -87,13 +115,17 @@ private:
     void handleFontTable(const Token &token);
     void handleColorTable(const Token &token);
     void handlePicture(const Token &token);
-    void setCharacter(const Token &token);
-    void setParagraph(const Token &token);
+    void setCharacter(const Token &token, const WordInfo &info);
+    void setParagraph(const Token &token, const WordInfo &info);
+    static void keepWord(QList<Word> &words, Word word, bool replacesEarlier);
+    static QByteArray joinWords(const QList<Word> &words);
     void openGroup(const Token &token);
     void closeGroup(const Token &token);
     void startCapture(Capture capture);
     void deliver(Capture capture, const QByteArray &source);
     void addRaw(const QByteArray &source);
+    void addSectionSource(const QByteArray &source);
+    void startRowWords();
     bool takeRawBefore(QTextCharFormat &format);
     void addText(const QString &text);
     void addPicture(const QByteArray &source);
@@ -128,21 +160,26 @@ private:
     int m_defaultFont = -1;
     QHash<int, int> m_fontIndex; // font number -> index in m_doc.fonts
 
+    CodePages::TextDecoder m_decoder;
     QByteArray m_bytes;        // text bytes not yet decoded
     int m_bytesCodePage = 1252;
 
     Paragraph m_para;
     bool m_paraWordsSinceEnd = false;
-    QByteArray m_pendingRaw;
+    qsizetype m_textAtParagraphEnd = 0;
+    PendingSource m_pendingRaw;
     bool m_pendingRawAtStart = false;
     QByteArray m_paraRawStart; // source before the paragraph's first character
-    QByteArray m_sectionSource;
+    QByteArray m_rawBeforeRow; // source before the definition of the row the paragraph starts
+    QByteArray m_sectionSource; // section words met after the paragraph began
     QList<Paragraph> m_cellParas;
     QList<QList<Paragraph>> m_rowCells;
     Table m_table;
     QByteArray m_rowWords;
-    WordScope m_lastScope = WordScope::Character;
+    WordScope m_borderScope = WordScope::Paragraph; // of the border side named last
     int m_layoutChanges = 0; // paragraph ends, section and row words: what a kept group must not hold
+    int m_layoutAtRowEnd = -1;
+    qsizetype m_textAtRowEnd = -1;
     qsizetype m_textCount = 0;
     int m_nextBlockId = 0;
     int m_nextRawId = 0;

@@ -52,6 +52,43 @@ QColor colorOf(const QByteArray &source)
                   qMax(0, lastNumberAfter(source, "blue")));
 }
 
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// True when out ends with a control word that nothing has ended yet. Only then does
+// a blank belong after it: behind a group or a symbol a blank is text.
+bool endsInOpenControlWord(const QByteArray &out)
+{
+    qsizetype i = out.size();
+    while (i > 0 && isDigit(out[i - 1]))
+        --i;
+    if (i > 0 && i < out.size() && out[i - 1] == '-')
+        --i;
+    const qsizetype lettersEnd = i;
+    while (i > 0 && isLetter(out[i - 1]))
+        --i;
+    if (i == lettersEnd || i == 0 || out[i - 1] != '\\')
+        return false;
+    // An even number of backslashes before the letters is escaped text.
+    qsizetype backslashes = 0;
+    while (i - backslashes > 0 && out[i - 1 - backslashes] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// Paragraph words of a paragraph in a table cell hold \intbl.
+QByteArray inTable(const QByteArray &words)
+{
+    return words.contains("\\intbl") ? words : words + "\\intbl";
+}
+
 bool isEmptyFiller(const QTextBlock &block)
 {
     return !block.blockFormat().hasProperty(Kept::BlockId) && block.length() <= 1;
@@ -64,6 +101,8 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
     const QTextFrameFormat root = doc.rootFrame()->frameFormat();
     m_headerBefore = root.property(Kept::HeaderBeforeTables).toByteArray();
     m_headerAfter = root.property(Kept::HeaderAfterTables).toByteArray();
+    m_hasFontTable = root.hasProperty(Kept::Fonts);
+    m_hasColorTable = root.hasProperty(Kept::Colors);
     if (root.hasProperty(Kept::DocumentCodePage))
         m_documentCodePage = root.intProperty(Kept::DocumentCodePage);
     for (const QVariant &font : root.property(Kept::Fonts).toList())
@@ -81,7 +120,7 @@ QByteArray Writer::write()
 {
     // \pard ends the header for a reader: what follows is body, whatever it is. Not
     // \plain: LibreOffice takes the default font's code page only once a font is set.
-    m_body = "\\uc1\\pard ";
+    m_body = "\\uc1\\pard";
     writeFrame(m_doc.rootFrame());
     switchFields({}, {});
     return header() + m_body + "}";
@@ -89,14 +128,20 @@ QByteArray Writer::write()
 
 QByteArray Writer::header() const
 {
-    QByteArray out = "{\\rtf1" + m_headerBefore + "\r\n{\\fonttbl";
-    for (const FontEntry &font : m_fonts)
-        out += "{" + font.source + "}";
-    out += "}\r\n{\\colortbl";
-    for (const QByteArray &color : m_colorSources)
-        out += color;
-    out += "}\r\n" + m_headerAfter + "\r\n";
-    return out;
+    QByteArray out = "{\\rtf1" + m_headerBefore + "\r\n";
+    if (m_hasFontTable || !m_fonts.isEmpty()) {
+        out += "{\\fonttbl";
+        for (const FontEntry &font : m_fonts)
+            out += "{" + font.source + "}";
+        out += "}\r\n";
+    }
+    if (m_hasColorTable || !m_colorSources.isEmpty()) {
+        out += "{\\colortbl";
+        for (const QByteArray &color : m_colorSources)
+            out += color;
+        out += "}\r\n";
+    }
+    return out + m_headerAfter + "\r\n";
 }
 
 void Writer::writeFrame(const QTextFrame *frame)
@@ -169,7 +214,15 @@ void Writer::writeTable(const QTextTable *table)
             }
             switchFields({}, {});
         }
-        m_body += "\\row\r\n";
+        // The row's end mark as it was read: readers format it apart from the cells.
+        const QTextFormat rowFormat = first.format();
+        if (rowFormat.hasProperty(Kept::RowEndWords)) {
+            const QByteArray endWords = "\\pard" + inTable(latin(rowFormat.stringProperty(Kept::RowEndWords)));
+            if (endWords != m_paragraphWords)
+                m_body += endWords;
+            setWords(latin(rowFormat.stringProperty(Kept::RowEndMark)));
+        }
+        m_body += rowFormat.boolProperty(Kept::RowEndInGroup) ? "{\\row}\r\n" : "\\row\r\n";
     }
 }
 
@@ -177,7 +230,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
 {
     const QTextBlockFormat format = block.blockFormat();
     const bool hasRaw = format.hasProperty(Kept::RawStart) || format.hasProperty(Kept::RawEnd)
-                        || format.hasProperty(Kept::SectionSource);
+                        || format.hasProperty(Kept::SectionSource) || format.hasProperty(Kept::RawBeforeRow);
     // An empty last paragraph without a mark of its own holds nothing to write.
     if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw && endWordOf(block, false, false).isEmpty())
         return;
@@ -187,21 +240,21 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
     const bool lastOfId = !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
     if (firstOfId) {
         m_body += format.property(Kept::SectionSource).toByteArray();
-        m_body += format.property(Kept::RawStart).toByteArray();
+        m_body += format.property(Kept::RawBeforeRow).toByteArray();
     }
     m_body += rowWords;
-    const QByteArray paraWords = "\\pard" + paragraphWords(block, inCell) + " ";
+    if (firstOfId)
+        m_body += format.property(Kept::RawStart).toByteArray();
+    const QByteArray paraWords = "\\pard" + paragraphWords(block, inCell);
     m_body += paraWords;
+    m_paragraphWords = paraWords;
     const qsizetype fieldsAtStart = m_fields.size();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat charFormat = fragment.charFormat();
-        const QStringList ids = charFormat.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+        const QStringList ids = fieldIds(charFormat);
         const QVariantList codes = charFormat.property(Kept::FieldCodes).toList();
-        int common = 0;
-        while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
-            ++common;
-        switchFields(ids.mid(0, common), codes);
+        switchFields(ids.mid(0, openFieldsIn(ids)), codes);
         const int rawId = charFormat.intProperty(Kept::RawBeforeId);
         if (rawId != 0 && rawId != m_lastRawId) {
             m_body += charFormat.property(Kept::RawBefore).toByteArray();
@@ -217,15 +270,10 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
             writeFragmentText(fragment.text(), words);
     }
     if (lastOfId) {
-        // Fields go on into the next paragraph only when its text is still theirs.
-        QStringList nextIds;
-        const QTextBlock next = block.next();
-        if (!lastInCell && next.isValid() && next.begin() != next.end())
-            nextIds = next.begin().fragment().charFormat().stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
-        int common = 0;
-        while (common < m_fields.size() && common < nextIds.size() && m_fields[common].id == nextIds[common])
-            ++common;
-        switchFields(nextIds.mid(0, common), {});
+        // The mark stands in the fields its paragraph ended in (a field result of several
+        // paragraphs, an index that starts with a section break); never in one across a cell end.
+        const QTextCharFormat markFormat = block.charFormat();
+        switchFields(lastInCell ? QStringList() : fieldIds(markFormat), markFormat.property(Kept::FieldCodes).toList());
         // Closing a field's group undid the paragraph words given inside it.
         if (m_fields.size() < fieldsAtStart)
             m_body += paraWords;
@@ -238,6 +286,27 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         setWords(mark);
         m_body += end + "\r\n";
     }
+    if (lastOfId) {
+        // Fields go on into the next paragraph only when it starts in them.
+        const QTextBlock next = block.next();
+        QStringList nextIds;
+        if (!lastInCell && next.isValid())
+            nextIds = fieldIds(next.begin() != next.end() ? next.begin().fragment().charFormat() : next.charFormat());
+        switchFields(nextIds.mid(0, openFieldsIn(nextIds)), {});
+    }
+}
+
+QStringList Writer::fieldIds(const QTextCharFormat &format)
+{
+    return format.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
+}
+
+int Writer::openFieldsIn(const QStringList &ids) const
+{
+    int common = 0;
+    while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
+        ++common;
+    return common;
 }
 
 QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const
@@ -251,6 +320,10 @@ QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCe
     if (split || kept == "\\cell" || (!inCell && kept == "\\nestcell"))
         return "\\par";
     const bool last = !block.next().isValid();
+    // An empty last line of a text that was not read as RTF needs a mark of its own to
+    // read back; an empty document has no paragraph to write.
+    if (last && !format.hasProperty(Kept::EndWord) && block.length() <= 1 && block.previous().isValid())
+        return "\\par";
     if (format.hasProperty(Kept::EndWord) && (!kept.isEmpty() || last))
         return kept;
     return last ? QByteArray() : QByteArray("\\par");
@@ -280,9 +353,7 @@ QByteArray Writer::paragraphWords(const QTextBlock &block, bool inCell) const
         add("sb", format.topMargin());
         add("sa", format.bottomMargin());
     }
-    if (inCell && !words.contains("\\intbl"))
-        words += "\\intbl";
-    return words;
+    return inCell ? inTable(words) : words;
 }
 
 QByteArray Writer::charWords(const QTextCharFormat &format)
@@ -367,27 +438,33 @@ void Writer::setWords(const QByteArray &words)
     static const QRegularExpression super(QStringLiteral("\\\\super(?![a-z])"));
     if (QString::fromLatin1(m_words).contains(super))
         m_body += "\\nosupersub";
-    m_body += "\\plain" + words + " ";
+    m_body += "\\plain" + words;
     m_words = words;
 }
 
 void Writer::switchFields(const QStringList &ids, const QVariantList &codes)
 {
-    int common = 0;
-    while (common < m_fields.size() && common < ids.size() && m_fields[common].id == ids[common])
-        ++common;
+    const int common = openFieldsIn(ids);
     while (m_fields.size() > common) {
         m_body += "}}";
         m_words = m_fields.takeLast().savedWords;
     }
     for (int i = common; i < ids.size(); ++i) {
         m_fields.append(OpenField{ids[i], m_words});
-        m_body += "{\\field" + (i < codes.size() ? codes[i].toByteArray() : QByteArray()) + "{\\fldrslt ";
+        m_body += "{\\field" + (i < codes.size() ? codes[i].toByteArray() : QByteArray()) + "{\\fldrslt";
     }
+}
+
+void Writer::endControlWord()
+{
+    if (endsInOpenControlWord(m_body))
+        m_body += ' ';
 }
 
 void Writer::writeFragmentText(const QString &text, const QByteArray &words)
 {
+    // Kept source before the text may end in a word of its own.
+    endControlWord();
     const int codePage = codePageOf(words);
     QByteArray &out = m_body;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -401,6 +478,9 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         case 0x00A0: out += "\\~"; continue;
         case 0x00AD: out += "\\-"; continue;
         case 0x2011: out += "\\_"; continue;
+        // Word's own words for the joiners; readers that do not show them skip them.
+        case 0x200C: out += "\\zwnj "; continue;
+        case 0x200D: out += "\\zwj "; continue;
         default: break;
         }
         if (c >= 0x20 && c < 0x80) {

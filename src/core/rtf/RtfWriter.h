@@ -31,8 +31,14 @@ private:
     void writeFrame(const QTextFrame *frame);
     void writeTable(const QTextTable *table);
     void writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, const QByteArray &rowWords);
+    // Before text: a blank after the output's last control word where it has none.
+    // Words are written without one, so no blank lands behind a group, where it is text.
+    void endControlWord();
     void writeFragmentText(const QString &text, const QByteArray &words);
     void switchFields(const QStringList &ids, const QVariantList &codes);
+    static QStringList fieldIds(const QTextCharFormat &format);
+    // How many of the fields open in the output, outermost first, are the first of ids.
+    int openFieldsIn(const QStringList &ids) const;
     void setWords(const QByteArray &words);
     QByteArray endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const;
     QByteArray charWords(const QTextCharFormat &format);
@@ -45,6 +51,8 @@ private:
 
     const QTextDocument &m_doc;
     QByteArray m_body;
+    bool m_hasFontTable = false;
+    bool m_hasColorTable = false;
     QList<FontEntry> m_fonts;
     QList<QByteArray> m_colorSources;
     QList<QColor> m_colors;
@@ -53,6 +61,7 @@ private:
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
     QByteArray m_words; // character words in effect in the output
+    QByteArray m_paragraphWords; // the last \pard and paragraph words written
     QList<OpenField> m_fields;
     int m_lastRawId = 0;
     QHash<QPair<int, char32_t>, QByteArray> m_encoded;
