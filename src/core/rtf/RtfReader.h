@@ -1,7 +1,10 @@
 #pragma once
 #include "CodePages.h"
-#include "RtfModel.h"
+#include "ColorTableReader.h"
 #include "ControlWords.h"
+#include "FontTableReader.h"
+#include "PictureReader.h"
+#include "RtfModel.h"
 #include "RtfTokenizer.h"
 
 #include <QHash>
@@ -11,6 +14,8 @@ namespace rtf {
 
 // Reads RTF bytes into a Document. A loop over tokens with an explicit stack of
 // group states: no recursion on the input's nesting, time linear in its size.
+// Each token goes through the steps in turn, the first that takes it ends its way:
+// the fallback of \uN, the header, a destination read apart, the body.
 class Reader
 {
 public:
@@ -98,25 +103,23 @@ private:
         QByteArray code;
     };
 
-    struct PictureData
-    {
-        QByteArray kind;
-        int width = 0, height = 0, goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
-        QByteArray hex, binary;
-    };
-
     void handleToken(const Token &token);
-    bool startsBody(const Token &token) const;
-    bool fontTableAhead(const Token &token) const;
+    bool skipFallback(const Token &token);
+    bool handleHeader(const Token &token);
+    bool startsBody(const Token &token);
+    bool fontTableAhead(qsizetype from);
+    void startHeaderGroup(const Token &token);
     void handleHeaderToken(const Token &token);
+    bool handleDestinationToken(const Token &token);
+    void readFontTable(const Token &token);
+    void readPicture(const Token &token);
+    void readFieldGroup(const Token &token);
+    void handleBody(const Token &token);
     void handleWord(const Token &token);
     void handleSymbol(const Token &token);
     void handleDestination(const Token &token);
-    void handleFontTable(const Token &token);
-    void handleColorTable(const Token &token);
-    void handlePicture(const Token &token);
-    void setCharacter(const Token &token, const WordInfo &info);
-    void setParagraph(const Token &token, const WordInfo &info);
+    void setCharacter(const Token &token);
+    void setParagraph(const Token &token);
     static void keepWord(QList<Word> &words, Word word, bool replacesEarlier);
     static QByteArray joinWords(const QList<Word> &words);
     void openGroup(const Token &token);
@@ -127,14 +130,13 @@ private:
     void addSectionSource(const QByteArray &source);
     void startRowWords();
     bool takeRawBefore(QTextCharFormat &format);
+    void addTextBytes(QByteArrayView bytes);
     void addText(const QString &text);
     void addPicture(const QByteArray &source);
     void flushBytes();
     void endParagraph(const QByteArray &endWord);
     void endRow();
     void flushTable();
-    void startFontEntry(qsizetype start);
-    void finishFontEntry(qsizetype end);
     void finish();
     int codePage() const;
     const QTextCharFormat &charFormat();
@@ -158,9 +160,12 @@ private:
     qsizetype m_destinationStart = 0;
     int m_skipUnits = 0;
     int m_defaultFont = -1;
-    QHash<int, int> m_fontIndex; // font number -> index in m_doc.fonts
+    qsizetype m_nextFontTable = -2; // where the next font table starts, -1 none, -2 not looked for
 
     CodePages::TextDecoder m_decoder;
+    FontTableReader m_fontTable;
+    ColorTableReader m_colorTable;
+    PictureReader m_picture;
     QByteArray m_bytes;        // text bytes not yet decoded
     int m_bytesCodePage = 1252;
 
@@ -187,20 +192,10 @@ private:
     QList<FieldRecord> m_fields;
     int m_nextFieldId = 0;
 
-    PictureData m_picture;
     int m_nextPicture = 0;
 
     QHash<QByteArray, QString> m_sharedTexts;
     QHash<QString, QList<QTextCharFormat>> m_sharedFormats; // by their character words
-
-    // Font and colour table entries being read.
-    qsizetype m_entryStart = -1;
-    FontEntry m_font;
-    int m_fontCharset = -1;
-    int m_fontCodePage = 0;
-    QByteArray m_fontName;
-    bool m_fontNameDone = false;
-    QColor m_color;
 };
 
 } // namespace rtf

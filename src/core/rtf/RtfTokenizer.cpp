@@ -111,7 +111,8 @@ void Tokenizer::readControl(Token &token)
     }
     if (m_pos < size && m_bytes[m_pos] == ' ')
         ++m_pos;
-    if (token.word == "bin" && token.hasParam) {
+    token.info = lookupWord(token.word);
+    if (token.info.id == WordId::Binary && token.hasParam) {
         const qsizetype length = qBound(qsizetype(0), qsizetype(token.param), size - m_pos);
         token.type = Token::Binary;
         token.data = m_bytes.mid(m_pos, length);

@@ -1,4 +1,6 @@
 #pragma once
+#include "ControlWords.h"
+
 #include <QByteArray>
 
 namespace rtf {
@@ -10,6 +12,7 @@ struct Token
     enum Type { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Binary, Text };
     Type type = End;
     QByteArray word;      // control word name, or the symbol character
+    WordInfo info;        // of a control word, looked up once here
     int param = 0;
     bool hasParam = false;
     QByteArray data;      // text bytes or \bin payload
