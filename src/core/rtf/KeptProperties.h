@@ -27,7 +27,7 @@ enum BlockProperty {
 };
 
 enum CellProperty {
-    RowWords = QTextFormat::UserProperty + 40, // \trowd ... \cellx of the cell's row
+    RowWords = QTextFormat::UserProperty + 40, // \trowd ... \cellx of the row, on its first cell
     RowEndWords,                               // paragraph words in effect at the row's \row
     RowEndMark,                                // character words of the row's end mark
     RowEndInGroup,                             // bool: \row closes a group of its own

@@ -106,7 +106,7 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
     if (root.hasProperty(Kept::DocumentCodePage))
         m_documentCodePage = root.intProperty(Kept::DocumentCodePage);
     for (const QVariant &font : root.property(Kept::Fonts).toList())
-        m_fonts.append(FontEntry::fromVariant(font));
+        addFont(FontEntry::fromVariant(font));
     for (const QVariant &color : root.property(Kept::Colors).toList()) {
         m_colorSources.append(color.toByteArray());
         m_colors.append(colorOf(color.toByteArray()));
@@ -397,8 +397,16 @@ int Writer::fontIndexFor(const QString &family)
     font.index = highest + 1;
     font.name = family;
     font.source = "\\f" + QByteArray::number(font.index) + "\\fnil\\fcharset0 " + family.toLatin1() + ";";
-    m_fonts.append(font);
+    addFont(font);
     return font.index;
+}
+
+void Writer::addFont(const FontEntry &font)
+{
+    // A number given twice takes the code page of its first entry.
+    if (!m_codePages.contains(font.index))
+        m_codePages.insert(font.index, font.codePage);
+    m_fonts.append(font);
 }
 
 int Writer::colorIndexFor(const QColor &color)
@@ -423,11 +431,7 @@ int Writer::codePageOf(const QByteArray &words) const
     int index = lastNumberAfter(words, "f");
     if (index < 0)
         index = m_defaultFont;
-    for (const FontEntry &font : m_fonts) {
-        if (font.index == index)
-            return font.codePage;
-    }
-    return m_documentCodePage;
+    return m_codePages.value(index, m_documentCodePage);
 }
 
 void Writer::setWords(const QByteArray &words)
