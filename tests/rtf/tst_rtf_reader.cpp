@@ -19,6 +19,8 @@ private slots:
     void neighbouringFieldsStayApart();
     void tableCells();
     void plainTextName();
+    void overlongWordLaidOutOnOneLine_data();
+    void overlongWordLaidOutOnOneLine();
 };
 
 namespace {
@@ -159,6 +161,30 @@ void RtfReaderTest::plainTextName()
     rtf::loadFormatted(doc, "{\\rtf1 x}\r\nnext", true);
     QCOMPARE(rtf::wholeText(doc), QStringLiteral("{\\rtf1 x}\r\nnext"));
     QCOMPARE(rtf::saveFormatted(doc, true), QByteArray("{\\rtf1 x}\r\nnext"));
+}
+
+// Qt looks for the end of a word it must break once per line: a paragraph holding a word
+// of thousands of characters is kept on one line, or the view would take minutes to show it.
+void RtfReaderTest::overlongWordLaidOutOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plainTextName");
+    const QByteArray word(5000, 'x');
+    QTest::newRow("rtf") << "{\\rtf1 short words\\par " + word + " and more\\par last\\par}" << false;
+    QTest::newRow("plain text") << "short words\r\n" + word + " and more\r\nlast" << true;
+}
+
+void RtfReaderTest::overlongWordLaidOutOnOneLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plainTextName);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, bytes, plainTextName);
+    QCOMPARE(doc.blockCount(), 3);
+    QVERIFY(!doc.findBlockByNumber(0).blockFormat().nonBreakableLines());
+    QVERIFY(doc.findBlockByNumber(1).blockFormat().nonBreakableLines());
+    QVERIFY(!doc.findBlockByNumber(2).blockFormat().nonBreakableLines());
+    QVERIFY(!doc.isModified());
 }
 
 QTEST_MAIN(RtfReaderTest)

@@ -260,6 +260,9 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QByteArray("{\\field{\\*\\fldinst INDEX}{\\fldrslt\\sect") << QStringLiteral("a\r\n\r\nx\r\nb");
     QTest::newRow("no font or colour table where the document had none")
         << QByteArray("{\\rtf1\\ansi\\deff0 a\\par}") << QByteArray("{\\rtf1\\ansi\\deff0 \r\n\r\n\\uc1") << QStringLiteral("a");
+    QTest::newRow("a colour entry left open takes nothing of the font table after it")
+        << QByteArray("{\\rtf1{\\colortbl;\\red1}{\\fonttbl\\f0\\fnil Arial;}\\f0 a\\par}")
+        << QByteArray("{\\fonttbl{\\f0\\fnil Arial;}}") << QStringLiteral("a");
     QTest::newRow("character border stays with its characters")
         << QByteArray("{\\rtf1 \\pard\\chbrdr\\brdrs\\brdrw10 a\\par\\pard b\\par}")
         << QByteArray("\\pard\\plain\\chbrdr\\brdrs\\brdrw10 a") << QStringLiteral("a\r\nb");
