@@ -36,7 +36,7 @@ Reader::Reader(const QByteArray &bytes)
 {
 }
 
-void Reader::PendingSource::append(const QByteArray &source)
+void Reader::PendingSource::append(QByteArrayView source)
 {
     settle();
     m_bytes += source;
@@ -113,9 +113,9 @@ Document Reader::read()
     return std::move(m_doc);
 }
 
-QByteArray Reader::sourceOf(const Token &token) const
+QByteArrayView Reader::sourceOf(const Token &token) const
 {
-    return m_tokenizer.bytes().mid(token.begin, token.end - token.begin);
+    return QByteArrayView(m_tokenizer.bytes()).sliced(token.begin, token.end - token.begin);
 }
 
 void Reader::handleToken(const Token &token)
@@ -323,12 +323,19 @@ bool Reader::handleDestinationToken(const Token &token)
     return true;
 }
 
+// A \* before the next word: true when the token was one.
+bool Reader::markIgnorable(const Token &token)
+{
+    if (!isIgnorableMark(token))
+        return false;
+    m_ignorable = true;
+    return true;
+}
+
 void Reader::readFontTable(const Token &token)
 {
-    if (isIgnorableMark(token)) {
-        m_ignorable = true;
+    if (markIgnorable(token))
         return;
-    }
     // Ignorable and nested destinations of an entry are skipped.
     if (std::exchange(m_ignorable, false)
         || m_fontTable.read(token, top().fontEntry, m_doc.codePage) == FontTableReader::Step::SkipGroup)
@@ -337,10 +344,8 @@ void Reader::readFontTable(const Token &token)
 
 void Reader::readPicture(const Token &token)
 {
-    if (isIgnorableMark(token)) {
-        m_ignorable = true;
+    if (markIgnorable(token))
         return;
-    }
     if (std::exchange(m_ignorable, false))
         top().destination = Destination::Skip;
     else
@@ -852,7 +857,7 @@ QTextCharFormat Reader::sharedFormat(const QTextCharFormat &format)
     return format;
 }
 
-void Reader::addRaw(const QByteArray &source)
+void Reader::addRaw(QByteArrayView source)
 {
     if (m_pendingRaw.isEmpty())
         m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
@@ -871,7 +876,7 @@ void Reader::startRowWords()
     m_rawBeforeRow += std::exchange(m_paraRawStart, QByteArray());
 }
 
-void Reader::addSectionSource(const QByteArray &source)
+void Reader::addSectionSource(QByteArrayView source)
 {
     ++m_layoutChanges;
     // Before anything of the paragraph, section words keep their place among the other

@@ -49,7 +49,7 @@ private:
         explicit PendingSource(const QByteArray &input) : m_input(input) {}
         qsizetype size() const { return m_bytes.size() + (m_groupEnd - m_groupBegin); }
         bool isEmpty() const { return size() == 0; }
-        void append(const QByteArray &source);
+        void append(QByteArrayView source);
         // Everything from position at on becomes the input's bytes [begin, end).
         void replaceWithGroup(qsizetype at, qsizetype begin, qsizetype end);
         QByteArray take();
@@ -111,6 +111,7 @@ private:
     void startHeaderGroup(const Token &token);
     void handleHeaderToken(const Token &token);
     bool handleDestinationToken(const Token &token);
+    bool markIgnorable(const Token &token);
     void readFontTable(const Token &token);
     void readPicture(const Token &token);
     void readFieldGroup(const Token &token);
@@ -126,8 +127,8 @@ private:
     void closeGroup(const Token &token);
     void startCapture(Capture capture);
     void deliver(Capture capture, const QByteArray &source);
-    void addRaw(const QByteArray &source);
-    void addSectionSource(const QByteArray &source);
+    void addRaw(QByteArrayView source);
+    void addSectionSource(QByteArrayView source);
     void startRowWords();
     bool takeRawBefore(QTextCharFormat &format);
     void addTextBytes(QByteArrayView bytes);
@@ -141,7 +142,7 @@ private:
     int codePage() const;
     const QTextCharFormat &charFormat();
     QTextBlockFormat blockFormat(const QByteArray &endWord);
-    QByteArray sourceOf(const Token &token) const;
+    QByteArrayView sourceOf(const Token &token) const;
     // Kept words and formats repeat across thousands of runs and paragraphs:
     // equal ones share one copy, which keeps a large document's memory in bounds.
     QString sharedText(const QByteArray &latin1);

@@ -11,6 +11,7 @@ struct Token
 {
     enum Type { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Binary, Text };
     Type type = End;
+    // Name and data share the tokenizer's bytes: copy them to keep them past the reading.
     QByteArray word;      // control word name, or the symbol character
     WordInfo info;        // of a control word, looked up once here
     int param = 0;
@@ -33,6 +34,7 @@ public:
 
 private:
     void readControl(Token &token);
+    QByteArray view(qsizetype from, qsizetype length) const;
     QByteArray m_bytes;
     qsizetype m_pos = 0;
 };

@@ -10,6 +10,8 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 
+#include <charconv>
+
 namespace rtf {
 
 namespace {
@@ -21,9 +23,19 @@ QByteArray latin(const QString &text)
     return text.toLatin1();
 }
 
-QByteArray hexByte(unsigned char byte)
+// Text is written a character at a time: these append without a temporary array.
+void appendHexByte(QByteArray &out, unsigned char byte)
 {
-    return "\\'" + QByteArray::number(byte, 16).rightJustified(2, '0');
+    static const char digits[] = "0123456789abcdef";
+    const char text[] = {'\\', '\'', digits[byte >> 4], digits[byte & 15]};
+    out.append(text, sizeof text);
+}
+
+void appendUnicode(QByteArray &out, int code)
+{
+    char text[16] = {'\\', 'u'};
+    const char *end = std::to_chars(text + 2, text + sizeof text, code).ptr;
+    out.append(text, end - text);
 }
 
 int twips(double pixels)
@@ -494,25 +506,25 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         if (c < 0x20)
             continue;
         if (codePage == CodePages::Symbol && c >= 0xF020 && c <= 0xF0FF) {
-            out += hexByte(static_cast<unsigned char>(c - 0xF000));
+            appendHexByte(out, static_cast<unsigned char>(c - 0xF000));
             continue;
         }
         // A UTF-8 font keeps its bytes: readers that ignore \cpg65001 then read what they read in the original.
         if (codePage == CodePages::Utf8) {
             const qsizetype length = QChar::isHighSurrogate(c) && i + 1 < text.size() ? 2 : 1;
             for (const char byte : text.mid(i, length).toUtf8())
-                out += hexByte(static_cast<unsigned char>(byte));
+                appendHexByte(out, static_cast<unsigned char>(byte));
             i += length - 1;
             continue;
         }
         const int signedCode = c > 32767 ? int(c) - 65536 : int(c);
-        out += "\\u" + QByteArray::number(signedCode);
+        appendUnicode(out, signedCode);
         const QPair<int, char32_t> key(codePage, c);
         auto found = m_encoded.find(key);
         if (found == m_encoded.end())
             found = m_encoded.insert(key, QChar::isSurrogate(c) ? QByteArray() : CodePages::encodeChar(QString(QChar(c)), codePage));
         if (found.value().size() == 1)
-            out += hexByte(static_cast<unsigned char>(found.value()[0]));
+            appendHexByte(out, static_cast<unsigned char>(found.value()[0]));
         else
             out += '?';
     }
