@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -21,6 +22,7 @@ private slots:
     void plainTextName();
     void overlongWordLaidOutOnOneLine_data();
     void overlongWordLaidOutOnOneLine();
+    void fontsPastAThousandShownInTheViewsFont();
 };
 
 namespace {
@@ -185,6 +187,27 @@ void RtfReaderTest::overlongWordLaidOutOnOneLine()
     QVERIFY(doc.findBlockByNumber(1).blockFormat().nonBreakableLines());
     QVERIFY(!doc.findBlockByNumber(2).blockFormat().nonBreakableLines());
     QVERIFY(!doc.isModified());
+}
+
+// Qt's font matching slows down with every new family: a document naming thousands of
+// fonts shows the first thousand, and writes every font back as it was.
+void RtfReaderTest::fontsPastAThousandShownInTheViewsFont()
+{
+    QByteArray table, body;
+    for (int i = 0; i <= 1000; ++i) {
+        table += "{\\f" + QByteArray::number(i) + " Family" + QByteArray::number(i) + ";}";
+        body += "{\\f" + QByteArray::number(i) + " x}";
+    }
+    QTextDocument doc;
+    rtf::loadFormatted(doc, "{\\rtf1{\\fonttbl" + table + "}" + body + "\\par}", false);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(1000);
+    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Family999")});
+    cursor.setPosition(1001);
+    QVERIFY(cursor.charFormat().fontFamilies().toStringList().isEmpty());
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY(written.contains("{\\f1000 Family1000;}"));
+    QVERIFY(written.contains("\\f1000 x"));
 }
 
 QTEST_MAIN(RtfReaderTest)

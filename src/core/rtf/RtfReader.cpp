@@ -802,7 +802,7 @@ const QTextCharFormat &Reader::charFormat()
         return state.format;
     QTextCharFormat format;
     const FontEntry *font = m_fontTable.font(state.font >= 0 ? state.font : m_defaultFont);
-    if (font && !font->name.isEmpty())
+    if (font && shownFamily(font->name))
         format.setFontFamilies(QStringList{font->name});
     if (state.fontSize > 0 && state.fontSize < 3200)
         format.setFontPointSize(state.fontSize / 2.0);
@@ -834,6 +834,19 @@ const QTextCharFormat &Reader::charFormat()
     state.format = sharedFormat(format);
     state.formatValid = true;
     return state.format;
+}
+
+bool Reader::shownFamily(const QString &family)
+{
+    // Qt matches every family with the system's fonts and its font cache, once full,
+    // looks itself over for each new one: past a thousand families the view shows the
+    // others in its own font (they are still written back as they were).
+    constexpr qsizetype MaxShownFamilies = 1000;
+    if (family.isEmpty())
+        return false;
+    if (m_shownFamilies.size() < MaxShownFamilies)
+        m_shownFamilies.insert(family);
+    return m_shownFamilies.contains(family);
 }
 
 QString Reader::sharedText(const QByteArray &latin1)

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace rtf {
 
@@ -146,6 +147,7 @@ private:
     // Kept words and formats repeat across thousands of runs and paragraphs:
     // equal ones share one copy, which keeps a large document's memory in bounds.
     QString sharedText(const QByteArray &latin1);
+    bool shownFamily(const QString &family);
     QTextCharFormat sharedFormat(const QTextCharFormat &format);
 
     State &top() { return m_stack.last(); }
@@ -197,6 +199,7 @@ private:
 
     QHash<QByteArray, QString> m_sharedTexts;
     QHash<QString, QList<QTextCharFormat>> m_sharedFormats; // by their character words
+    QSet<QString> m_shownFamilies;
 };
 
 } // namespace rtf
