@@ -241,6 +241,54 @@ void shapeReplacedParagraphs(QTextDocument &doc, int from, int to, const QTextBl
     }
 }
 
+// The fields a paragraph mark stands in are read from its block's character
+// format, which Qt takes from the break that starts the block. After a replacement
+// with breaks or over breaks, each block from the first to the last but one ends
+// at a break of the replacement, standing in breakFields; the last one ends at the
+// mark the match's last paragraph ended with.
+void placeMarksInFields(QTextDocument &doc, int from, int to, const QStringList &breakFields,
+                        const QTextCharFormat &lastMark)
+{
+    const QTextBlock last = doc.findBlock(to);
+    for (QTextBlock block = doc.findBlock(from); block.isValid(); block = block.next()) {
+        QTextCharFormat mark = block.charFormat();
+        const bool isLast = block == last;
+        const QStringList ids = isLast ? lastMark.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts)
+                                       : breakFields;
+        const QVariantList codes = (isLast ? lastMark : formatAt(doc, characterNear(doc, from, +1)))
+                                       .property(Kept::FieldCodes)
+                                       .toList();
+        if (ids.isEmpty()) {
+            mark.clearProperty(Kept::FieldIds);
+            mark.clearProperty(Kept::FieldCodes);
+        } else {
+            mark.setProperty(Kept::FieldIds, ids.join(u' '));
+            mark.setProperty(Kept::FieldCodes, codes.mid(0, ids.size()));
+        }
+        QTextCursor(block).setBlockCharFormat(mark);
+        if (isLast)
+            break;
+    }
+}
+
+// The fields open at a break of the replacement: those of its characters when it
+// has some, else those the text on both sides of it still stands in.
+QStringList fieldsAtBreaks(const QTextDocument &doc, const TextMatch &match, bool carries)
+{
+    const QStringList own = fieldIdsAt(doc, match.start);
+    if (carries)
+        return own;
+    const QStringList before = fieldIdsAt(doc, characterNear(doc, match.start - 1, -1));
+    const QStringList after = fieldIdsAt(doc, characterNear(doc, match.end(), +1));
+    QStringList kept;
+    for (const QString &id : own) {
+        if (!before.contains(id) || !after.contains(id))
+            break;
+        kept.append(id);
+    }
+    return kept;
+}
+
 // Replaces one match; returns the position behind the inserted text.
 int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement)
 {
@@ -251,13 +299,17 @@ int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &repl
     // match held, fields included, before the text that follows.
     const bool carries = std::any_of(replacement.cbegin(), replacement.cend(), [](QChar c) { return c != u'\r'; });
     const QByteArray source = carries ? piecesInside(doc, match) : sourceRemovedWith(doc, match);
+    const QStringList breakFields = fieldsAtBreaks(doc, match, carries);
+    const QTextCharFormat lastMark = doc.findBlock(match.end()).charFormat();
     QTextCursor cursor(&doc);
     cursor.setPosition(match.start);
     cursor.setPosition(match.end(), QTextCursor::KeepAnchor);
     replaceSelectionKeepingFormat(cursor, replacement);
     const int after = cursor.position();
-    if (end || replacement.contains(u'\r'))
+    if (end || replacement.contains(u'\r')) {
         shapeReplacedParagraphs(doc, match.start, after, paragraph, end);
+        placeMarksInFields(doc, match.start, after, breakFields, lastMark);
+    }
     if (!source.isEmpty())
         keepSourceAt(doc, carries ? match.start : after, source, carries ? Place::AfterOwn : Place::BeforeOwn);
     return after;

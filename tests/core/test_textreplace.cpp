@@ -425,7 +425,7 @@ void TestTextReplace::keepsTheDocument_data()
 
     const QByteArray field = "\\pard Avant {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt {\\b Jean Dupont}}} fin\\par";
     QTest::newRow("inside a field result: the field stays")
-        << field << "Dupont" << "Martin" << "Avant Jean Martin fin" << QByteArray("{\\fldrslt \\plain\\b Jean Martin}}");
+        << field << "Dupont" << "Martin" << "Avant Jean Martin fin" << QByteArray("{\\fldrslt\\plain\\b Jean Martin}}");
     QTest::newRow("a whole field result removed: the field stays, empty")
         << field << "Jean Dupont" << "" << "Avant  fin" << QByteArray("{\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt }}");
     QTest::newRow("from before a field into its result: nothing") << field << "Avant Jean" << "X"
