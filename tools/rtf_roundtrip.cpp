@@ -1,6 +1,6 @@
-#include "AppError.h"
-#include "ReplacementList.h"
-#include "TextReplace.h"
+#include "errors/AppError.h"
+#include "lists/ReplacementList.h"
+#include "replace/TextReplace.h"
 #include "rtf/RichTextFile.h"
 
 #include <QFile>

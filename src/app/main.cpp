@@ -1,10 +1,10 @@
-#include "CommandLine.h"
-#include "DataLocations.h"
-#include "PlatformServices.h"
-#include "QtMessageBoxService.h"
+#include "settings/CommandLine.h"
+#include "settings/DataLocations.h"
+#include "platform/PlatformServices.h"
+#include "platform/QtMessageBoxService.h"
 #include "Startup.h"
-#include "Unit1.h"
-#include "VisualStyle.h"
+#include "window/Unit1.h"
+#include "platform/VisualStyle.h"
 
 #include <QApplication>
 #include <QDir>

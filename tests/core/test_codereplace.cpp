@@ -1,6 +1,6 @@
-#include "AppError.h"
-#include "CodeReplace.h"
-#include "CodeRun.h"
+#include "errors/AppError.h"
+#include "replace/CodeReplace.h"
+#include "replace/CodeRun.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
-#include "AppError.h"
-#include "ListFile.h"
-#include "ReplacementList.h"
+#include "errors/AppError.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
 
 #include <QDir>
 #include <QFile>

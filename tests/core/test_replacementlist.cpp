@@ -1,5 +1,5 @@
-#include "AppError.h"
-#include "ReplacementList.h"
+#include "errors/AppError.h"
+#include "lists/ReplacementList.h"
 
 #include <QSignalSpy>
 #include <QTest>

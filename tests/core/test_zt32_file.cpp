@@ -1,9 +1,9 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
-#include "AppError.h"
+#include "errors/AppError.h"
 #include "ScriptedBoxes.h"
-#include "zt32_DIR.h"
-#include "zt32_FILE.h"
+#include "files/zt32_DIR.h"
+#include "files/zt32_FILE.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
-#include "AppError.h"
-#include "zt32_ini.h"
+#include "errors/AppError.h"
+#include "settings/zt32_ini.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "ScriptedBoxes.h"
-#include "zt32_STR.h"
+#include "replace/zt32_STR.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The command line: options from the table, one folder or file, and what a path opens.
-#include "AppError.h"
-#include "CommandLine.h"
+#include "errors/AppError.h"
+#include "settings/CommandLine.h"
 #include "TestFiles.h"
 
 #include <QDir>

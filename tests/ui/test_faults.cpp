@@ -5,15 +5,15 @@
 // encoding or full of garbage. The window reports, goes on and loses nothing.
 #include "FileSizeLimit.h"
 #include "WithoutFileOverride.h"
-#include "ListFile.h"
-#include "ReplacementList.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "window/Unit1.h"
 #include "rtf/RichTextFile.h"
-#include "zt32_ini.h"
+#include "settings/zt32_ini.h"
 
 #include <QAction>
 #include <QDateTime>

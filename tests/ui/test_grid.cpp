@@ -1,11 +1,11 @@
 // The key/value grids of the window: editing keys, cell edits through the key
 // check, current-row changes reaching the search boxes, purges.
-#include "ListFile.h"
-#include "ReplacementList.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

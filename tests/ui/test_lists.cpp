@@ -1,9 +1,9 @@
 // The commands that fill the lists from the views and paste the wildcard tag.
-#include "ReplacementList.h"
-#include "TJvRichEdit.h"
+#include "lists/ReplacementList.h"
+#include "widgets/TJvRichEdit.h"
 #include "TestSupport.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

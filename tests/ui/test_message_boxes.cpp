@@ -1,12 +1,12 @@
 // The real message boxes of the window: French captions and titles, the button Enter
 // presses, the answer of Esc and of the close box, for every kind the window shows;
 // and Esc on the box a run shows after each file stops the run there.
-#include "QtMessageBoxService.h"
-#include "ReplacementList.h"
-#include "TValueListEditor.h"
+#include "platform/QtMessageBoxService.h"
+#include "lists/ReplacementList.h"
+#include "widgets/TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_Dialogs.h"
+#include "window/Unit1.h"
+#include "messages/zt32_Dialogs.h"
 
 #include <QMessageBox>
 #include <QProgressBar>

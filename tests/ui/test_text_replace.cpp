@@ -1,14 +1,14 @@
 // Replacement in the formatted text: whole words without regard to case, the
 // open-file command with its stops, the all-files run with its boxes, stop key
 // and failures, and the replacement loop on a bare document.
-#include "ReplacementList.h"
-#include "RichTextFind.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
+#include "lists/ReplacementList.h"
+#include "replace/RichTextFind.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
 #include "TestSupport.h"
-#include "TextReplace.h"
-#include "Unit1.h"
+#include "replace/TextReplace.h"
+#include "window/Unit1.h"
 #include "rtf/RichTextFile.h"
 
 #include <QDateTime>

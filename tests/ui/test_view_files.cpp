@@ -1,13 +1,13 @@
 // Each view is written only to the file it was loaded from: after a run that left the
 // list highlighting another file, after a re-read, and when the file changed on disk
 // since the view read it.
-#include "ReplacementList.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
+#include "lists/ReplacementList.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "window/Unit1.h"
 #include "rtf/RichTextFile.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 // The main window: start-up, folder and file list, loading both views, key
 // preview, shortcuts and the small commands.
-#include "TJvDirectoryEdit.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
+#include "widgets/TJvDirectoryEdit.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "window/Unit1.h"
 
 Q_DECLARE_METATYPE(Qt::FocusReason)
 

@@ -1,0 +1,90 @@
+#include "replace/CodeRun.h"
+
+#include "errors/AppError.h"
+#include "rtf/CodePage.h"
+#include "replace/CodeReplace.h"
+#include "lists/ReplacementList.h"
+#include "replace/zt32_STR.h"
+
+#include <QDir>
+
+QList<CodePair> codePairs(const ReplacementList &list)
+{
+    QList<CodePair> pairs;
+    pairs.reserve(list.count());
+    for (int row = 1; row <= list.count(); ++row) {
+        const QString key = list.keyOfRow(row);
+        pairs.append({codeListBreaks(key), codeListBreaks(list.valueForKey(key))});
+    }
+    return pairs;
+}
+
+QString resolvedCodeSearch(const QString &text, const QString &search, MessageBoxService &boxes)
+{
+    if (!search.contains(QLatin1String("[*]")))
+        return search;
+    return STR_GetGeneriqued(text, search, boxes);
+}
+
+bool containsExactly(const QString &text, const QString &search)
+{
+    return !search.isEmpty() && text.contains(search, Qt::CaseSensitive);
+}
+
+int replaceCodePairs(QString &text, const QList<CodePair> &pairs, MessageBoxService &boxes)
+{
+    int applied = 0;
+    for (const CodePair &pair : pairs) {
+        // A search text is contained exactly when replacing it finds an occurrence.
+        int found = 0;
+        text = replaceAllExact(text, resolvedCodeSearch(text, pair.search, boxes), pair.replacement, &found);
+        if (found > 0)
+            ++applied;
+    }
+    return applied;
+}
+
+QString codeViewText(const QByteArray &bytes)
+{
+    // One pass: CR LF stays, a lone CR or LF becomes CR LF.
+    const QString text = CodePage::ansiToString(bytes);
+    const QStringView view(text);
+    QString result;
+    result.reserve(text.size() + text.size() / 64);
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        result.append(view.mid(runStart, i - runStart));
+        result.append(QLatin1String("\r\n"));
+        if (c == QLatin1Char('\r') && i + 1 < view.size() && view[i + 1] == QLatin1Char('\n'))
+            ++i;
+        runStart = i + 1;
+    }
+    result.append(view.mid(runStart));
+    return result;
+}
+
+void refuseUnwritableCodeText(const QString &text, const QString &file)
+{
+    const qsizetype at = CodePage::firstUnencodable(text);
+    if (at < 0)
+        return;
+    const char32_t character = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()
+                                   ? QChar::surrogateToUcs4(text[at], text[at + 1])
+                                   : char32_t(text[at].unicode());
+    const qsizetype line = QStringView(text).first(at).count(u'\n') + 1;
+    throw AppError(QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : le caract\u00e8re \u00ab %2 \u00bb "
+                                  "(U+%3) de la ligne %4 n'existe pas en Windows-1252. Le fichier n'a pas \u00e9t\u00e9 "
+                                  "modifi\u00e9.")
+                       .arg(QDir::toNativeSeparators(file), QString::fromUcs4(&character, 1),
+                            QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'),
+                            QString::number(line)));
+}
+
+QByteArray codeViewBytes(const QString &text, const QString &file)
+{
+    refuseUnwritableCodeText(text, file);
+    return CodePage::stringToAnsi(text);
+}

@@ -1,0 +1,51 @@
+// Search in the two views.
+#include "window/Unit1.h"
+
+#include "widgets/TJvRichEdit.h"
+#include "messages/zt32_Dialogs.h"
+#include "widgets/zt32_RTF.h"
+#include "replace/zt32_STR.h"
+
+#include <QLineEdit>
+
+namespace {
+const QChar enterKey(13);
+
+QString notFoundText(const QString &term)
+{
+    return term + QStringLiteral("\r\n\r\nNon trouv\u00e9 !");
+}
+} // namespace
+
+void TForm1::BTN_RTF_SEARCHClick()
+{
+    const QString term = Edit_RTF_search->text();
+    if (RTF_FindNext(*RTF, term, true, {}))
+        return;
+    // Nothing after the last hit: wrap to the start once, silently.
+    RTF->searchPosition = 0;
+    if (!RTF_FindNext(*RTF, term, true, {}))
+        DLG_Warning(m_boxes, notFoundText(term));
+}
+
+void TForm1::BTN_CODE_SEARCHClick()
+{
+    const QString term = Edit_CODE_search->text();
+    if (RTF_FindNext(*Memo1, STR_GetGeneriqued(Memo1->text(), term, m_boxes), true, {}))
+        return;
+    Memo1->searchPosition = 0;
+    if (!RTF_FindNext(*Memo1, STR_GetGeneriqued(Memo1->text(), term, m_boxes), true, {}))
+        DLG_Warning(m_boxes, notFoundText(term));
+}
+
+void TForm1::Edit_RTF_searchKeyPress(QChar key)
+{
+    if (key == enterKey)
+        BTN_RTF_SEARCHClick();
+}
+
+void TForm1::Edit_CODE_searchKeyPress(QChar key)
+{
+    if (key == enterKey)
+        BTN_CODE_SEARCHClick();
+}
