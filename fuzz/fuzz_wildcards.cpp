@@ -1,7 +1,7 @@
 // Any bytes as "text NUL pattern" (UTF-8) for the wildcard routines. The checks
 // are shared with the replay test, which defines TOLVAN_FUZZ_REPLAY.
-#include "zt32_Dialogs.h"
-#include "zt32_STR.h"
+#include "messages/zt32_Dialogs.h"
+#include "replace/zt32_STR.h"
 
 #include <QByteArray>
 
