@@ -230,7 +230,8 @@ void SearchTest::patternWithoutClosingBracket()
     for (int i = 0; i < kinds.size(); ++i) {
         const QString text = fixture.boxes.shown.at(i).text;
         if (kinds.at(i) == QLatin1String("syntax")) {
-            QVERIFY(text.startsWith(QLatin1String("ZT32_STR->STR_GetGeneriqued")));
+            QCOMPARE(text, QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de recherche "
+                                          "\"xxx [*] yyy\r\n\r\na[*b\r\n\r\nBalise de fermeture ] non trouv\u00e9e !"));
             QCOMPARE(fixture.boxes.shown.at(i).kind, MsgKind::Plain);
         } else {
             QCOMPARE(text, term + notFound);

@@ -77,6 +77,7 @@ private slots:
     void openFileRefused();
     void allFiles_data();
     void allFiles();
+    void allFilesLeavesTheLastFileAsWritten();
     void allFilesWithoutFiles();
     void allFilesCancelled();
     void escapeStopsAfterTheFileInProgress();
@@ -300,6 +301,25 @@ void TextReplaceTest::allFiles()
     QVERIFY(!form.runInProgress());
 }
 
+// The formatted view ends on the last file as the run wrote it: its content the
+// file's, the caret behind the last replacement, the file named in the title.
+void TextReplaceTest::allFilesLeavesTheLastFileAsWritten()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("client"));
+    const QString last = fixture.writeTemplate(QStringLiteral("b.rtf"), rtfDocument("un client, deux clients"));
+    TForm1 &form = fixture.open();
+    form.ValueListEditor1->Strings().replaceLines({QStringLiteral("client=patient"), QStringLiteral("deux=2")});
+    form.btn_rtf_Tous->click();
+
+    QCOMPARE(form.RTF->fileName(), last);
+    QCOMPARE(viewText(*form.RTF), QStringLiteral("un patient, 2 clients"));
+    QCOMPARE(form.RTF->selStart(), 13);
+    QVERIFY(!form.RTF->isModified());
+    QCOMPARE(form.RTF->diskState(), TJvRichEdit::DiskState::Same);
+    QVERIFY(form.windowTitle().startsWith(QStringLiteral("b.rtf - ")));
+}
+
 void TextReplaceTest::allFilesWithoutFiles()
 {
     WindowFixture fixture;
@@ -398,6 +418,11 @@ void TextReplaceTest::failureMidRun()
     if (!unreadable)
         QVERIFY(!wasWritten(fixture, second));
     QVERIFY(!wasWritten(fixture, QStringLiteral("c.rtf")));
+    // The view shows the file the run ended on: the one it could not write, with its
+    // replacement not saved, or the last one written.
+    QCOMPARE(QFileInfo(form.RTF->fileName()).fileName(), unreadable ? QStringLiteral("a.rtf") : second);
+    QCOMPARE(form.RTF->isModified(), !unreadable);
+    QCOMPARE(viewText(*form.RTF), QStringLiteral("patient"));
     QVERIFY(!form.Gauge1->isHidden());
     QVERIFY(!form.runInProgress());
 }

@@ -2,46 +2,17 @@
 
 #include "errors/AppError.h"
 #include "rtf/CodePage.h"
-#include "replace/CodeReplace.h"
-#include "lists/ReplacementList.h"
 #include "replace/zt32_STR.h"
 
 #include <QDir>
 
-QList<CodePair> codePairs(const ReplacementList &list)
+QString resolvedCodeSearch(const QString &text, const QString &search)
 {
-    QList<CodePair> pairs;
-    pairs.reserve(list.count());
-    for (int row = 1; row <= list.count(); ++row) {
-        const QString key = list.keyOfRow(row);
-        pairs.append({codeListBreaks(key), codeListBreaks(list.valueForKey(key))});
-    }
-    return pairs;
-}
-
-QString resolvedCodeSearch(const QString &text, const QString &search, MessageBoxService &boxes)
-{
+    // A key holding "[*]" always has the tag's closing bracket: its resolution
+    // never meets the unclosed-tag error, which only a typed search term can have.
     if (!search.contains(QLatin1String("[*]")))
         return search;
-    return STR_GetGeneriqued(text, search, boxes);
-}
-
-bool containsExactly(const QString &text, const QString &search)
-{
-    return !search.isEmpty() && text.contains(search, Qt::CaseSensitive);
-}
-
-int replaceCodePairs(QString &text, const QList<CodePair> &pairs, MessageBoxService &boxes)
-{
-    int applied = 0;
-    for (const CodePair &pair : pairs) {
-        // A search text is contained exactly when replacing it finds an occurrence.
-        int found = 0;
-        text = replaceAllExact(text, resolvedCodeSearch(text, pair.search, boxes), pair.replacement, &found);
-        if (found > 0)
-            ++applied;
-    }
-    return applied;
+    return STR_GetGeneriqued(text, search);
 }
 
 QString codeViewText(const QByteArray &bytes)

@@ -1,6 +1,5 @@
 #include "replace/TextReplace.h"
 
-#include "lists/ReplacementList.h"
 #include "rtf/KeptProperties.h"
 
 #include <QTextBlock>
@@ -264,29 +263,6 @@ int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &repl
 }
 
 } // namespace
-
-QList<TextPair> textPairs(const ReplacementList &list)
-{
-    QList<TextPair> pairs;
-    pairs.reserve(list.count());
-    for (int row = 1; row <= list.count(); ++row) {
-        const QString key = list.keyOfRow(row);
-        pairs.append({textListBreaks(key), textListBreaks(list.valueForKey(key))});
-    }
-    return pairs;
-}
-
-QList<TextPair> pairsBeforeIdentical(const QList<TextPair> &pairs, bool *identical)
-{
-    for (qsizetype i = 0; i < pairs.size(); ++i) {
-        if (pairs[i].search == pairs[i].replacement) {
-            *identical = true;
-            return pairs.first(i);
-        }
-    }
-    *identical = false;
-    return pairs;
-}
 
 void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text)
 {

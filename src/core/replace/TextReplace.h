@@ -1,24 +1,10 @@
 #pragma once
 #include "replace/RichTextFind.h"
 
-#include <QList>
 #include <QString>
 
 class QTextCursor;
 class QTextDocument;
-class ReplacementList;
-
-// One row of the text replacement list in the formatted view's form: "|" is a
-// paragraph break, CR. The replacement is the value looked up by the row's key.
-struct TextPair
-{
-    QString search;
-    QString replacement;
-};
-QList<TextPair> textPairs(const ReplacementList &list);
-// The pairs the open-file command applies: those before the first whose two texts
-// are equal; identical tells whether such a pair stopped the list there.
-QList<TextPair> pairsBeforeIdentical(const QList<TextPair> &pairs, bool *identical);
 
 struct DocumentReplaceResult
 {
@@ -26,7 +12,7 @@ struct DocumentReplaceResult
     int end = -1; // position behind the last replacement, -1 when none
 };
 
-// The all-files run's containment test: true exactly when replaceAllInDocument
+// The text list's containment test: true exactly when replaceAllInDocument
 // with the same search and options would replace something.
 bool replacementApplies(const QTextDocument &doc, const QString &search, FindOptions options);
 

@@ -1,7 +1,5 @@
 #include "replace/zt32_STR.h"
 
-#include "messages/zt32_Dialogs.h"
-
 // 0-based index of needle in text from index from, or -1. An empty needle or
 // text is never found.
 static qsizetype findFrom(const QString &text, const QString &needle, qsizetype from)
@@ -33,18 +31,13 @@ QString STR_GetBetween(const QString &text, const QString &prefix, const QString
     return middle;
 }
 
-QString STR_GetGeneriqued(const QString &text, const QString &pattern, MessageBoxService &boxes)
+QString STR_GetGeneriqued(const QString &text, const QString &pattern, bool *unclosedTag)
 {
     const qsizetype a = pattern.indexOf(QLatin1String("[*"));
-    if (a < 0)
+    const qsizetype b = a < 0 ? -1 : pattern.indexOf(QLatin1Char(']'), a + 1);
+    if (unclosedTag)
+        *unclosedTag = a >= 0 && b < 0;
+    if (b < 0)
         return pattern;
-    const qsizetype b = pattern.indexOf(QLatin1Char(']'), a + 1);
-    if (b < 0) {
-        INI_ShowMessage(boxes,
-                        QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de recherche "
-                                       "\"xxx [*] yyy\r\n\r\n")
-                            + pattern + QStringLiteral("\r\n\r\nBalise de fermeture ] non trouv\u00e9e !"));
-        return pattern;
-    }
     return STR_GetBetween(text, pattern.left(a), pattern.mid(b + 1), true);
 }

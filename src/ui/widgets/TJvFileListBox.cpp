@@ -64,6 +64,14 @@ QString TJvFileListBox::filePath(int index) const
     return entry ? QDir(m_folder).filePath(entry->text()) : QString();
 }
 
+QStringList TJvFileListBox::filePaths() const
+{
+    QStringList paths;
+    for (int i = 0; i < count(); ++i)
+        paths.append(filePath(i));
+    return paths;
+}
+
 // An item view makes its first item current when it gets the focus without one (Tab,
 // a return to the window). Here no item is current until the user picks one, so the
 // focus alone never loads a file.

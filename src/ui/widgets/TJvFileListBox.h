@@ -27,6 +27,8 @@ public:
     QString fileName() const;
     // The list's folder joined to item index's name.
     QString filePath(int index) const;
+    // Every listed file's path, in the list's order.
+    QStringList filePaths() const;
 
 signals:
     void changed();

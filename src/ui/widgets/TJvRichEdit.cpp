@@ -1,10 +1,11 @@
 #include "widgets/TJvRichEdit.h"
 
+#include "files/FormattedDocument.h"
+#include "files/zt32_FILE.h"
 #include "replace/CodeRun.h"
 #include "replace/TextReplace.h"
-#include "rtf/RichTextFile.h"
 #include "rtf/CodePage.h"
-#include "files/zt32_FILE.h"
+#include "rtf/RichTextFile.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -19,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-bool hasTxtExtension(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
-}
-
 QByteArray digestOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
@@ -63,32 +59,19 @@ QAbstractScrollArea *TJvRichEdit::editor() const
 void TJvRichEdit::loadFromFile(const QString &path)
 {
     const QByteArray bytes = readWholeFile(path);
-    if (m_plain) {
-        m_plain->setPlainText(CodePage::ansiToString(bytes));
-    } else {
-        // Built detached and attached once: much faster than editing a laid-out document.
-        auto *doc = new QTextDocument(m_rich);
-        doc->setDefaultFont(m_rich->document()->defaultFont());
-        doc->setUndoRedoEnabled(false);
-        rtf::loadFormatted(*doc, bytes, hasTxtExtension(path));
-        doc->setUndoRedoEnabled(true);
-        // The editor frees only the document it made itself; ours are freed here.
-        QTextDocument *former = m_rich->document();
-        const bool ours = former->parent() == m_rich;
-        m_rich->setDocument(doc);
-        if (ours)
-            delete former;
+    if (m_rich) {
+        showDocument(path, formattedDocument(bytes, path, m_rich->document()->defaultFont()), bytes);
+        return;
     }
-    QTextCursor start(document());
-    setCursor(start);
+    m_plain->setPlainText(CodePage::ansiToString(bytes));
+    setCursor(QTextCursor(document()));
     takeFile(path, bytes);
     emit loaded(path);
 }
 
 void TJvRichEdit::save()
 {
-    const QByteArray bytes = m_plain ? codeViewBytes(text(), m_file)
-                                     : rtf::saveFormatted(*document(), hasTxtExtension(m_file));
+    const QByteArray bytes = m_plain ? codeViewBytes(text(), m_file) : formattedBytes(*document(), m_file);
     writeFileAtomically(m_file, bytes);
     takeFile(m_file, bytes);
 }
@@ -98,6 +81,22 @@ void TJvRichEdit::showFileText(const QString &path, const QString &text, const Q
     setText(text);
     setSelStart(0);
     takeFile(path, bytes);
+}
+
+void TJvRichEdit::showDocument(const QString &path, std::unique_ptr<QTextDocument> doc, const QByteArray &bytes)
+{
+    const bool edited = doc->isModified();
+    // The editor frees only the document it made itself; ours are freed here.
+    QTextDocument *former = m_rich->document();
+    const bool ours = former->parent() == m_rich;
+    doc->setParent(m_rich);
+    m_rich->setDocument(doc.release());
+    if (ours)
+        delete former;
+    setCursor(QTextCursor(document()));
+    takeFile(path, bytes);
+    document()->setModified(edited);
+    emit loaded(path);
 }
 
 void TJvRichEdit::takeFile(const QString &path, const QByteArray &bytes)

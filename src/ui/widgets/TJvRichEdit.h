@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <memory>
 
 class QAbstractScrollArea;
 class QPlainTextEdit;
@@ -31,6 +32,10 @@ public:
     // Shows text as the content of path, whose bytes on disk are bytes (a run that
     // worked on the file without the view).
     void showFileText(const QString &path, const QString &text, const QByteArray &bytes);
+    // Formatted view: shows doc, made from path's bytes without the view (a run), as
+    // the view's content and own file, edited since the file was read when doc was.
+    // The caret goes to the start.
+    void showDocument(const QString &path, std::unique_ptr<QTextDocument> doc, const QByteArray &bytes);
 
     // The file the content was loaded from and is written to; empty before any load.
     QString fileName() const { return m_file; }

@@ -1,24 +1,9 @@
 #include "widgets/zt32_RTF.h"
 
+#include "platform/BusyCursor.h"
 #include "widgets/TJvRichEdit.h"
-#include "replace/TextReplace.h"
 
-#include <QApplication>
 #include <QTextDocument>
-
-namespace {
-
-// Shows the busy cursor for the life of the object, also when an error ends the work.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 bool RTF_FindNext(TJvRichEdit &view, const QString &term, bool resume, FindOptions options)
 {
@@ -41,12 +26,18 @@ bool RTF_FindNext(TJvRichEdit &view, const QString &term, bool resume, FindOptio
     return view.selLength() > 0;
 }
 
-void RTF_ReplaceAll(TJvRichEdit &view, const QString &search, const QString &replacement, FindOptions options)
+PairsResult RTF_ReplaceAll(TJvRichEdit &view, const QList<ListPair> &pairs, IdenticalPair identical)
 {
     const BusyCursor busy;
-    const DocumentReplaceResult result = replaceAllInDocument(*view.document(), search, replacement, options);
-    if (result.replaced == 0)
+    const PairsResult result = applyTextPairs(*view.document(), pairs, identical);
+    RTF_ShowLastReplacement(view, result);
+    return result;
+}
+
+void RTF_ShowLastReplacement(TJvRichEdit &view, const PairsResult &result)
+{
+    if (result.lastEnd < 0)
         return;
     view.SetFocus();
-    view.setSelStart(result.end);
+    view.setSelStart(result.lastEnd);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "replace/ApplyPairs.h"
 #include "replace/RichTextFind.h"
 
 #include <QString>
@@ -11,8 +12,10 @@ class TJvRichEdit;
 // A CR LF in term stands for one line break of the view.
 bool RTF_FindNext(TJvRichEdit &view, const QString &term, bool resume, FindOptions options);
 
-// Replaces every occurrence of search in the view by replacement, each next
-// search starting behind the inserted text, under a busy cursor. When anything
-// was replaced the view has the focus and the caret stands behind the last
-// replacement. An empty search changes nothing.
-void RTF_ReplaceAll(TJvRichEdit &view, const QString &search, const QString &replacement, FindOptions options);
+// Applies the text list's pairs to the view's document (applyTextPairs) under a busy
+// cursor, then shows the last replacement as RTF_ShowLastReplacement does.
+PairsResult RTF_ReplaceAll(TJvRichEdit &view, const QList<ListPair> &pairs, IdenticalPair identical);
+
+// After pairs were applied to the document the view shows: when anything was
+// replaced, the view has the focus and the caret stands behind the last replacement.
+void RTF_ShowLastReplacement(TJvRichEdit &view, const PairsResult &result);

@@ -18,10 +18,10 @@ public:
     RunProgress &operator=(const RunProgress &) = delete;
 
     void moveTo(int index);
-
-private:
+    // Shows the position now, before the run waits for the user (a box).
     void show();
 
+private:
     QProgressBar &m_gauge;
     TJvFileListBox &m_list;
     int m_index = -1;

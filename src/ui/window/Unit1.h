@@ -20,6 +20,7 @@ class TJvFileListBox;
 class TJvRichEdit;
 class TValueListEditor;
 class RunGuard;
+template <typename Prepared> struct AllFilesSteps;
 
 // The program-wide stop flag of the all-files runs: Esc sets it anywhere in the window.
 extern bool StopRequested;
@@ -200,6 +201,8 @@ private:
     void reportError(const QString &message);
     void commitGridEdits();
     void processPendingMessages();
+    // Runs an all-files command over every file of the list (window/AllFilesRun.h).
+    template <typename Prepared> void runOverAllFiles(QProgressBar &gauge, const AllFilesSteps<Prepared> &steps);
     // The title: the open file's name before the designed caption.
     void showOpenFileInTitle(const QString &path);
     int startItemIndex();

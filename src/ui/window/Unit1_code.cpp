@@ -1,16 +1,17 @@
 // Replacement in the RTF code.
 #include "window/Unit1.h"
 
-#include "replace/CodeReplace.h"
-#include "replace/CodeRun.h"
+#include "files/zt32_FILE.h"
+#include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
-#include "window/RunGuard.h"
-#include "window/RunProgress.h"
+#include "messages/zt32_Dialogs.h"
+#include "replace/ApplyPairs.h"
+#include "replace/CodeRun.h"
+#include "replace/PreparedFile.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "messages/zt32_Dialogs.h"
-#include "files/zt32_FILE.h"
+#include "window/AllFilesRun.h"
 
 #include <QProgressBar>
 #include <QTabWidget>
@@ -19,32 +20,32 @@
 
 void TForm1::btn_Remplace_Code1Click()
 {
-    const QList<CodePair> pairs = codePairs(ValueListEditor2->Strings());
+    const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
     if (pairs.isEmpty() || !viewFileForCommand(*Memo1))
         return;
-    for (const CodePair &pair : pairs) {
-        if (pair.search == pair.replacement) {
-            DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
-            return;
+    // One row at a time, each written and shown before the next as the user answers its boxes.
+    const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
+        if (!done.applied) {
+            DLG_Warning(m_boxes, QStringLiteral("Occurence non trouv\u00e9e :\r\n\r\n") + done.search);
+            return true;
         }
-        const QString text = Memo1->text();
-        const QString search = resolvedCodeSearch(text, pair.search, m_boxes);
-        if (!containsExactly(text, search)) {
-            DLG_Warning(m_boxes, QStringLiteral("Occurence non trouv\u00e9e :\r\n\r\n") + search);
-            continue;
-        }
-        const QString replaced = replaceAllExact(text, search, pair.replacement);
         // Refused before the view changes and the box says it is done.
-        refuseUnwritableCodeText(replaced, Memo1->fileName());
-        Memo1->setText(replaced);
-        DLG_Info(m_boxes, QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\n") + search
-                              + QStringLiteral("\r\n\r\nPar\r\n\r\n") + pair.replacement);
+        refuseUnwritableCodeText(text, Memo1->fileName());
+        Memo1->setText(text);
+        DLG_Info(m_boxes, QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\n") + done.search
+                              + QStringLiteral("\r\n\r\nPar\r\n\r\n") + pairs.at(row).replacement);
         if (!writeView(*Memo1))
-            return;
+            return false;
         RTF->loadFromFile(Memo1->fileName());
         if (DLG_Confirm(m_boxes, QStringLiteral("Voir le RTF ?"), MsgKind::Confirmation))
             PageControl1->setCurrentIndex(0);
-    }
+        // The next row works on what the view holds.
+        text = Memo1->text();
+        return true;
+    };
+    QString text = Memo1->text();
+    if (applyCodePairs(text, pairs, IdenticalPair::StopsTheList, showRow).identicalRow)
+        DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
 }
 
 namespace {
@@ -86,54 +87,34 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     if (!askCodeRunStart(*this, m_boxes, JvFileListBox1->count()))
         return;
 
-    const RunGuard guard(*this);
-    StopRequested = false;
+    const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
     int replaced = 0;
-    const int files = JvFileListBox1->count();
-    Gauge2->setRange(0, files);
-    Gauge2->show();
-    // The views are brought to their final state once, after the loop: the code
-    // view shows the last file processed, the formatted view the last file written.
-    std::optional<QString> text;
-    QString lastFile;
-    QByteArray lastBytes;
+    // The views are brought to their final state once, after the loop: the code view
+    // shows the last file processed (its bytes those now on disk), the formatted view
+    // the last file written.
+    std::optional<PreparedCodeFile> last;
     QString lastWritten;
-    auto showFinalViews = [&] {
-        if (text)
-            Memo1->showFileText(lastFile, *text, lastBytes);
+    AllFilesSteps<PreparedCodeFile> steps;
+    steps.prepare = [&pairs](const QString &file) { return prepareCodeFile(file, pairs); };
+    steps.commit = [&](PreparedCodeFile &file) {
+        last = file;
+        if (!file.changed())
+            return;
+        replaced += file.result.appliedRows();
+        const QByteArray bytes = codeViewBytes(file.text, file.path);
+        writeFileAtomically(file.path, bytes);
+        last->bytes = bytes;
+        lastWritten = file.path;
+    };
+    steps.showFinalViews = [&] {
+        if (last)
+            Memo1->showFileText(last->path, last->text, last->bytes);
         if (!lastWritten.isEmpty())
             RTF->loadFromFile(lastWritten);
     };
-    bool stopped = false;
-    try {
-        RunProgress progress(*Gauge2, *JvFileListBox1);
-        for (int i = 0; i < files && !stopped; ++i) {
-            progress.moveTo(i);
-            const QString file = JvFileListBox1->filePath(i);
-            QByteArray bytes = readWholeFile(file);
-            text = codeViewText(bytes);
-            lastFile = file;
-            lastBytes = bytes;
-            processPendingMessages();
-            const int applied = replaceCodePairs(*text, codePairs(ValueListEditor2->Strings()), m_boxes);
-            if (applied > 0) {
-                replaced += applied;
-                bytes = codeViewBytes(*text, file);
-                writeFileAtomically(file, bytes);
-                lastBytes = bytes;
-                lastWritten = file;
-            }
-            stopped = StopRequested;
-        }
-    } catch (const AppError &) {
-        showFinalViews();
-        throw;
-    }
-    showFinalViews();
-    // A stopped run ends silently, its gauge left where it stood.
-    if (stopped)
-        return;
-    DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)"));
-    PageControl1->setCurrentIndex(0);
-    Gauge2->hide();
+    steps.finish = [&] {
+        DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)"));
+        PageControl1->setCurrentIndex(0);
+    };
+    runOverAllFiles(*Gauge2, steps);
 }

@@ -31,10 +31,20 @@ void TForm1::BTN_RTF_SEARCHClick()
 void TForm1::BTN_CODE_SEARCHClick()
 {
     const QString term = Edit_CODE_search->text();
-    if (RTF_FindNext(*Memo1, STR_GetGeneriqued(Memo1->text(), term, m_boxes), true, {}))
+    // The term's wildcard is resolved against the view at each try, its syntax error shown each time.
+    const auto resolved = [this, &term] {
+        bool unclosedTag = false;
+        const QString search = STR_GetGeneriqued(Memo1->text(), term, &unclosedTag);
+        if (unclosedTag)
+            INI_ShowMessage(m_boxes, QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de "
+                                                    "recherche \"xxx [*] yyy\r\n\r\n")
+                                         + term + QStringLiteral("\r\n\r\nBalise de fermeture ] non trouv\u00e9e !"));
+        return search;
+    };
+    if (RTF_FindNext(*Memo1, resolved(), true, {}))
         return;
     Memo1->searchPosition = 0;
-    if (!RTF_FindNext(*Memo1, STR_GetGeneriqued(Memo1->text(), term, m_boxes), true, {}))
+    if (!RTF_FindNext(*Memo1, resolved(), true, {}))
         DLG_Warning(m_boxes, notFoundText(term));
 }
 

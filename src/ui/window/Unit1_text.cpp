@@ -1,14 +1,17 @@
 // Replacement in the formatted text.
 #include "window/Unit1.h"
 
+#include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
-#include "window/RunGuard.h"
+#include "messages/zt32_Dialogs.h"
+#include "platform/BusyCursor.h"
+#include "replace/ApplyPairs.h"
+#include "replace/PreparedFile.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "replace/TextReplace.h"
-#include "messages/zt32_Dialogs.h"
 #include "widgets/zt32_RTF.h"
+#include "window/AllFilesRun.h"
 
 #include <QProgressBar>
 #include <QTextDocument>
@@ -25,29 +28,11 @@ void TForm1::btn_rtf_1Click()
     }
     if (!viewFileForCommand(*RTF))
         return;
-    bool identical = false;
-    for (const TextPair &pair : pairsBeforeIdentical(textPairs(ValueListEditor1->Strings()), &identical))
-        RTF_ReplaceAll(*RTF, pair.search, pair.replacement, FindOption::WholeWord);
-    if (identical) {
+    if (RTF_ReplaceAll(*RTF, textPairs(ValueListEditor1->Strings()), IdenticalPair::StopsTheList).identicalRow) {
         DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
         return;
     }
     writeView(*RTF);
-}
-
-// Replaces the text list in the formatted view, which holds one file just loaded.
-// The containment test passes a pair exactly when the find would replace
-// something; the count is that of the pairs that passed it.
-static int replaceTextPairsInView(TJvRichEdit &view, const QList<TextPair> &pairs)
-{
-    int passed = 0;
-    for (const TextPair &pair : pairs) {
-        if (!replacementApplies(*view.document(), pair.search, FindOption::WholeWord))
-            continue;
-        RTF_ReplaceAll(view, pair.search, pair.replacement, FindOption::WholeWord);
-        ++passed;
-    }
-    return passed;
 }
 
 void TForm1::btn_rtf_TousClick()
@@ -61,22 +46,22 @@ void TForm1::btn_rtf_TousClick()
         != MsgAnswer::OK)
         return;
 
-    const RunGuard guard(*this);
-    StopRequested = false;
+    const QList<ListPair> pairs = textPairs(ValueListEditor1->Strings());
+    const QFont font = RTF->document()->defaultFont();
+    // The count of rows applied since the start of the run, shown after each file.
     int replaced = 0;
-    Gauge1->setRange(0, files);
-    Gauge1->show();
-    for (int i = 0; i < files; ++i) {
-        Gauge1->setValue(i);
-        JvFileListBox1->setItemIndex(i);
-        const QString file = selectedFile();
-        RTF->loadFromFile(file);
-        replaced += replaceTextPairsInView(*RTF, textPairs(ValueListEditor1->Strings()));
+    AllFilesSteps<PreparedTextFile> steps;
+    steps.prepare = [&](const QString &file) {
+        const BusyCursor busy;
+        return prepareTextFile(file, pairs, font);
+    };
+    // The formatted view shows each file as it is written; the code view keeps what it showed.
+    steps.commit = [&](PreparedTextFile &file) {
+        replaced += file.result.appliedRows();
+        RTF->showDocument(file.path, std::move(file.document), file.bytes);
+        RTF_ShowLastReplacement(*RTF, file.result);
         RTF->save();
-        DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)"));
-        processPendingMessages();
-        if (StopRequested)
-            return;
-    }
-    Gauge1->hide();
+    };
+    steps.afterFile = [&] { DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)")); };
+    runOverAllFiles(*Gauge1, steps);
 }
