@@ -1,8 +1,9 @@
-#include "errors/AppError.h"
+#include "errors/ErrorMessage.h"
 #include "files/FormattedDocument.h"
 #include "files/zt32_FILE.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "replace/ApplyPairs.h"
 #include "rtf/RichTextFile.h"
 
@@ -33,7 +34,7 @@ int roundtrip(const QString &in, const QString &out, const QStringList &lines)
     ReplacementList list;
     list.replaceLines(lines);
     if (applyTextPairs(*doc, textPairs(list), IdenticalPair::StopsTheList).identicalRow)
-        return fail(QStringLiteral("Les 2 chaines sont identiques"));
+        return fail(Messages::IdenticalStrings);
     writeFileAtomically(out, formattedBytes(*doc, out));
     return 0;
 }
@@ -55,9 +56,8 @@ int main(int argc, char **argv)
     const bool textMode = replacements.isEmpty() && args.size() == 2 && args[0] == QLatin1String("--text");
     if (!textMode && args.size() != 2)
         return fail(QStringLiteral("usage: rtf_roundtrip [--replace KEY=VALUE]... IN OUT | rtf_roundtrip --text IN"));
-    try {
-        return textMode ? roundtrip(args[1], {}, {}) : roundtrip(args[0], args[1], replacements);
-    } catch (const AppError &error) {
-        return fail(error.message());
-    }
+    int exitCode = 0;
+    const std::optional<QString> message = errorMessageOf(
+        [&] { exitCode = textMode ? roundtrip(args[1], {}, {}) : roundtrip(args[0], args[1], replacements); });
+    return message ? fail(*message) : exitCode;
 }

@@ -1,3 +1,4 @@
+#include "messages/Messages.h"
 #include "TestFiles.h"
 #include "errors/AppError.h"
 #include "settings/zt32_ini.h"
@@ -223,7 +224,7 @@ void TestIni::writeFailure()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("Impossible d'\u00e9crire dans %1").arg(INI_FileName()));
+    QCOMPARE(message, Messages::cannotWriteTo(INI_FileName()));
     QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), QStringLiteral("d")), QStringLiteral("d"));
 }
 

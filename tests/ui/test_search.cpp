@@ -1,4 +1,5 @@
 // Search in the two views: successive hits, the silent wrap, the warning, wildcards in the code view.
+#include "messages/Messages.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "TestSupport.h"
@@ -9,7 +10,6 @@
 #include <QTest>
 
 namespace {
-const QString notFound = QStringLiteral("\r\n\r\nNon trouv\u00e9 !");
 }
 
 class SearchTest : public QObject
@@ -65,7 +65,7 @@ void SearchTest::textSearchSteps()
         fixture.boxes.clear();
         form.BTN_RTF_SEARCH->click();
         if (expected < 0) {
-            QCOMPARE(fixture.boxes.texts(), QStringList{term + notFound});
+            QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
             QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Warning);
             QCOMPARE(form.RTF->searchPosition, 0);
         } else {
@@ -142,7 +142,7 @@ void SearchTest::codeSearchSteps()
         fixture.boxes.clear();
         form.BTN_CODE_SEARCH->click();
         if (expected < 0) {
-            QCOMPARE(fixture.boxes.texts(), QStringList{term + notFound});
+            QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
             QCOMPARE(form.Memo1->searchPosition, 0);
         } else {
             QCOMPARE(fixture.boxes.texts(), QStringList());
@@ -230,11 +230,10 @@ void SearchTest::patternWithoutClosingBracket()
     for (int i = 0; i < kinds.size(); ++i) {
         const QString text = fixture.boxes.shown.at(i).text;
         if (kinds.at(i) == QLatin1String("syntax")) {
-            QCOMPARE(text, QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de recherche "
-                                          "\"xxx [*] yyy\r\n\r\na[*b\r\n\r\nBalise de fermeture ] non trouv\u00e9e !"));
+            QCOMPARE(text, Messages::wildcardSyntaxError(term));
             QCOMPARE(fixture.boxes.shown.at(i).kind, MsgKind::Plain);
         } else {
-            QCOMPARE(text, term + notFound);
+            QCOMPARE(text, Messages::notFound(term));
         }
     }
     if (kinds.size() == 1)
@@ -266,7 +265,7 @@ void SearchTest::enterRunsTheSearch()
 
     box->clear();
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(fixture.boxes.texts(), QStringList{notFound});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(QString())});
 }
 
 QTEST_MAIN(SearchTest)

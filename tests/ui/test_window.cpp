@@ -1,5 +1,6 @@
 // The main window: start-up, folder and file list, loading both views, key
 // preview, shortcuts and the small commands.
+#include "messages/Messages.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
@@ -158,8 +159,8 @@ void TestWindow::reportsAFileThatCannotBeLoaded()
     QCOMPARE(fixture.boxes.shown.size(), 1);
     const MessageBoxRequest &box = fixture.boxes.shown.first();
     QCOMPARE(box.kind, MsgKind::Plain);
-    QVERIFY(box.text.startsWith(QStringLiteral("JvFileListBox1Change\r\n")));
-    QVERIFY(box.text.size() > QStringLiteral("JvFileListBox1Change\r\n").size());
+    QVERIFY(box.text.startsWith(Messages::FileLoadContext));
+    QVERIFY(box.text.size() > Messages::FileLoadContext.size());
     QVERIFY(form.isVisible());
 }
 
@@ -331,9 +332,7 @@ void TestWindow::helpShowsTheListText()
     QCOMPARE(box.kind, MsgKind::Information);
     QCOMPARE(box.title, QStringLiteral("Informations"));
     QCOMPARE(box.buttons, MsgButtons(MsgButton::OK));
-    QVERIFY(box.text.startsWith(QStringLiteral("Les listes se complètent automatiquement en cliquant droit sur le "
-                                               "texte et en choisissant\"COLLER\"\r\n\r\n")));
-    QVERIFY(box.text.endsWith(QStringLiteral("Les lignes se suppriment avec \"CTRL + SUPPR\"")));
+    QCOMPARE(box.text, Messages::ListsHelp);
 }
 
 void TestWindow::quitEndsWithoutClosing()
@@ -453,7 +452,7 @@ void TestWindow::folderBoxChecksWhenTypingEnds()
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QVERIFY(fixture.boxes.shown.first().errorIcon);
     QCOMPARE(fixture.boxes.shown.first().text,
-             QStringLiteral("Le dossier \"%1\" n'existe pas.").arg(other + QStringLiteral("/manque")));
+             errorReportText(Messages::folderMissing(other + QStringLiteral("/manque"))));
     QCOMPARE(listedNames(form), QStringList{QStringLiteral("z.rtf")});
 }
 

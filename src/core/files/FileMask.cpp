@@ -1,6 +1,7 @@
 #include "files/FileMask.h"
 
 #include "errors/AppError.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,7 +60,7 @@ QStringList listFolder(const QString &folder, const QString &mask)
 {
     const QFileInfo folderInfo(folder);
     if (folder.isEmpty() || !folderInfo.isDir())
-        throw AppError(QStringLiteral("Le dossier \"%1\" n'existe pas").arg(folder));
+        throw AppError(Messages::folderMissing(folder));
     QStringList names;
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
     for (const QFileInfo &entry : entries) {

@@ -1,16 +1,11 @@
 #include "files/zt32_DIR.h"
 
-#include "messages/zt32_Dialogs.h"
-
 #include <QDir>
 #include <QFileInfo>
 
-bool DIR_Force(const QString &dir, MessageBoxService &boxes)
+bool DIR_Force(const QString &dir)
 {
-    if (!dir.isEmpty() && (QFileInfo(dir).isDir() || QDir().mkpath(dir)))
-        return true;
-    INI_ShowMessage(boxes, QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n") + dir);
-    return false;
+    return !dir.isEmpty() && (QFileInfo(dir).isDir() || QDir().mkpath(dir));
 }
 
 QString withTrailingDelimiter(const QString &folder)

@@ -1,11 +1,8 @@
 #pragma once
 #include <QString>
 
-class MessageBoxService;
-
-// Makes sure dir exists, creating missing parents; shows the plain box and
-// returns false when it cannot be created.
-bool DIR_Force(const QString &dir, MessageBoxService &boxes);
+// Makes sure dir exists, creating missing parents; false when it cannot be created.
+bool DIR_Force(const QString &dir);
 
 // folder with one trailing "/".
 QString withTrailingDelimiter(const QString &folder);

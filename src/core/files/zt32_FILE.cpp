@@ -3,7 +3,7 @@
 #include "errors/AppError.h"
 #include "files/FileMask.h"
 #include "files/zt32_DIR.h"
-#include "messages/zt32_Dialogs.h"
+#include "messages/Messages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,15 +17,12 @@
 #include <csignal>
 #include <unistd.h>
 
-bool FILE_Recycle(const QString &path, MessageBoxService &boxes)
+bool FILE_Recycle(const QString &path, QString *errorText)
 {
     QFile file(path);
     if (file.moveToTrash())
         return true;
-    DLG_Message(boxes,
-                QStringLiteral("Impossible de mettre le fichier \"%1\" \u00e0 la corbeille.\r\n\r\n%2")
-                    .arg(QDir::toNativeSeparators(path), file.errorString()),
-                MsgKind::Error);
+    *errorText = file.errorString();
     return false;
 }
 
@@ -180,11 +177,10 @@ InPlace writeInPlace(const QString &path, const QByteArray &bytes, QString *erro
     };
     if (put(bytes) && file.seek(0) && file.readAll() == bytes)
         return InPlace::Written;
-    *errorText = file.error() != QFileDevice::NoError ? file.errorString()
-                                                      : QStringLiteral("Le fichier n'a pas pu \u00eatre \u00e9crit en entier.");
+    *errorText = file.error() != QFileDevice::NoError ? file.errorString() : Messages::FileNotWrittenWhole;
     file.unsetError();
     if (!put(former))
-        *errorText += QStringLiteral(" Son contenu pr\u00e9c\u00e9dent n'a pas pu \u00eatre r\u00e9tabli.");
+        *errorText += Messages::FormerContentNotRestored;
     return InPlace::Failed;
 }
 
@@ -230,7 +226,7 @@ void FILE_RemoveInterruptedWrites()
 bool saveBytesAtomically(const QString &path, const QByteArray &bytes, QString *errorText)
 {
     if (path.isEmpty()) {
-        *errorText = QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9.");
+        *errorText = Messages::NoFileSelected;
         return false;
     }
     const PendingWrite pending(path, bytes);
@@ -243,8 +239,7 @@ bool saveBytesAtomically(const QString &path, const QByteArray &bytes, QString *
     // commit() can report success after a write that stopped part-way (file
     // size limit, full disk): flush and compare the size first.
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        *errorText = file.error() != QFileDevice::NoError ? file.errorString()
-                                                          : QStringLiteral("Le fichier n'a pas pu \u00eatre \u00e9crit en entier.");
+        *errorText = file.error() != QFileDevice::NoError ? file.errorString() : Messages::FileNotWrittenWhole;
         file.cancelWriting();
         return false;
     }
@@ -259,8 +254,7 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     QString cause;
     if (!saveBytesAtomically(path, bytes, &cause))
-        throw AppError(QStringLiteral("Impossible d'enregistrer le fichier \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(path), cause));
+        throw AppError(Messages::fileNotSaved(QDir::toNativeSeparators(path), cause));
 }
 
 QByteArray readWholeFile(const QString &path)
@@ -270,7 +264,6 @@ QByteArray readWholeFile(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("Impossible de lire le fichier \"%1\". %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw AppError(Messages::fileNotRead(QDir::toNativeSeparators(path), file.errorString()));
     return bytes;
 }

@@ -3,10 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-class MessageBoxService;
-
-// Sends a file to the desktop trash; on failure shows an error box and returns false.
-bool FILE_Recycle(const QString &path, MessageBoxService &boxes);
+// Sends a file to the desktop trash; false with the cause in errorText when it cannot.
+bool FILE_Recycle(const QString &path, QString *errorText);
 
 struct CopyResult
 {

@@ -3,6 +3,7 @@
 #include "errors/AppError.h"
 #include "lists/ReplacementList.h"
 #include "files/TextLines.h"
+#include "messages/Messages.h"
 #include "rtf/CodePage.h"
 #include "files/zt32_FILE.h"
 
@@ -70,7 +71,7 @@ QString keptCopyPath(const QString &path)
 
 AppError createError(const QString &path, const QString &cause)
 {
-    return AppError(QStringLiteral("Impossible de cr\u00e9er le fichier \"%1\". %2").arg(path, cause));
+    return AppError(Messages::fileNotCreated(path, cause));
 }
 
 } // namespace
@@ -104,7 +105,7 @@ void loadListFile(ReplacementList &list, const QString &path, ListFileState &sta
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". %2").arg(path, file.errorString()));
+        throw AppError(Messages::fileNotOpened(path, file.errorString()));
     ListEncoding encoding;
     bool cutAtNul = false;
     const QStringList lines = decodeListFile(bytes, &encoding, &cutAtNul);
@@ -131,9 +132,7 @@ QString saveListFile(const ReplacementList &list, const QString &path, ListFileS
         QFile former(path);
         if (!former.copy(copyPath))
             throw createError(copyPath, former.errorString());
-        notice = QStringLiteral("La liste n'avait pas pu \u00eatre charg\u00e9e en entier depuis \"%1\" : "
-                                "l'ancien fichier est conserv\u00e9 sous \"%2\".")
-                     .arg(path, copyPath);
+        notice = Messages::listKeptAsCopy(path, copyPath);
     }
 
     QString cause;

@@ -1,6 +1,7 @@
 #include "lists/ReplacementList.h"
 
 #include "errors/AppError.h"
+#include "messages/Messages.h"
 
 QString keyOfLine(const QString &line)
 {
@@ -76,19 +77,19 @@ QString ReplacementList::valueForKey(const QString &key) const
 void ReplacementList::checkKey(const QString &key, int ownRow) const
 {
     if (key.contains(QLatin1Char('=')))
-        throw AppError(QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")"));
+        throw AppError(Messages::KeyWithEqualSign);
     if (key.isEmpty())
         return;
     for (int row = 1; row <= count(); ++row) {
         if (row != ownRow && keysEqual(keyOfRow(row), key))
-            throw AppError(QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0").arg(key));
+            throw AppError(Messages::keyExists(key));
     }
 }
 
 void ReplacementList::checkRow(int row) const
 {
     if (row < 1 || row > count())
-        throw AppError(QStringLiteral("La ligne %1 n'existe pas dans la liste").arg(row));
+        throw AppError(Messages::noSuchRow(row));
 }
 
 void ReplacementList::setValueForKey(const QString &key, const QString &value, int currentRow)
@@ -115,7 +116,7 @@ void ReplacementList::appendLine(const QString &line)
 void ReplacementList::insertLine(int row, const QString &line)
 {
     if (row < 1 || row > count() + 1)
-        throw AppError(QStringLiteral("La ligne %1 n'existe pas dans la liste").arg(row));
+        throw AppError(Messages::noSuchRow(row));
     checkKey(keyOfLine(line));
     m_lines.insert(row - 1, line);
     emit changed();

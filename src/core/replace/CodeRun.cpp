@@ -1,8 +1,9 @@
 #include "replace/CodeRun.h"
 
 #include "errors/AppError.h"
-#include "rtf/CodePage.h"
+#include "messages/Messages.h"
 #include "replace/zt32_STR.h"
+#include "rtf/CodePage.h"
 
 #include <QDir>
 
@@ -46,12 +47,8 @@ void refuseUnwritableCodeText(const QString &text, const QString &file)
                                    ? QChar::surrogateToUcs4(text[at], text[at + 1])
                                    : char32_t(text[at].unicode());
     const qsizetype line = QStringView(text).first(at).count(u'\n') + 1;
-    throw AppError(QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : le caract\u00e8re \u00ab %2 \u00bb "
-                                  "(U+%3) de la ligne %4 n'existe pas en Windows-1252. Le fichier n'a pas \u00e9t\u00e9 "
-                                  "modifi\u00e9.")
-                       .arg(QDir::toNativeSeparators(file), QString::fromUcs4(&character, 1),
-                            QString::number(uint(character), 16).toUpper().rightJustified(4, u'0'),
-                            QString::number(line)));
+    throw AppError(Messages::unwritableCharacter(QDir::toNativeSeparators(file), QString::fromUcs4(&character, 1),
+                                                 uint(character), line));
 }
 
 QByteArray codeViewBytes(const QString &text, const QString &file)

@@ -1,6 +1,7 @@
 #include "settings/CommandLine.h"
 
 #include "errors/AppError.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const QList<CommandLi
         }
         if (!isOption) {
             if (!line.path.isEmpty())
-                throw AppError(QStringLiteral("Un seul dossier ou fichier peut \u00eatre ouvert : \"%1\" est de trop").arg(argument));
+                throw AppError(Messages::onePathOnly(argument));
             line.path = argument;
             continue;
         }
@@ -55,17 +56,17 @@ CommandLine parseCommandLine(const QStringList &arguments, const QList<CommandLi
         const QStringView name = equals < 0 ? QStringView(argument) : QStringView(argument).left(equals);
         const CommandLineOption *option = findOption(name, options);
         if (!option)
-            throw AppError(QStringLiteral("Option inconnue : %1").arg(name));
+            throw AppError(Messages::unknownOption(name.toString()));
         QString value;
         if (option->valueName.isEmpty()) {
             if (equals >= 0)
-                throw AppError(QStringLiteral("L'option %1 ne prend pas de valeur").arg(spelled(*option)));
+                throw AppError(Messages::optionTakesNoValue(spelled(*option)));
         } else if (equals >= 0) {
             value = argument.mid(equals + 1);
         } else if (i + 1 < arguments.size()) {
             value = arguments.at(++i);
         } else {
-            throw AppError(QStringLiteral("L'option %1 attend une valeur : %2").arg(spelled(*option), option->valueName));
+            throw AppError(Messages::optionNeedsValue(spelled(*option), option->valueName));
         }
         line.options.insert(option->name, value);
     }
@@ -102,5 +103,5 @@ StartTarget startTargetFor(const QString &path)
         return {QDir::cleanPath(info.absoluteFilePath()), {}};
     if (info.isFile())
         return {QDir::cleanPath(info.absolutePath()), info.fileName()};
-    throw AppError(QStringLiteral("\"%1\" n'est ni un dossier ni un fichier existant").arg(QDir::toNativeSeparators(path)));
+    throw AppError(Messages::noFolderNorFile(QDir::toNativeSeparators(path)));
 }

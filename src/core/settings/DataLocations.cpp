@@ -2,6 +2,7 @@
 
 #include "errors/AppError.h"
 #include "files/zt32_FILE.h"
+#include "messages/Messages.h"
 #include "settings/zt32_ini.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ QString installedDataFolder()
 void makeFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
-        throw AppError(QStringLiteral("Impossible de cr\u00e9er le dossier \"%1\"").arg(QDir::toNativeSeparators(folder)));
+        throw AppError(Messages::folderNotMade(QDir::toNativeSeparators(folder)));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "errors/AppError.h"
 #include "files/TextLines.h"
+#include "messages/Messages.h"
 #include "rtf/CodePage.h"
 #include "files/zt32_FILE.h"
 
@@ -164,5 +165,5 @@ void IniFile::save(const QString &path) const
 {
     QString cause;
     if (!saveBytesAtomically(path, toBytes(), &cause))
-        throw AppError(QStringLiteral("Impossible d'\u00e9crire dans %1").arg(path));
+        throw AppError(Messages::cannotWriteTo(path));
 }

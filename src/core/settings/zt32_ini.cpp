@@ -1,6 +1,7 @@
 #include "settings/zt32_ini.h"
 
 #include "errors/AppError.h"
+#include "messages/Messages.h"
 #include "settings/DataLocations.h"
 #include "settings/IniFile.h"
 
@@ -161,14 +162,13 @@ QRect parseStoredPosition(const QString &stored)
 {
     const QStringList pieces = INI_Explode(stored, QStringLiteral(":"));
     if (pieces.size() < 4)
-        throw AppError(QStringLiteral("''%1'' n'est pas une position de fen\u00eatre valide (quatre entiers s\u00e9par\u00e9s par \":\" attendus)")
-                           .arg(stored));
+        throw AppError(Messages::notAPosition(stored));
     int numbers[4];
     for (int i = 0; i < 4; ++i) {
         bool ok;
         numbers[i] = parseIniInteger(pieces.at(i), &ok);
         if (!ok)
-            throw AppError(QStringLiteral("''%1'' n'est pas une valeur enti\u00e8re valide").arg(pieces.at(i)));
+            throw AppError(Messages::notAnInteger(pieces.at(i)));
     }
     return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
 }

@@ -1,5 +1,6 @@
 #include "platform/VisualStyle.h"
 
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ bool applyVisualStyle(QApplication &app, MessageBoxService &boxes)
     Q_INIT_RESOURCE(tolvan);
     QFile sheet(QStringLiteral(":/styles/Metropolis UI Blue.qss"));
     if (!sheet.open(QIODevice::ReadOnly)) {
-        DLG_MessageBox(boxes, QStringLiteral("Style \"Metropolis UI Blue\" introuvable"), MsgKind::Error, MsgButton::OK);
+        DLG_MessageBox(boxes, Messages::StyleMissing, MsgKind::Error, MsgButton::OK);
         return false;
     }
     app.setStyle(QStringLiteral("Fusion"));

@@ -2,6 +2,7 @@
 
 #include "errors/AppError.h"
 #include "files/FileMask.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFileIconProvider>
@@ -19,7 +20,7 @@ TJvFileListBox::TJvFileListBox(QWidget *parent) : QListWidget(parent)
 void TJvFileListBox::setFolder(const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
-        throw AppError(QStringLiteral("Le dossier \"%1\" n'existe pas").arg(folder));
+        throw AppError(Messages::folderMissing(folder));
     m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     reRead();
 }

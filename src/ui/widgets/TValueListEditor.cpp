@@ -1,6 +1,6 @@
 #include "widgets/TValueListEditor.h"
 
-#include "errors/AppError.h"
+#include "errors/ErrorMessage.h"
 #include "lists/ReplacementList.h"
 
 #include <QClipboard>
@@ -87,7 +87,7 @@ void TValueListEditor::setCellText(int gridRow, int column, const QString &text)
 void TValueListEditor::storeCellText(int gridRow, int column, const QString &text)
 {
     const int row = gridRow + 1;
-    try {
+    const std::optional<QString> refused = errorMessageOf([&] {
         if (m_list->count() == 0) {
             if (text.isEmpty())
                 return;
@@ -103,9 +103,9 @@ void TValueListEditor::storeCellText(int gridRow, int column, const QString &tex
             m_list->setKeyOfRow(row, text);
         else if (column == 1 && text != m_list->valueOfRow(row))
             m_list->setValueOfRow(row, text);
-    } catch (const AppError &error) {
-        reportLater(error.message());
-    }
+    });
+    if (refused)
+        reportLater(*refused);
 }
 
 // The report is a modal box: shown from inside the editor's commit it would take

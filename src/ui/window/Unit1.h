@@ -1,5 +1,5 @@
 #pragma once
-#include "errors/AppError.h"
+#include "errors/ErrorMessage.h"
 #include "lists/ListFile.h"
 
 #include <QMainWindow>
@@ -220,11 +220,6 @@ private:
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)
 {
-    try {
-        handler();
-    } catch (const AppError &error) {
-        reportError(error.message());
-    } catch (const std::exception &error) {
-        reportError(QString::fromUtf8(error.what()));
-    }
+    if (const std::optional<QString> message = errorMessageOf(std::forward<Handler>(handler)))
+        reportError(*message);
 }

@@ -4,6 +4,7 @@
 #include "files/zt32_FILE.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "replace/ApplyPairs.h"
 #include "replace/CodeRun.h"
@@ -26,18 +27,17 @@ void TForm1::btn_Remplace_Code1Click()
     // One row at a time, each written and shown before the next as the user answers its boxes.
     const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
         if (!done.applied) {
-            DLG_Warning(m_boxes, QStringLiteral("Occurence non trouv\u00e9e :\r\n\r\n") + done.search);
+            DLG_Warning(m_boxes, Messages::occurrenceNotFound(done.search));
             return true;
         }
         // Refused before the view changes and the box says it is done.
         refuseUnwritableCodeText(text, Memo1->fileName());
         Memo1->setText(text);
-        DLG_Info(m_boxes, QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\n") + done.search
-                              + QStringLiteral("\r\n\r\nPar\r\n\r\n") + pairs.at(row).replacement);
+        DLG_Info(m_boxes, Messages::occurrenceReplaced(done.search, pairs.at(row).replacement));
         if (!writeView(*Memo1))
             return false;
         RTF->loadFromFile(Memo1->fileName());
-        if (DLG_Confirm(m_boxes, QStringLiteral("Voir le RTF ?"), MsgKind::Confirmation))
+        if (DLG_Confirm(m_boxes, Messages::SeeRtfQuestion, MsgKind::Confirmation))
             PageControl1->setCurrentIndex(0);
         // The next row works on what the view holds.
         text = Memo1->text();
@@ -45,17 +45,14 @@ void TForm1::btn_Remplace_Code1Click()
     };
     QString text = Memo1->text();
     if (applyCodePairs(text, pairs, IdenticalPair::StopsTheList, showRow).identicalRow)
-        DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
+        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
 }
 
 namespace {
 // The start question of the all-files run, with the backup it offers. False: the run does not start.
 bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
 {
-    const QString question = QStringLiteral("Attention vous allez traiter %1 Fichier(s)\r\n\r\n"
-                                            "Voulez vous faire une sauvegarde avant de continuer ?")
-                                 .arg(files);
-    const MsgAnswer answer = DLG_MessageBox(boxes, question, MsgKind::Warning,
+    const MsgAnswer answer = DLG_MessageBox(boxes, Messages::codeRunQuestion(files), MsgKind::Warning,
                                             MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Yes);
     if (answer == MsgAnswer::Cancel)
         return false;
@@ -65,10 +62,8 @@ bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
     if (failed.isEmpty())
         return true;
     // A run without the copies the user asked for goes ahead only on an explicit yes.
-    const QString goOn = QStringLiteral("La sauvegarde de ces fichiers a \u00e9chou\u00e9 :\r\n\r\n")
-                         + failed.join(QStringLiteral("\r\n"))
-                         + QStringLiteral("\r\n\r\nVoulez vous continuer sans leur sauvegarde ?");
-    return DLG_MessageBox(boxes, goOn, MsgKind::Warning, MsgButton::Yes | MsgButton::No, MsgButton::No)
+    return DLG_MessageBox(boxes, Messages::backupFailedQuestion(failed), MsgKind::Warning,
+                          MsgButton::Yes | MsgButton::No, MsgButton::No)
            == MsgAnswer::Yes;
 }
 } // namespace
@@ -76,11 +71,11 @@ bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
 void TForm1::BTN_Remplace_CodeTOUSClick()
 {
     if (JvFileListBox1->count() == 0) {
-        DLG_Message(m_boxes, QStringLiteral("Pas de fichiers dans la  liste"), MsgKind::Warning);
+        DLG_Message(m_boxes, Messages::NoFilesInList, MsgKind::Warning);
         return;
     }
     if (ValueListEditor2->Strings().count() == 0) {
-        DLG_Message(m_boxes, QStringLiteral("Pas d'occurence \u00e0 traiter"), MsgKind::Warning);
+        DLG_Message(m_boxes, Messages::NoPairsToProcess, MsgKind::Warning);
         return;
     }
     JvFileListBox1->setItemIndex(0);
@@ -113,7 +108,7 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
             RTF->loadFromFile(lastWritten);
     };
     steps.finish = [&] {
-        DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)"));
+        DLG_Info(m_boxes, Messages::filesProcessed(replaced));
         PageControl1->setCurrentIndex(0);
     };
     runOverAllFiles(*Gauge2, steps);

@@ -7,6 +7,7 @@
 #include "files/zt32_DIR.h"
 #include "messages/zt32_Dialogs.h"
 #include "files/zt32_FILE.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,12 +36,12 @@ void TForm1::JvFileListBox1Change()
     const QString file = selectedFile();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    try {
+    const std::optional<QString> message = errorMessageOf([&] {
         RTF->loadFromFile(file);
         Memo1->loadFromFile(file);
-    } catch (const AppError &error) {
-        INI_ShowMessage(m_boxes, QStringLiteral("JvFileListBox1Change\r\n") + error.message());
-    }
+    });
+    if (message)
+        INI_ShowMessage(m_boxes, Messages::FileLoadContext + *message);
 }
 
 void TForm1::JvFileListBox1DblClick()
@@ -61,10 +62,11 @@ void TForm1::Supprimercefichier1Click()
     if (file.isEmpty())
         return;
     const int index = JvFileListBox1->itemIndex();
-    if (!DLG_Confirm(m_boxes, QStringLiteral("Supprimer ce fihcier ?\r\n\r\n") + QFileInfo(file).fileName(),
-                     MsgKind::Confirmation))
+    if (!DLG_Confirm(m_boxes, Messages::deleteFileQuestion(QFileInfo(file).fileName()), MsgKind::Confirmation))
         return;
-    FILE_Recycle(file, m_boxes);
+    QString cause;
+    if (!FILE_Recycle(file, &cause))
+        DLG_Message(m_boxes, Messages::recycleFailed(QDir::toNativeSeparators(file), cause), MsgKind::Error);
     JvFileListBox1->reRead();
     JvFileListBox1->setItemIndex(index < JvFileListBox1->count() ? index : JvFileListBox1->count() - 1);
     JvFileListBox1Change();
@@ -73,7 +75,7 @@ void TForm1::Supprimercefichier1Click()
 void TForm1::RTF_SAVEExecute()
 {
     if (Memo1->fileName().isEmpty())
-        throw AppError(QStringLiteral("Aucun fichier sélectionné : rien n'a été enregistré"));
+        throw AppError(Messages::NothingSaved);
     if (viewFileForCommand(*Memo1))
         writeView(*Memo1);
 }
@@ -87,13 +89,8 @@ bool TForm1::viewFileForCommand(TJvRichEdit &view)
         JvFileListBox1Change();
         return view.fileName() == highlighted;
     }
-    const QString which = highlighted.isEmpty()
-                              ? QStringLiteral("Aucun fichier n'est sélectionné dans la liste.")
-                              : QStringLiteral("Le fichier sélectionné dans la liste, \"%1\", n'est pas celui qui est affiché.")
-                                    .arg(QFileInfo(highlighted).fileName());
-    return DLG_Confirm(m_boxes,
-                       which + QStringLiteral("\r\n\r\nLa commande s'applique au fichier affiché :\r\n\r\n%1\r\n\r\nContinuer ?")
-                                   .arg(QDir::toNativeSeparators(view.fileName())),
+    const QString highlightedName = highlighted.isEmpty() ? QString() : QFileInfo(highlighted).fileName();
+    return DLG_Confirm(m_boxes, Messages::otherFileQuestion(highlightedName, QDir::toNativeSeparators(view.fileName())),
                        MsgKind::Confirmation);
 }
 
@@ -107,14 +104,10 @@ bool TForm1::writeView(TJvRichEdit &view)
         case TJvRichEdit::DiskState::Unknown:
             break;
         case TJvRichEdit::DiskState::Changed:
-            question = QStringLiteral("Le fichier \"%1\" a été modifié sur le disque depuis son chargement.\r\n\r\n"
-                                      "L'écraser avec le contenu affiché ?")
-                           .arg(file);
+            question = Messages::changedOnDiskQuestion(file);
             break;
         case TJvRichEdit::DiskState::Missing:
-            question = QStringLiteral("Le fichier \"%1\" n'existe plus sur le disque.\r\n\r\n"
-                                      "L'enregistrer de nouveau avec le contenu affiché ?")
-                           .arg(file);
+            question = Messages::missingOnDiskQuestion(file);
             break;
         }
     }
@@ -130,6 +123,7 @@ QStringList TForm1::MakeBackup()
 {
     const QString folder = JvFileListBox1->folder();
     const QString backup = backupFolderFor(folder);
-    DIR_Force(backup, m_boxes);
+    if (!DIR_Force(backup))
+        INI_ShowMessage(m_boxes, Messages::folderNotCreated(backup));
     return FILE_CopyMask(Edit_MAsk->text(), folder, backup).failed;
 }

@@ -4,6 +4,7 @@
 #include "lists/ReplacementList.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "widgets/zt32_RTF.h"
 #include "platform/zt32_keyboard.h"
@@ -32,13 +33,13 @@ void showKeyOfCurrentRow(const TValueListEditor &grid, QLineEdit &searchBox)
 
 void TForm1::PurgerlalistedesexpressionsRTF1Click()
 {
-    if (DLG_Confirm(m_boxes, QStringLiteral("Purger la liste des expressions RTF"), MsgKind::Confirmation))
+    if (DLG_Confirm(m_boxes, Messages::PurgeTextListQuestion, MsgKind::Confirmation))
         ValueListEditor1->Strings().clear();
 }
 
 void TForm1::PurgerlalsitedesExpressionsCODE1Click()
 {
-    if (DLG_Confirm(m_boxes, QStringLiteral("Purger la liste des expressions CODE"), MsgKind::Confirmation))
+    if (DLG_Confirm(m_boxes, Messages::PurgeCodeListQuestion, MsgKind::Confirmation))
         ValueListEditor2->Strings().clear();
 }
 

@@ -2,6 +2,7 @@
 #include "window/Unit1.h"
 
 #include "widgets/TJvRichEdit.h"
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "widgets/zt32_RTF.h"
 #include "replace/zt32_STR.h"
@@ -10,11 +11,6 @@
 
 namespace {
 const QChar enterKey(13);
-
-QString notFoundText(const QString &term)
-{
-    return term + QStringLiteral("\r\n\r\nNon trouv\u00e9 !");
-}
 } // namespace
 
 void TForm1::BTN_RTF_SEARCHClick()
@@ -25,7 +21,7 @@ void TForm1::BTN_RTF_SEARCHClick()
     // Nothing after the last hit: wrap to the start once, silently.
     RTF->searchPosition = 0;
     if (!RTF_FindNext(*RTF, term, true, {}))
-        DLG_Warning(m_boxes, notFoundText(term));
+        DLG_Warning(m_boxes, Messages::notFound(term));
 }
 
 void TForm1::BTN_CODE_SEARCHClick()
@@ -36,16 +32,14 @@ void TForm1::BTN_CODE_SEARCHClick()
         bool unclosedTag = false;
         const QString search = STR_GetGeneriqued(Memo1->text(), term, &unclosedTag);
         if (unclosedTag)
-            INI_ShowMessage(m_boxes, QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de "
-                                                    "recherche \"xxx [*] yyy\r\n\r\n")
-                                         + term + QStringLiteral("\r\n\r\nBalise de fermeture ] non trouv\u00e9e !"));
+            INI_ShowMessage(m_boxes, Messages::wildcardSyntaxError(term));
         return search;
     };
     if (RTF_FindNext(*Memo1, resolved(), true, {}))
         return;
     Memo1->searchPosition = 0;
     if (!RTF_FindNext(*Memo1, resolved(), true, {}))
-        DLG_Warning(m_boxes, notFoundText(term));
+        DLG_Warning(m_boxes, Messages::notFound(term));
 }
 
 void TForm1::Edit_RTF_searchKeyPress(QChar key)

@@ -4,6 +4,7 @@
 
 #include "settings/DataLocations.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
@@ -149,13 +150,8 @@ void TForm1::INI_GETExecute()
         },
     };
     for (const std::function<void()> &step : steps) {
-        try {
-            step();
-        } catch (const AppError &error) {
-            INI_ShowMessage(m_boxes, QStringLiteral("INI_GET: 633\r\n\r\n") + error.message());
-        } catch (const std::exception &error) {
-            INI_ShowMessage(m_boxes, QStringLiteral("INI_GET: 633\r\n\r\n") + QString::fromUtf8(error.what()));
-        }
+        if (const std::optional<QString> message = errorMessageOf(step))
+            INI_ShowMessage(m_boxes, Messages::SettingsLoadContext + *message);
     }
 }
 

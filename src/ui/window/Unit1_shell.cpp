@@ -9,6 +9,7 @@
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 
 #include <QAbstractScrollArea>
@@ -72,8 +73,7 @@ int TForm1::startItemIndex()
         if (JvFileListBox1->item(i)->text() == name)
             return i;
     }
-    DLG_Warning(m_boxes, QStringLiteral("Le fichier \"%1\" n'est pas dans la liste : le filtre de fichiers \"%2\" ne le "
-                                        "retient pas.").arg(name, Edit_MAsk->text()));
+    DLG_Warning(m_boxes, Messages::startFileNotListed(name, Edit_MAsk->text()));
     return 0;
 }
 
@@ -85,16 +85,16 @@ void TForm1::closeEvent(QCloseEvent *event)
     }
     // Every close tries the save; while it fails the window stays open, and "Quitter"
     // is the way out that writes nothing.
-    try {
+    const std::optional<QString> message = errorMessageOf([this] {
         commitGridEdits();
         INI_SAVEExecute();
+    });
+    if (!message) {
         event->accept();
-    } catch (const AppError &error) {
-        event->ignore();
-        reportError(error.message()
-                    + QStringLiteral("\r\n\r\nLa fenêtre reste ouverte : \"Quitter\" (Ctrl+Q) ferme le programme "
-                                     "sans enregistrer"));
+        return;
     }
+    event->ignore();
+    reportError(Messages::windowStaysOpen(*message));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
@@ -147,11 +147,7 @@ void TForm1::Rvisions1Click()
 
 void TForm1::Gestiondeslistes1Click()
 {
-    DLG_Info(m_boxes, QString::fromUtf8(
-                          "Les listes se complètent automatiquement en cliquant droit sur le texte et en choisissant"
-                          "\"COLLER\"\r\n\r\nOn peut ajouter une ligne manuellement en appuyant sur la \"FLECHE BAS\" "
-                          "à partir de la ligne précédente\r\n\r\nLes listes se corrigent en sélectionnant le texte"
-                          "\r\n\r\nLes lignes se suppriment avec \"CTRL + SUPPR\""));
+    DLG_Info(m_boxes, Messages::ListsHelp);
 }
 
 void TForm1::Font_SizeExecute()

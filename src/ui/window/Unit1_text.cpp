@@ -3,6 +3,7 @@
 
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/BusyCursor.h"
 #include "replace/ApplyPairs.h"
@@ -19,17 +20,17 @@
 void TForm1::btn_rtf_1Click()
 {
     if (JvFileListBox1->count() == 0) {
-        DLG_Message(m_boxes, QStringLiteral("Pas de fichiers dans la  liste"), MsgKind::Warning);
+        DLG_Message(m_boxes, Messages::NoFilesInList, MsgKind::Warning);
         return;
     }
     if (ValueListEditor1->Strings().listText().isEmpty()) {
-        DLG_Message(m_boxes, QStringLiteral("Pas d'occurence \u00e0 traiter"), MsgKind::Warning);
+        DLG_Message(m_boxes, Messages::NoPairsToProcess, MsgKind::Warning);
         return;
     }
     if (!viewFileForCommand(*RTF))
         return;
     if (RTF_ReplaceAll(*RTF, textPairs(ValueListEditor1->Strings()), IdenticalPair::StopsTheList).identicalRow) {
-        DLG_Message(m_boxes, QStringLiteral("Les 2 chaines sont identiques"), MsgKind::Warning);
+        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
         return;
     }
     writeView(*RTF);
@@ -40,9 +41,8 @@ void TForm1::btn_rtf_TousClick()
     const int files = JvFileListBox1->count();
     if (files > 0)
         JvFileListBox1->setItemIndex(0);
-    const QString question = QStringLiteral("Attention vous allez traiter %1 Fichier(s)\r\n\r\nVoulez vous continuer ?")
-                                 .arg(files);
-    if (DLG_MessageBox(m_boxes, question, MsgKind::Confirmation, MsgButton::OK | MsgButton::Cancel, MsgButton::OK)
+    if (DLG_MessageBox(m_boxes, Messages::textRunQuestion(files), MsgKind::Confirmation,
+                       MsgButton::OK | MsgButton::Cancel, MsgButton::OK)
         != MsgAnswer::OK)
         return;
 
@@ -62,6 +62,6 @@ void TForm1::btn_rtf_TousClick()
         RTF_ShowLastReplacement(*RTF, file.result);
         RTF->save();
     };
-    steps.afterFile = [&] { DLG_Info(m_boxes, QString::number(replaced) + QStringLiteral(" fichier(s) trait\u00e9(s)")); };
+    steps.afterFile = [&] { DLG_Info(m_boxes, Messages::filesProcessed(replaced)); };
     runOverAllFiles(*Gauge1, steps);
 }
