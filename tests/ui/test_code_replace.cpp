@@ -188,7 +188,7 @@ void CodeReplaceTest::allFiles()
     form.ValueListEditor2->Strings().replaceLines(lines);
     form.PageControl1->setCurrentIndex(1);
     fixture.boxes.answer(MsgAnswer::No);
-    StopRequested = true; // an Esc typed before the run does not stop it
+    form.FormKeyPress(QChar(27)); // an Esc typed before the run does not stop it
     form.BTN_Remplace_CodeTOUS->click();
 
     QCOMPARE(fixture.boxes.texts(), (QStringList{Messages::codeRunQuestion(int(sources.size())), Messages::filesProcessed(count)}));

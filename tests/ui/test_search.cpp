@@ -67,13 +67,13 @@ void SearchTest::textSearchSteps()
         if (expected < 0) {
             QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
             QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Warning);
-            QCOMPARE(form.RTF->searchPosition, 0);
+            QCOMPARE(form.RTF->searchPosition(), 0);
         } else {
             QCOMPARE(fixture.boxes.texts(), QStringList());
             QCOMPARE(form.RTF->selStart(), expected);
             QCOMPARE(form.RTF->selLength(), term.size());
             QCOMPARE(form.RTF->selText().toLower(), term.toLower());
-            QCOMPARE(form.RTF->searchPosition, expected + term.size());
+            QCOMPARE(form.RTF->searchPosition(), expected + term.size());
         }
     }
 }
@@ -106,7 +106,7 @@ void SearchTest::canonicalEquivalents()
     QCOMPARE(fixture.boxes.texts(), QStringList());
     QCOMPARE(form.RTF->selStart(), start);
     QCOMPARE(form.RTF->selLength(), length);
-    QCOMPARE(form.RTF->searchPosition, start + length);
+    QCOMPARE(form.RTF->searchPosition(), start + length);
 }
 
 void SearchTest::codeSearchSteps_data()
@@ -143,12 +143,12 @@ void SearchTest::codeSearchSteps()
         form.BTN_CODE_SEARCH->click();
         if (expected < 0) {
             QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
-            QCOMPARE(form.Memo1->searchPosition, 0);
+            QCOMPARE(form.Memo1->searchPosition(), 0);
         } else {
             QCOMPARE(fixture.boxes.texts(), QStringList());
             QCOMPARE(form.Memo1->selStart(), expected);
             QCOMPARE(form.Memo1->selLength(), length);
-            QCOMPARE(form.Memo1->searchPosition, expected + length);
+            QCOMPARE(form.Memo1->searchPosition(), expected + length);
         }
     }
 }
@@ -165,7 +165,7 @@ void SearchTest::notFoundKeepsTheSelection()
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(form.RTF->selStart(), 3);
     QCOMPARE(form.RTF->selLength(), 2);
-    QCOMPARE(form.RTF->searchPosition, 0);
+    QCOMPARE(form.RTF->searchPosition(), 0);
 }
 
 void SearchTest::positionIsKeptPerView()
@@ -176,14 +176,14 @@ void SearchTest::positionIsKeptPerView()
     form.Edit_RTF_search->setText(QStringLiteral("ab"));
     form.BTN_RTF_SEARCH->click();
     form.BTN_RTF_SEARCH->click();
-    QCOMPARE(form.RTF->searchPosition, 5);
+    QCOMPARE(form.RTF->searchPosition(), 5);
 
     form.Edit_CODE_search->setText(QStringLiteral("ab"));
     form.BTN_CODE_SEARCH->click();
     const int first = form.Memo1->text().indexOf(QLatin1String("ab"));
     QCOMPARE(form.Memo1->selStart(), first);
-    QCOMPARE(form.Memo1->searchPosition, first + 2);
-    QCOMPARE(form.RTF->searchPosition, 5);
+    QCOMPARE(form.Memo1->searchPosition(), first + 2);
+    QCOMPARE(form.RTF->searchPosition(), 5);
 }
 
 void SearchTest::positionSurvivesLoadingAnotherFile()
@@ -194,11 +194,11 @@ void SearchTest::positionSurvivesLoadingAnotherFile()
     TForm1 &form = fixture.open();
     form.Edit_RTF_search->setText(QStringLiteral("ab"));
     form.BTN_RTF_SEARCH->click();
-    QCOMPARE(form.RTF->searchPosition, 19);
+    QCOMPARE(form.RTF->searchPosition(), 19);
 
     form.JvFileListBox1->setItemIndex(1);
     form.JvFileListBox1Change();
-    QCOMPARE(form.RTF->searchPosition, 19);
+    QCOMPARE(form.RTF->searchPosition(), 19);
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(fixture.boxes.texts(), QStringList());
     QCOMPARE(form.RTF->selStart(), 0);

@@ -270,7 +270,7 @@ void TextReplaceTest::allFiles()
     TForm1 &form = fixture.open();
     const QString code = form.Memo1->text();
     form.ValueListEditor1->Strings().replaceLines(lines);
-    StopRequested = true; // an Esc typed before the run does not stop it
+    form.FormKeyPress(QChar(27)); // an Esc typed before the run does not stop it
     form.btn_rtf_Tous->click();
 
     QStringList expectedBoxes{Messages::textRunQuestion(int(bodies.size()))};

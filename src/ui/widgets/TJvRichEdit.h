@@ -57,8 +57,10 @@ public:
     void setSelText(const QString &text);
     void SetFocus();
 
-    // Where the next search in this view starts.
-    int searchPosition = 0;
+    // Where the next search in this view starts: behind the last occurrence found,
+    // or where a search command puts it back.
+    int searchPosition() const { return m_searchPosition; }
+    void setSearchPosition(int position) { m_searchPosition = position; }
 
 signals:
     // A file was loaded into the view.
@@ -73,6 +75,7 @@ private:
     Mode m_mode;
     QString m_file;
     QByteArray m_fileDigest;
+    int m_searchPosition = 0;
     QTextEdit *m_rich = nullptr;
     QPlainTextEdit *m_plain = nullptr;
 };

@@ -12,7 +12,7 @@ bool RTF_FindNext(TJvRichEdit &view, const QString &term, bool resume, FindOptio
     viewTerm.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     if (viewTerm.isEmpty())
         return false;
-    const int start = resume ? view.searchPosition : 0;
+    const int start = resume ? view.searchPosition() : 0;
     // Any range at least as long as the content reaches its end from every start.
     const int range = view.document()->characterCount();
     // The occurrence's own length: a composed letter may stand for a decomposed one.
@@ -22,7 +22,7 @@ bool RTF_FindNext(TJvRichEdit &view, const QString &term, bool resume, FindOptio
     view.setSelStart(found.start);
     view.setSelLength(found.length);
     view.SetFocus();
-    view.searchPosition = found.end();
+    view.setSearchPosition(found.end());
     return view.selLength() > 0;
 }
 

@@ -34,7 +34,7 @@ template <typename Prepared> void TForm1::runOverAllFiles(QProgressBar &gauge, c
 {
     const QStringList files = JvFileListBox1->filePaths();
     const RunGuard guard(*this);
-    StopRequested = false;
+    m_stopRequested = false;
     gauge.setRange(0, int(files.size()));
     gauge.show();
     const auto showFinalViews = [&steps] {
@@ -53,7 +53,7 @@ template <typename Prepared> void TForm1::runOverAllFiles(QProgressBar &gauge, c
                 steps.afterFile();
             }
             processPendingMessages();
-            stopped = StopRequested;
+            stopped = m_stopRequested;
         }
     } catch (...) {
         showFinalViews();

@@ -9,6 +9,7 @@
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
+#include "window/RunGuard.h"
 #include "messages/zt32_Dialogs.h"
 #include "files/zt32_FILE.h"
 #include "settings/zt32_ini.h"
@@ -26,8 +27,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-bool StopRequested = false;
 
 namespace {
 
@@ -185,10 +184,12 @@ QWidget *TForm1::createFolderBand()
 
     Panel1 = named(new QWidget(JvCaptionPanel1->body()), QStringLiteral("Panel1"));
     Panel1->setFixedWidth(257);
-    JvDirectoryEdit1 = named(new TJvDirectoryEdit(m_platform, Panel1), QStringLiteral("JvDirectoryEdit1"),
-                             QStringLiteral("Dossier des modèles"));
+    JvDirectoryEdit1 =
+        disabledDuringRuns(named(new TJvDirectoryEdit(m_platform, Panel1), QStringLiteral("JvDirectoryEdit1"),
+                                 QStringLiteral("Dossier des modèles")));
     Label4 = named(new QLabel(QStringLiteral("Filtre de fichiers :"), Panel1), QStringLiteral("Label4"));
-    Edit_MAsk = named(new QLineEdit(Panel1), QStringLiteral("Edit_MAsk"), QStringLiteral("Filtre de fichiers"));
+    Edit_MAsk = disabledDuringRuns(
+        named(new QLineEdit(Panel1), QStringLiteral("Edit_MAsk"), QStringLiteral("Filtre de fichiers")));
     Label4->setBuddy(Edit_MAsk);
 
     auto *maskRow = new QHBoxLayout;
@@ -200,8 +201,8 @@ QWidget *TForm1::createFolderBand()
     panelLayout->addLayout(maskRow);
     panelLayout->addStretch(1);
 
-    JvFileListBox1 = named(new TJvFileListBox(JvCaptionPanel1->body()), QStringLiteral("JvFileListBox1"),
-                           QStringLiteral("Fichiers"));
+    JvFileListBox1 = disabledDuringRuns(named(new TJvFileListBox(JvCaptionPanel1->body()),
+                                              QStringLiteral("JvFileListBox1"), QStringLiteral("Fichiers")));
     auto *bodyLayout = new QHBoxLayout(JvCaptionPanel1->body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
@@ -216,12 +217,15 @@ QWidget *TForm1::createTextTab()
     panel_RTF = named(new TJvCaptionPanel(QStringLiteral("Remplacer (les sauts de lignes sont remplacés par des |)")),
                       QStringLiteral("panel_RTF"));
     panel_RTF->captionLabel()->setProperty("captionStyle", QStringLiteral("blue"));
-    ValueListEditor1 = named(new TValueListEditor(panel_RTF->body()), QStringLiteral("ValueListEditor1"),
-                             QStringLiteral("Liste des expressions RTF"));
+    ValueListEditor1 =
+        disabledDuringRuns(named(new TValueListEditor(panel_RTF->body()), QStringLiteral("ValueListEditor1"),
+                                 QStringLiteral("Liste des expressions RTF")));
     Gauge1 = makeGauge(QStringLiteral("Gauge1"), QStringLiteral("Progression RTF"), panel_RTF->body());
-    btn_rtf_1 = named(new QPushButton(QStringLiteral("Remplacer dans le fichier ouvert")), QStringLiteral("btn_rtf_1"));
-    btn_rtf_Tous = named(new QPushButton(QStringLiteral("Remplacer dans\ntous les fichiers")),
-                         QStringLiteral("btn_rtf_Tous"), QStringLiteral("Remplacer dans tous les fichiers"));
+    btn_rtf_1 = disabledDuringRuns(
+        named(new QPushButton(QStringLiteral("Remplacer dans le fichier ouvert")), QStringLiteral("btn_rtf_1")));
+    btn_rtf_Tous =
+        disabledDuringRuns(named(new QPushButton(QStringLiteral("Remplacer dans\ntous les fichiers")),
+                                 QStringLiteral("btn_rtf_Tous"), QStringLiteral("Remplacer dans tous les fichiers")));
     btn_rtf_Tous->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     layOutListPanel(panel_RTF, ValueListEditor1, Gauge1, btn_rtf_1, btn_rtf_Tous);
 
@@ -247,15 +251,17 @@ QWidget *TForm1::createCodeTab()
     PANEL_CODE = named(new TJvCaptionPanel(QStringLiteral("Remplacer un CODE RTF (les sauts de lignes sont remplacés par des |)")),
                        QStringLiteral("PANEL_CODE"));
     PANEL_CODE->captionLabel()->setProperty("captionStyle", QStringLiteral("grey"));
-    ValueListEditor2 = named(new TValueListEditor(PANEL_CODE->body()), QStringLiteral("ValueListEditor2"),
-                             QStringLiteral("Liste des expressions CODE"));
+    ValueListEditor2 =
+        disabledDuringRuns(named(new TValueListEditor(PANEL_CODE->body()), QStringLiteral("ValueListEditor2"),
+                                 QStringLiteral("Liste des expressions CODE")));
     ValueListEditor2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Gauge2 = makeGauge(QStringLiteral("Gauge2"), QStringLiteral("Progression CODE"), PANEL_CODE->body());
-    btn_Remplace_Code1 = named(new QPushButton(QStringLiteral("Remplace dans le fichier ouvert")),
-                               QStringLiteral("btn_Remplace_Code1"));
+    btn_Remplace_Code1 = disabledDuringRuns(named(new QPushButton(QStringLiteral("Remplace dans le fichier ouvert")),
+                                                  QStringLiteral("btn_Remplace_Code1")));
     btn_Remplace_Code1->setToolTip(QStringLiteral("rempalce toute sles occurences dans le fichier courant"));
-    BTN_Remplace_CodeTOUS = named(new QPushButton(QStringLiteral("Remplace dans\ntous les fichiers")),
-                                  QStringLiteral("BTN_Remplace_CodeTOUS"), QStringLiteral("Remplace dans tous les fichiers"));
+    BTN_Remplace_CodeTOUS = disabledDuringRuns(
+        named(new QPushButton(QStringLiteral("Remplace dans\ntous les fichiers")),
+              QStringLiteral("BTN_Remplace_CodeTOUS"), QStringLiteral("Remplace dans tous les fichiers")));
     BTN_Remplace_CodeTOUS->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     layOutListPanel(PANEL_CODE, ValueListEditor2, Gauge2, btn_Remplace_Code1, BTN_Remplace_CodeTOUS);
 
@@ -293,10 +299,11 @@ QAction *TForm1::addCommand(const QString &name, const QString &caption, const Q
 void TForm1::createCommands()
 {
     INI_GET = addCommand(QStringLiteral("INI_GET"), QStringLiteral("INI_GET"), {});
-    INI_SAVE = addCommand(QStringLiteral("INI_SAVE"), QStringLiteral("Enregistrer la configuration"),
-                          QKeySequence(Qt::CTRL | Qt::Key_W));
-    RTF_SAVE = addCommand(QStringLiteral("RTF_SAVE"), QStringLiteral("Enregistrer les modifications"),
-                          QKeySequence(Qt::CTRL | Qt::Key_S));
+    INI_SAVE = disabledDuringRuns(addCommand(QStringLiteral("INI_SAVE"), QStringLiteral("Enregistrer la configuration"),
+                                             QKeySequence(Qt::CTRL | Qt::Key_W)));
+    RTF_SAVE =
+        disabledDuringRuns(addCommand(QStringLiteral("RTF_SAVE"), QStringLiteral("Enregistrer les modifications"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_S)));
     Font_Size = addCommand(QStringLiteral("Font_Size"), QStringLiteral("Taille de la police du CODE"),
                            QKeySequence(Qt::CTRL | Qt::Key_T));
     Font_Size->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
@@ -349,7 +356,8 @@ void TForm1::createMenus()
 
     menuBar()->setAccessibleName(QStringLiteral("Menu principal"));
     QMenu *fichier = menuBar()->addMenu(QStringLiteral("Fichier"));
-    Quitter1 = item(fichier, QStringLiteral("Quitter1"), QStringLiteral("Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Quitter1 = disabledDuringRuns(
+        item(fichier, QStringLiteral("Quitter1"), QStringLiteral("Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q)));
     addAction(Quitter1);
 
     QMenu *outils = menuBar()->addMenu(QStringLiteral("Outils"));
@@ -361,10 +369,11 @@ void TForm1::createMenus()
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Bar),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Asterisk), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_mu)});
     addAction(Ciperlecaractregnriquedanselmpresepapier1);
-    PurgerlalistedesexpressionsRTF1 = item(outils, QStringLiteral("PurgerlalistedesexpressionsRTF1"),
-                                           QStringLiteral("Purger la liste des expressions RTF"));
-    PurgerlalsitedesExpressionsCODE1 = item(outils, QStringLiteral("PurgerlalsitedesExpressionsCODE1"),
-                                            QStringLiteral("Purger la liste des Expressions CODE"));
+    PurgerlalistedesexpressionsRTF1 = disabledDuringRuns(item(outils, QStringLiteral("PurgerlalistedesexpressionsRTF1"),
+                                                              QStringLiteral("Purger la liste des expressions RTF")));
+    PurgerlalsitedesExpressionsCODE1 =
+        disabledDuringRuns(item(outils, QStringLiteral("PurgerlalsitedesExpressionsCODE1"),
+                                QStringLiteral("Purger la liste des Expressions CODE")));
     outils->addSeparator();
     mnu_FONT = Font_Size;
     outils->addAction(mnu_FONT);
@@ -381,10 +390,12 @@ void TForm1::createMenus()
     Gestiondeslistes1 = item(help, QStringLiteral("Gestiondeslistes1"), QStringLiteral("Gestion des listes"));
 
     PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
-    Raffraichir1 = item(PopupMenu1, QStringLiteral("Raffraichir1"), QStringLiteral("Raffraichir"), QKeySequence(Qt::Key_F5));
+    Raffraichir1 = disabledDuringRuns(
+        item(PopupMenu1, QStringLiteral("Raffraichir1"), QStringLiteral("Raffraichir"), QKeySequence(Qt::Key_F5)));
     addAction(Raffraichir1);
     PopupMenu1->addSeparator();
-    Supprimercefichier1 = item(PopupMenu1, QStringLiteral("Supprimercefichier1"), QStringLiteral("Supprimer ce fichier"));
+    Supprimercefichier1 = disabledDuringRuns(
+        item(PopupMenu1, QStringLiteral("Supprimercefichier1"), QStringLiteral("Supprimer ce fichier")));
     PopupMenu1->addSeparator();
     Enregistrerlesmodifications1 = RTF_SAVE;
     PopupMenu1->addAction(Enregistrerlesmodifications1);
@@ -401,13 +412,15 @@ void TForm1::createMenus()
         owner->addAction(action);
     };
     Popup_CODE = named(new QMenu(this), QStringLiteral("Popup_CODE"));
-    Collerdanslaliste1 = item(Popup_CODE, QStringLiteral("Collerdanslaliste1"),
-                              QStringLiteral("Coller l'expression dans la liste des mots à remplacer"),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    Collerdanslaliste1 =
+        disabledDuringRuns(item(Popup_CODE, QStringLiteral("Collerdanslaliste1"),
+                                QStringLiteral("Coller l'expression dans la liste des mots à remplacer"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
     ownedBy(Collerdanslaliste1, Memo1);
-    CollerdanslaZoneremplacer1 = item(Popup_CODE, QStringLiteral("CollerdanslaZoneremplacer1"),
-                                      QStringLiteral("Coller l'expression dans la liste des mots de remplacement"),
-                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    CollerdanslaZoneremplacer1 =
+        disabledDuringRuns(item(Popup_CODE, QStringLiteral("CollerdanslaZoneremplacer1"),
+                                QStringLiteral("Coller l'expression dans la liste des mots de remplacement"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)));
     ownedBy(CollerdanslaZoneremplacer1, Memo1);
     Popup_CODE->addSeparator();
     ailledelapoliceduCODE1 = Font_Size;
@@ -415,12 +428,12 @@ void TForm1::createMenus()
 
     Popup_RTF = named(new QMenu(this), QStringLiteral("Popup_RTF"));
     Collerlexpressiondansallistedesmotsremplacer1 =
-        item(Popup_RTF, QStringLiteral("Collerlexpressiondansallistedesmotsremplacer1"),
-             QStringLiteral("Coller l'expression dans la liste des mots à remplacer"));
+        disabledDuringRuns(item(Popup_RTF, QStringLiteral("Collerlexpressiondansallistedesmotsremplacer1"),
+                                QStringLiteral("Coller l'expression dans la liste des mots à remplacer")));
     Collerlexpressiondanslalistedesmotsderemplacement1 =
-        item(Popup_RTF, QStringLiteral("Collerlexpressiondanslalistedesmotsderemplacement1"),
-             QStringLiteral("Coller l'expression dans la liste des mots de remplacement"),
-             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
+        disabledDuringRuns(item(Popup_RTF, QStringLiteral("Collerlexpressiondanslalistedesmotsderemplacement1"),
+                                QStringLiteral("Coller l'expression dans la liste des mots de remplacement"),
+                                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
     ownedBy(Collerlexpressiondanslalistedesmotsderemplacement1, RTF);
 }
 

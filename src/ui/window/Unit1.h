@@ -22,9 +22,6 @@ class TValueListEditor;
 class RunGuard;
 template <typename Prepared> struct AllFilesSteps;
 
-// The program-wide stop flag of the all-files runs: Esc sets it anywhere in the window.
-extern bool StopRequested;
-
 // The main window. Construction lives in Unit1.cpp; the handlers live in files by area:
 // Unit1_shell.cpp (start, close, menus, font), Unit1_files.cpp (folder, list, views, delete, save),
 // Unit1_lists.cpp (purges and list editing), Unit1_settings.cpp (settings load and save),
@@ -173,6 +170,9 @@ public:
     // True while an all-files run processes window messages: commands that would
     // interfere with it are refused until it ends.
     bool runInProgress() const { return m_runDepth > 0; }
+    // The stop flag of the all-files runs: Esc sets it anywhere in the window
+    // (FormKeyPress); a run clears it when it starts and tests it after each file.
+    bool StopRequested() const { return m_stopRequested; }
 
     // Heights of the two list panels, which the user can drag.
     int panelHeight(TJvCaptionPanel *panel) const;
@@ -213,6 +213,7 @@ private:
     QString m_caption;    // the designed window title
     QString m_startFile;  // the file named on the command line, selected when the window is shown
     int m_runDepth = 0;
+    bool m_stopRequested = false;
     // Encoding and load outcome of each list file, for its next save.
     ListFileState m_textListState;
     ListFileState m_codeListState;

@@ -19,7 +19,7 @@ void TForm1::BTN_RTF_SEARCHClick()
     if (RTF_FindNext(*RTF, term, true, {}))
         return;
     // Nothing after the last hit: wrap to the start once, silently.
-    RTF->searchPosition = 0;
+    RTF->setSearchPosition(0);
     if (!RTF_FindNext(*RTF, term, true, {}))
         DLG_Warning(m_boxes, Messages::notFound(term));
 }
@@ -37,7 +37,7 @@ void TForm1::BTN_CODE_SEARCHClick()
     };
     if (RTF_FindNext(*Memo1, resolved(), true, {}))
         return;
-    Memo1->searchPosition = 0;
+    Memo1->setSearchPosition(0);
     if (!RTF_FindNext(*Memo1, resolved(), true, {}))
         DLG_Warning(m_boxes, Messages::notFound(term));
 }

@@ -25,7 +25,7 @@
 
 void TForm1::FormCreate()
 {
-    StopRequested = false;
+    m_stopRequested = false;
     m_caption = windowTitle();
     // Every load of the formatted view (user's pick, runs, delete) shows the file in the title.
     connect(RTF, &TJvRichEdit::loaded, this, &TForm1::showOpenFileInTitle);
@@ -117,7 +117,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::FormKeyPress(QChar key)
 {
     if (key.unicode() == 27)
-        StopRequested = true;
+        m_stopRequested = true;
 }
 
 void TForm1::processPendingMessages()
