@@ -1,11 +1,11 @@
+#include "Startup.h"
 #include "errors/ErrorMessage.h"
-#include "settings/CommandLine.h"
-#include "settings/DataLocations.h"
 #include "platform/PlatformServices.h"
 #include "platform/QtMessageBoxService.h"
-#include "Startup.h"
-#include "window/Unit1.h"
 #include "platform/VisualStyle.h"
+#include "settings/CommandLine.h"
+#include "settings/DataLocations.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

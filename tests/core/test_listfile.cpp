@@ -1,8 +1,8 @@
-#include "messages/Messages.h"
 #include "TestFiles.h"
 #include "errors/AppError.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "messages/Messages.h"
 #include "ScriptedBoxes.h"
+#include "messages/Messages.h"
 
 #include <QTest>
 

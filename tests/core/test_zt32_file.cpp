@@ -1,9 +1,9 @@
 #include "FileSizeLimit.h"
-#include "messages/Messages.h"
 #include "TestFiles.h"
 #include "errors/ErrorMessage.h"
 #include "files/zt32_DIR.h"
 #include "files/zt32_FILE.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFile>

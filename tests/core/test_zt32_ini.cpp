@@ -1,6 +1,6 @@
-#include "messages/Messages.h"
 #include "TestFiles.h"
 #include "errors/AppError.h"
+#include "messages/Messages.h"
 #include "settings/zt32_ini.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The command line: options from the table, one folder or file, and what a path opens.
+#include "TestFiles.h"
 #include "errors/ErrorMessage.h"
 #include "messages/Messages.h"
 #include "settings/CommandLine.h"
-#include "TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

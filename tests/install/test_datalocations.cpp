@@ -1,8 +1,8 @@
 // Where settings, lists, templates and documents live: portable beside the
 // executable, or installed with the user's configuration and documents folders.
+#include "TestFiles.h"
 #include "errors/AppError.h"
 #include "settings/DataLocations.h"
-#include "TestFiles.h"
 #include "settings/zt32_ini.h"
 
 #include <QDir>

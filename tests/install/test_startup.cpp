@@ -1,13 +1,13 @@
 // Start-up of the program: a folder or file given on the command line, the title
 // that shows the open file, and Qt's own texts in French.
-#include "settings/CommandLine.h"
 #include "Startup.h"
+#include "TestSupport.h"
+#include "settings/CommandLine.h"
+#include "settings/zt32_ini.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
-#include "TestSupport.h"
 #include "window/Unit1.h"
-#include "settings/zt32_ini.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
+#include "settings/zt32_ini.h"
 #include "widgets/TJvFileListBox.h"
 #include "window/Unit1.h"
-#include "settings/zt32_ini.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // Replacement in the RTF code: the open-file command with its boxes, the all-files
 // run with its question, backup, gauge, stop key, count and failures.
+#include "TestSupport.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "TestSupport.h"
 #include "window/Unit1.h"
 
 #include <QDir>

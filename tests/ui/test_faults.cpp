@@ -4,17 +4,17 @@
 // write, and settings or list files that are unreadable, cut short, in another
 // encoding or full of garbage. The window reports, goes on and loses nothing.
 #include "FileSizeLimit.h"
-#include "messages/Messages.h"
+#include "TestSupport.h"
 #include "WithoutFileOverride.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "rtf/RichTextFile.h"
+#include "settings/zt32_ini.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "TestSupport.h"
 #include "window/Unit1.h"
-#include "rtf/RichTextFile.h"
-#include "settings/zt32_ini.h"
 
 #include <QAction>
 #include <QDateTime>

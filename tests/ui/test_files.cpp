@@ -1,10 +1,10 @@
 // The file commands of the window: delete to the trash with its neighbour
 // selection, save of the code view, backup into "SAUVE".
+#include "TestFiles.h"
+#include "TestSupport.h"
 #include "messages/Messages.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
-#include "TestFiles.h"
-#include "TestSupport.h"
 #include "window/Unit1.h"
 
 #include <QAction>

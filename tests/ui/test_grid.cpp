@@ -1,10 +1,10 @@
 // The key/value grids of the window: editing keys, cell edits through the key
 // check, current-row changes reaching the search boxes, purges.
+#include "TestFiles.h"
+#include "TestSupport.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
-#include "TestFiles.h"
-#include "TestSupport.h"
 #include "widgets/TValueListEditor.h"
 #include "window/Unit1.h"
 

@@ -1,8 +1,8 @@
 // The commands that fill the lists from the views and paste the wildcard tag.
+#include "TestSupport.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "widgets/TJvRichEdit.h"
-#include "TestSupport.h"
 #include "widgets/TValueListEditor.h"
 #include "window/Unit1.h"
 

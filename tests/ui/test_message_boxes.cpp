@@ -1,13 +1,13 @@
 // The real message boxes of the window: French captions and titles, the button Enter
 // presses, the answer of Esc and of the close box, for every kind the window shows;
 // and Esc on the box a run shows after each file stops the run there.
-#include "messages/Messages.h"
-#include "platform/QtMessageBoxService.h"
-#include "lists/ReplacementList.h"
-#include "widgets/TValueListEditor.h"
 #include "TestSupport.h"
-#include "window/Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
+#include "platform/QtMessageBoxService.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QMessageBox>
 #include <QProgressBar>

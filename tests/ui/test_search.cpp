@@ -1,8 +1,8 @@
 // Search in the two views: successive hits, the silent wrap, the warning, wildcards in the code view.
+#include "TestSupport.h"
 #include "messages/Messages.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
-#include "TestSupport.h"
 #include "window/Unit1.h"
 
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 // Settings load and save through the real window: file layout, values read back,
 // window position rules, the folder fallback, list files and closing.
+#include "TestFiles.h"
+#include "TestSupport.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
+#include "settings/zt32_ini.h"
 #include "widgets/TJvCaptionPanel.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
-#include "TestFiles.h"
-#include "TestSupport.h"
 #include "widgets/TValueListEditor.h"
 #include "window/Unit1.h"
-#include "settings/zt32_ini.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -1,16 +1,16 @@
 // Replacement in the formatted text: whole words without regard to case, the
 // open-file command with its stops, the all-files run with its boxes, stop key
 // and failures, and the replacement loop on a bare document.
+#include "TestSupport.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "replace/RichTextFind.h"
+#include "replace/TextReplace.h"
+#include "rtf/RichTextFile.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "TestSupport.h"
-#include "replace/TextReplace.h"
 #include "window/Unit1.h"
-#include "rtf/RichTextFile.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,15 +1,15 @@
 // Each view is written only to the file it was loaded from: after a run that left the
 // list highlighting another file, after a re-read, and when the file changed on disk
 // since the view read it.
+#include "TestFiles.h"
+#include "TestSupport.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
+#include "rtf/RichTextFile.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "TestFiles.h"
-#include "TestSupport.h"
 #include "window/Unit1.h"
-#include "rtf/RichTextFile.h"
 
 #include <QAction>
 #include <QPushButton>

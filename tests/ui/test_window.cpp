@@ -1,12 +1,12 @@
 // The main window: start-up, folder and file list, loading both views, key
 // preview, shortcuts and the small commands.
+#include "TestSupport.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "TestSupport.h"
 #include "window/Unit1.h"
 
 Q_DECLARE_METATYPE(Qt::FocusReason)

@@ -1,11 +1,11 @@
 #include "lists/ListFile.h"
 
 #include "errors/AppError.h"
-#include "lists/ReplacementList.h"
 #include "files/TextLines.h"
+#include "files/zt32_FILE.h"
+#include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "rtf/CodePage.h"
-#include "files/zt32_FILE.h"
 
 #include <QFile>
 #include <QFileInfo>

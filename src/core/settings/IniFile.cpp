@@ -2,9 +2,9 @@
 
 #include "errors/AppError.h"
 #include "files/TextLines.h"
+#include "files/zt32_FILE.h"
 #include "messages/Messages.h"
 #include "rtf/CodePage.h"
-#include "files/zt32_FILE.h"
 
 #include <QFile>
 #include <QStringDecoder>

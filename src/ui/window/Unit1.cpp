@@ -1,18 +1,18 @@
 #include "window/Unit1.h"
 
-#include "settings/DataLocations.h"
-#include "widgets/PanelSplitter.h"
-#include "platform/PlatformServices.h"
+#include "files/zt32_FILE.h"
 #include "lists/ReplacementList.h"
+#include "messages/zt32_Dialogs.h"
+#include "platform/PlatformServices.h"
+#include "settings/DataLocations.h"
+#include "settings/zt32_ini.h"
+#include "widgets/PanelSplitter.h"
 #include "widgets/TJvCaptionPanel.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
 #include "window/RunGuard.h"
-#include "messages/zt32_Dialogs.h"
-#include "files/zt32_FILE.h"
-#include "settings/zt32_ini.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
 // Folder, file list, loading the views, opening, deleting, saving and backing up files.
 #include "window/Unit1.h"
 
+#include "files/zt32_DIR.h"
+#include "files/zt32_FILE.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
-#include "files/zt32_DIR.h"
-#include "messages/zt32_Dialogs.h"
-#include "files/zt32_FILE.h"
-#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,12 +2,12 @@
 #include "window/Unit1.h"
 
 #include "lists/ReplacementList.h"
-#include "widgets/TJvRichEdit.h"
-#include "widgets/TValueListEditor.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
-#include "widgets/zt32_RTF.h"
 #include "platform/zt32_keyboard.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "widgets/zt32_RTF.h"
 
 #include <QAction>
 #include <QClipboard>

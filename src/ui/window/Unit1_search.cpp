@@ -1,11 +1,11 @@
 // Search in the two views.
 #include "window/Unit1.h"
 
-#include "widgets/TJvRichEdit.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
-#include "widgets/zt32_RTF.h"
 #include "replace/zt32_STR.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/zt32_RTF.h"
 
 #include <QLineEdit>
 

@@ -2,15 +2,15 @@
 // terms, grid and panel sizes, the two list files and the code view's font.
 #include "window/Unit1.h"
 
-#include "settings/DataLocations.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
+#include "settings/DataLocations.h"
+#include "settings/zt32_ini.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "messages/zt32_Dialogs.h"
-#include "settings/zt32_ini.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -1,16 +1,16 @@
 // Start, title, close, key preview and the small commands of the window.
 #include "window/Unit1.h"
 
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
+#include "platform/PlatformServices.h"
 #include "settings/CommandLine.h"
 #include "settings/DataLocations.h"
 #include "widgets/PanelSplitter.h"
-#include "platform/PlatformServices.h"
 #include "widgets/TJvCaptionPanel.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
-#include "messages/Messages.h"
-#include "messages/zt32_Dialogs.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
