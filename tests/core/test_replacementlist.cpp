@@ -1,15 +1,10 @@
-#include "errors/ErrorMessage.h"
+#include "ErrorText.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-// Runs an edit and returns the message it was refused with, or an empty text.
-template <typename Edit> static QString refusal(Edit edit)
-{
-    return errorMessageOf(edit).value_or(QString());
-}
 
 class TestReplacementList : public QObject
 {
@@ -87,7 +82,7 @@ void TestReplacementList::appendKeyCheck()
     QFETCH(QString, message);
     ReplacementList list;
     list.replaceLines(before);
-    QCOMPARE(refusal([&] { list.appendLine(line); }), message);
+    QCOMPARE(errorTextOf([&] { list.appendLine(line); }), message);
     QCOMPARE(list.lines(), message.isEmpty() ? before + QStringList{line} : before);
 }
 
@@ -163,7 +158,7 @@ void TestReplacementList::setKeyOfRow()
     QFETCH(QString, message);
     ReplacementList list;
     list.replaceLines({QStringLiteral("abc=1"), QStringLiteral("def=2")});
-    QCOMPARE(refusal([&] { list.setKeyOfRow(1, key); }), message);
+    QCOMPARE(errorTextOf([&] { list.setKeyOfRow(1, key); }), message);
     QCOMPARE(list.line(1), message.isEmpty() ? key + QStringLiteral("=1") : QStringLiteral("abc=1"));
 }
 
@@ -176,10 +171,10 @@ void TestReplacementList::rowEdits()
     QCOMPARE(list.lines(), (QStringList{"=", "a=1"}));
     list.setValueOfRow(1, QStringLiteral("x=y"));
     QCOMPARE(list.line(1), QStringLiteral("=x=y"));
-    QCOMPARE(refusal([&] { list.insertLine(1, QStringLiteral("A=2")); }), Messages::keyExists("A"));
+    QCOMPARE(errorTextOf([&] { list.insertLine(1, QStringLiteral("A=2")); }), Messages::keyExists("A"));
     list.deleteRow(1);
     QCOMPARE(list.lines(), QStringList{"a=1"});
-    QVERIFY(!refusal([&] { list.deleteRow(5); }).isEmpty());
+    QVERIFY(!errorTextOf([&] { list.deleteRow(5); }).isEmpty());
     QCOMPARE(list.listText(), QStringLiteral("a=1\r\n"));
     list.clear();
     QCOMPARE(list.count(), 0);
@@ -191,7 +186,7 @@ void TestReplacementList::replaceLinesStopsAtRefusedKey()
     ReplacementList list;
     list.appendLine(QStringLiteral("old=1"));
     QSignalSpy changed(&list, &ReplacementList::changed);
-    QCOMPARE(refusal([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), Messages::keyExists("A"));
+    QCOMPARE(errorTextOf([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), Messages::keyExists("A"));
     QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
     QCOMPARE(changed.size(), 1);
 }

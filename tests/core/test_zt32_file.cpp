@@ -1,6 +1,6 @@
+#include "ErrorText.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
-#include "errors/ErrorMessage.h"
 #include "files/zt32_DIR.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
@@ -11,11 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The message of the error the action ends with, or an empty text.
-template <typename Action> static QString errorOf(Action action)
-{
-    return errorMessageOf(action).value_or(QString());
-}
 
 class TestFileHelpers : public QObject
 {
@@ -196,9 +191,9 @@ void TestFileHelpers::failedWriteLeavesFileIntact()
     QString message;
     if (cause == 0) {
         const FileSizeLimit limit(16);
-        message = errorOf([&] { writeFileAtomically(target, QByteArray(4096, 'x')); });
+        message = errorTextOf([&] { writeFileAtomically(target, QByteArray(4096, 'x')); });
     } else {
-        message = errorOf([&] { writeFileAtomically(target, "x"); });
+        message = errorTextOf([&] { writeFileAtomically(target, "x"); });
     }
     // The file named, then the cause.
     const QString named = Messages::fileNotSaved(QDir::toNativeSeparators(target), QString());
@@ -211,7 +206,7 @@ void TestFileHelpers::readFailure()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent.rtf"));
-    const QString message = errorOf([&] { readWholeFile(path); });
+    const QString message = errorTextOf([&] { readWholeFile(path); });
     QVERIFY2(message.startsWith(Messages::fileNotRead(path, QString())), qPrintable(message));
 }
 

@@ -1,6 +1,6 @@
 // The command line: options from the table, one folder or file, and what a path opens.
+#include "ErrorText.h"
 #include "TestFiles.h"
-#include "errors/ErrorMessage.h"
 #include "messages/Messages.h"
 #include "settings/CommandLine.h"
 
@@ -23,7 +23,7 @@ const QList<CommandLineOption> &withValuedOption()
 
 QString errorOf(const QStringList &arguments)
 {
-    return errorMessageOf([&] { parseCommandLine(arguments, withValuedOption()); }).value_or(QString());
+    return errorTextOf([&] { parseCommandLine(arguments, withValuedOption()); });
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void TestCommandLine::startTargets()
     QCOMPARE(target.folder, folder);
     QCOMPARE(target.fileName, QStringLiteral("Lettre.RTF"));
 
-    QCOMPARE(errorMessageOf([&] { startTargetFor(folder + QStringLiteral("/absente.rtf")); }),
+    QCOMPARE(errorTextOf([&] { startTargetFor(folder + QStringLiteral("/absente.rtf")); }),
              Messages::noFolderNorFile(folder + QStringLiteral("/absente.rtf")));
 }
 

@@ -1,5 +1,6 @@
 #include "replace/RichTextFind.h"
 
+#include "replace/MatchWalk.h"
 #include "rtf/KeptProperties.h"
 
 #include <QTextBlock>
@@ -209,31 +210,22 @@ bool leavesItsFlow(const QTextDocument &doc, const TextMatch &match)
         return *fields == ids;
     };
     int piece = 0;
-    for (QTextBlock block = doc.findBlock(match.start); block.isValid() && block.position() < match.end();
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() <= match.start)
-                continue;
-            if (fragment.position() >= match.end())
-                break;
-            const QTextCharFormat format = fragment.charFormat();
-            const int id = format.intProperty(Kept::RawBeforeId);
-            const bool first = !fields;
-            if (format.isImageFormat() || !inFields(fieldIds(format)))
-                return true;
-            if (!first && id != 0 && id != piece && holdsFootnote(format, Kept::RawBefore))
-                return true;
-            if (first || id != 0)
-                piece = id;
-        }
-        const int separator = block.position() + block.length() - 1;
+    const auto staysAt = [&](const QTextCharFormat &format) {
+        const int id = format.intProperty(Kept::RawBeforeId);
+        const bool first = !fields;
+        if (format.isImageFormat() || !inFields(fieldIds(format)))
+            return false;
+        if (!first && id != 0 && id != piece && holdsFootnote(format, Kept::RawBefore))
+            return false;
+        if (first || id != 0)
+            piece = id;
+        return true;
+    };
+    const auto staysOver = [&](const QTextBlock &block) {
         const QTextBlock next = block.next();
-        if (separator >= match.start && separator < match.end() && next.isValid()
-            && (breakKeepsSource(block, next) || !inFields(fieldIdsOfBreak(block, next))))
-            return true;
-    }
-    return false;
+        return !next.isValid() || (!breakKeepsSource(block, next) && inFields(fieldIdsOfBreak(block, next)));
+    };
+    return !walkMatch(doc, match, staysAt, staysOver);
 }
 
 // The text a match beginning in one block may run through: the block from the

@@ -1,5 +1,6 @@
 #include "replace/TextReplace.h"
 
+#include "replace/MatchWalk.h"
 #include "rtf/KeptProperties.h"
 
 #include <QTextBlock>
@@ -73,25 +74,21 @@ QByteArray piecesInside(const QTextDocument &doc, const TextMatch &match)
 {
     QByteArray source;
     std::optional<int> piece; // the piece written last, from the match's first character on
-    for (QTextBlock block = doc.findBlock(match.start); block.isValid() && block.position() < match.end();
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() <= match.start)
-                continue;
-            if (fragment.position() >= match.end())
-                break;
-            const QTextCharFormat format = fragment.charFormat();
+    walkMatch(
+        doc, match,
+        [&](const QTextCharFormat &format) {
             const int id = format.intProperty(Kept::RawBeforeId);
             if (piece && id != 0 && id != *piece)
                 source += format.property(Kept::RawBefore).toByteArray();
             if (!piece || id != 0)
                 piece = id;
-        }
-        const int separator = block.position() + block.length() - 1;
-        if (separator >= match.start && separator < match.end() && !sameParagraph(block, block.next()))
-            source += block.blockFormat().property(Kept::RawEnd).toByteArray();
-    }
+            return true;
+        },
+        [&](const QTextBlock &block) {
+            if (!sameParagraph(block, block.next()))
+                source += block.blockFormat().property(Kept::RawEnd).toByteArray();
+            return true;
+        });
     return source;
 }
 
