@@ -85,6 +85,7 @@ void TJvRichEdit::showFileText(const QString &path, const QString &text, const Q
 
 void TJvRichEdit::showDocument(const QString &path, std::unique_ptr<QTextDocument> doc, const QByteArray &bytes)
 {
+    Q_ASSERT(m_rich);
     const bool edited = doc->isModified();
     // The editor frees only the document it made itself; ours are freed here.
     QTextDocument *former = m_rich->document();
