@@ -10,7 +10,18 @@
 #include <QTest>
 
 namespace {
+// The window on the letter "ab ab", both occurrences of "ab" found one after the other
+// in the formatted view.
+TForm1 &openAfterTwoHits(WindowFixture &fixture)
+{
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
+    TForm1 &form = fixture.open();
+    form.Edit_RTF_search->setText(QStringLiteral("ab"));
+    form.BTN_RTF_SEARCH->click();
+    form.BTN_RTF_SEARCH->click();
+    return form;
 }
+} // namespace
 
 class SearchTest : public QObject
 {
@@ -156,11 +167,7 @@ void SearchTest::codeSearchSteps()
 void SearchTest::notFoundKeepsTheSelection()
 {
     WindowFixture fixture;
-    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
-    TForm1 &form = fixture.open();
-    form.Edit_RTF_search->setText(QStringLiteral("ab"));
-    form.BTN_RTF_SEARCH->click();
-    form.BTN_RTF_SEARCH->click();
+    TForm1 &form = openAfterTwoHits(fixture);
     form.Edit_RTF_search->setText(QStringLiteral("zz"));
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(form.RTF->selStart(), 3);
@@ -171,11 +178,7 @@ void SearchTest::notFoundKeepsTheSelection()
 void SearchTest::positionIsKeptPerView()
 {
     WindowFixture fixture;
-    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
-    TForm1 &form = fixture.open();
-    form.Edit_RTF_search->setText(QStringLiteral("ab"));
-    form.BTN_RTF_SEARCH->click();
-    form.BTN_RTF_SEARCH->click();
+    TForm1 &form = openAfterTwoHits(fixture);
     QCOMPARE(form.RTF->searchPosition(), 5);
 
     form.Edit_CODE_search->setText(QStringLiteral("ab"));
