@@ -1,6 +1,7 @@
-#include "AppError.h"
-#include "CodeReplace.h"
-#include "CodeRun.h"
+#include "errors/AppError.h"
+#include "messages/Messages.h"
+#include "replace/CodeReplace.h"
+#include "replace/CodeRun.h"
 
 #include <QTest>
 
@@ -56,10 +57,10 @@ void TestCodeReplace::codeViewBytes_data()
     QTest::newRow("undefined bytes as read") << QStringLiteral("\u0081\u009d") << QByteArray("\x81\x9d") << QString();
     QTest::newRow("numero sign on line 2")
         << QStringLiteral("{\\rtf1\r\nN\u2116 1}") << QByteArray()
-        << QStringLiteral("le caract\u00e8re \u00ab \u2116 \u00bb (U+2116) de la ligne 2 n'existe pas en Windows-1252");
+        << Messages::unwritableCharacter(QStringLiteral("/mod\u00e8les/a.rtf"), QStringLiteral("\u2116"), 0x2116, 2);
     QTest::newRow("character outside the basic plane")
         << QStringLiteral("a\r\nb\r\n\U0001f600") << QByteArray()
-        << QStringLiteral("\u00ab \U0001f600 \u00bb (U+1F600) de la ligne 3");
+        << Messages::unwritableCharacter(QStringLiteral("/mod\u00e8les/a.rtf"), QStringLiteral("\U0001f600"), 0x1f600, 3);
     QTest::newRow("first of two") << QStringLiteral("\u4e2d\u2116") << QByteArray() << QStringLiteral("(U+4E2D) de la ligne 1");
 }
 

@@ -1,5 +1,5 @@
-#include "AppError.h"
-#include "FileMask.h"
+#include "errors/AppError.h"
+#include "files/FileMask.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,8 @@
 #include "TestFiles.h"
-#include "AppError.h"
-#include "ListFile.h"
-#include "ReplacementList.h"
+#include "errors/AppError.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,7 +152,7 @@ void TestListFile::stoppedLoadKeepsFormerFile()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("Une cl\u00e9 nomm\u00e9e \"A\" existe d\u00e9j\u00e0"));
+    QCOMPARE(message, Messages::keyExists("A"));
     QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
     QVERIFY(state.loadStopped);
 
@@ -198,7 +199,7 @@ void TestListFile::missingFileLeavesListUnchanged()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". ").arg(path)), qPrintable(message));
+    QVERIFY2(message.startsWith(Messages::fileNotOpened(path, QString())), qPrintable(message));
     QVERIFY(message.size() > path.size() + 36);
     QCOMPARE(list.lines(), QStringList{"x=y"});
     QCOMPARE(state.encoding, ListEncoding::Utf8);
@@ -221,7 +222,7 @@ void TestListFile::failedSaveLeavesFileIntact()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Impossible de cr\u00e9er le fichier \"%1\". ").arg(path)), qPrintable(message));
+    QVERIFY2(message.startsWith(Messages::fileNotCreated(path, QString())), qPrintable(message));
     QCOMPARE(readBytes(blocker), QByteArray("x"));
     QCOMPARE(list.lines(), QStringList{"a=1"});
 }

@@ -1,27 +1,10 @@
-#include "AppError.h"
-#include "ReplacementList.h"
+#include "ErrorText.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
-static const QString refusedEquals = QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
-
-static QString duplicateMessage(const QString &key)
-{
-    return QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0").arg(key);
-}
-
-// Runs an edit and returns the message it was refused with, or an empty text.
-template<typename Edit>
-static QString refusal(Edit edit)
-{
-    try {
-        edit();
-    } catch (const AppError &error) {
-        return error.message();
-    }
-    return {};
-}
 
 class TestReplacementList : public QObject
 {
@@ -84,9 +67,9 @@ void TestReplacementList::appendKeyCheck_data()
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
-    QTest::newRow("same key, other case") << QStringList{"abc=y"} << "ABC=x" << duplicateMessage("ABC");
+    QTest::newRow("same key, other case") << QStringList{"abc=y"} << "ABC=x" << Messages::keyExists("ABC");
     QTest::newRow("accented key, other case") << QStringList{"\u00e9t\u00e9=y"} << "\u00c9T\u00c9=x"
-                                              << duplicateMessage("\u00c9T\u00c9");
+                                              << Messages::keyExists("\u00c9T\u00c9");
     QTest::newRow("empty keys may repeat") << QStringList{"=x"} << "=y" << "";
     QTest::newRow("line without = has an empty key") << QStringList{"abc"} << "abc" << "";
     QTest::newRow("different keys") << QStringList{"a=1"} << "b=2" << "";
@@ -99,7 +82,7 @@ void TestReplacementList::appendKeyCheck()
     QFETCH(QString, message);
     ReplacementList list;
     list.replaceLines(before);
-    QCOMPARE(refusal([&] { list.appendLine(line); }), message);
+    QCOMPARE(errorTextOf([&] { list.appendLine(line); }), message);
     QCOMPARE(list.lines(), message.isEmpty() ? before + QStringList{line} : before);
 }
 
@@ -164,8 +147,8 @@ void TestReplacementList::setKeyOfRow_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
     QTest::newRow("own former key, other case") << "ABC" << "";
-    QTest::newRow("another line's key") << "Def" << duplicateMessage("Def");
-    QTest::newRow("key with =") << "a=b" << refusedEquals;
+    QTest::newRow("another line's key") << "Def" << Messages::keyExists("Def");
+    QTest::newRow("key with =") << "a=b" << Messages::KeyWithEqualSign;
     QTest::newRow("empty key") << "" << "";
 }
 
@@ -175,7 +158,7 @@ void TestReplacementList::setKeyOfRow()
     QFETCH(QString, message);
     ReplacementList list;
     list.replaceLines({QStringLiteral("abc=1"), QStringLiteral("def=2")});
-    QCOMPARE(refusal([&] { list.setKeyOfRow(1, key); }), message);
+    QCOMPARE(errorTextOf([&] { list.setKeyOfRow(1, key); }), message);
     QCOMPARE(list.line(1), message.isEmpty() ? key + QStringLiteral("=1") : QStringLiteral("abc=1"));
 }
 
@@ -188,10 +171,10 @@ void TestReplacementList::rowEdits()
     QCOMPARE(list.lines(), (QStringList{"=", "a=1"}));
     list.setValueOfRow(1, QStringLiteral("x=y"));
     QCOMPARE(list.line(1), QStringLiteral("=x=y"));
-    QCOMPARE(refusal([&] { list.insertLine(1, QStringLiteral("A=2")); }), duplicateMessage("A"));
+    QCOMPARE(errorTextOf([&] { list.insertLine(1, QStringLiteral("A=2")); }), Messages::keyExists("A"));
     list.deleteRow(1);
     QCOMPARE(list.lines(), QStringList{"a=1"});
-    QVERIFY(!refusal([&] { list.deleteRow(5); }).isEmpty());
+    QVERIFY(!errorTextOf([&] { list.deleteRow(5); }).isEmpty());
     QCOMPARE(list.listText(), QStringLiteral("a=1\r\n"));
     list.clear();
     QCOMPARE(list.count(), 0);
@@ -203,7 +186,7 @@ void TestReplacementList::replaceLinesStopsAtRefusedKey()
     ReplacementList list;
     list.appendLine(QStringLiteral("old=1"));
     QSignalSpy changed(&list, &ReplacementList::changed);
-    QCOMPARE(refusal([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), duplicateMessage("A"));
+    QCOMPARE(errorTextOf([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), Messages::keyExists("A"));
     QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
     QCOMPARE(changed.size(), 1);
 }

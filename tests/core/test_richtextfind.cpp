@@ -1,4 +1,4 @@
-#include "RichTextFind.h"
+#include "replace/RichTextFind.h"
 #include "rtf/RichTextFile.h"
 
 #include <QImage>

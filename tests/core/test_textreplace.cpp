@@ -1,8 +1,8 @@
 // The formatted replacement on documents: what it replaces, checked against a
 // plain-text reference of the same rules on generated documents, and what it
 // keeps: cells, rows, fields, the replaced characters' format, kept source.
-#include "RichTextFind.h"
-#include "TextReplace.h"
+#include "replace/RichTextFind.h"
+#include "replace/TextReplace.h"
 #include "rtf/RichTextFile.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,5 @@
 #include "ScriptedBoxes.h"
+#include "messages/Messages.h"
 
 #include <QTest>
 
@@ -57,7 +58,7 @@ void TestDialogs::messageAlwaysTrue()
     QFETCH(Gesture, gesture);
     ScriptedBoxes boxes;
     boxes.script = {gesture};
-    QVERIFY(DLG_Message(boxes, QStringLiteral("Pas de fichiers dans la  liste"), MsgKind::Warning));
+    QVERIFY(DLG_Message(boxes, Messages::NoFilesInList, MsgKind::Warning));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].kind, MsgKind::Warning);
 }

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
-#include "AppError.h"
-#include "zt32_ini.h"
+#include "errors/AppError.h"
+#include "messages/Messages.h"
+#include "settings/zt32_ini.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,7 +224,7 @@ void TestIni::writeFailure()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("Impossible d'\u00e9crire dans %1").arg(INI_FileName()));
+    QCOMPARE(message, Messages::cannotWriteTo(INI_FileName()));
     QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), QStringLiteral("d")), QStringLiteral("d"));
 }
 

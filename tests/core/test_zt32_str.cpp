@@ -1,5 +1,4 @@
-#include "ScriptedBoxes.h"
-#include "zt32_STR.h"
+#include "replace/zt32_STR.h"
 
 #include <QTest>
 
@@ -9,7 +8,6 @@ class TestStr : public QObject
 private slots:
     void generiqued_data();
     void generiqued();
-    void syntaxErrorBox();
     void betweenWithoutInclude();
 };
 
@@ -42,21 +40,9 @@ void TestStr::generiqued()
     QFETCH(QString, pattern);
     QFETCH(QString, result);
     QFETCH(bool, syntaxError);
-    ScriptedBoxes boxes;
-    QCOMPARE(STR_GetGeneriqued(text, pattern, boxes), result);
-    QCOMPARE(boxes.shown.size(), syntaxError ? 1 : 0);
-}
-
-void TestStr::syntaxErrorBox()
-{
-    ScriptedBoxes boxes;
-    STR_GetGeneriqued(QStringLiteral("abc"), QStringLiteral("a[*b"), boxes);
-    QCOMPARE(boxes.shown.size(), 1);
-    const MessageBoxRequest &box = boxes.shown[0];
-    QCOMPARE(box.kind, MsgKind::Plain);
-    QCOMPARE(box.buttons, MsgButtons(MsgButton::OK));
-    QCOMPARE(box.text, QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de recherche "
-                                      "\"xxx [*] yyy\r\n\r\na[*b\r\n\r\nBalise de fermeture ] non trouv\u00e9e !"));
+    bool unclosedTag = !syntaxError;
+    QCOMPARE(STR_GetGeneriqued(text, pattern, &unclosedTag), result);
+    QCOMPARE(unclosedTag, syntaxError);
 }
 
 void TestStr::betweenWithoutInclude()

@@ -1,9 +1,9 @@
 // Where settings, lists, templates and documents live: portable beside the
 // executable, or installed with the user's configuration and documents folders.
-#include "AppError.h"
-#include "DataLocations.h"
 #include "TestFiles.h"
-#include "zt32_ini.h"
+#include "errors/AppError.h"
+#include "settings/DataLocations.h"
+#include "settings/zt32_ini.h"
 
 #include <QDir>
 #include <QFileInfo>

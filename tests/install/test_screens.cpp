@@ -1,8 +1,8 @@
 // The window on a desktop of two screens (offscreen, from data/two_screens.json):
 // it comes back on the screen it was closed on, and never off screen.
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "settings/zt32_ini.h"
+#include "window/Unit1.h"
 
 #include <QGuiApplication>
 #include <QScreen>

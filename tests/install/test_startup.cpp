@@ -1,13 +1,13 @@
 // Start-up of the program: a folder or file given on the command line, the title
 // that shows the open file, and Qt's own texts in French.
-#include "CommandLine.h"
 #include "Startup.h"
-#include "TJvDirectoryEdit.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "settings/CommandLine.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TJvDirectoryEdit.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

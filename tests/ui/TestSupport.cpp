@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "TJvFileListBox.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TJvFileListBox.h"
+#include "window/Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,16 +4,17 @@
 // write, and settings or list files that are unreadable, cut short, in another
 // encoding or full of garbage. The window reports, goes on and loses nothing.
 #include "FileSizeLimit.h"
-#include "WithoutFileOverride.h"
-#include "ListFile.h"
-#include "ReplacementList.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "WithoutFileOverride.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "rtf/RichTextFile.h"
-#include "zt32_ini.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -221,7 +222,7 @@ void TestFaults::unreadableDocument()
     form.JvFileListBox1->setItemIndex(1);
     form.JvFileListBox1Change();
     QCOMPARE(fixture.boxes.shown.size(), 1);
-    QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("JvFileListBox1Change\r\n")));
+    QVERIFY(fixture.boxes.shown.first().text.startsWith(Messages::FileLoadContext));
 }
 
 // The template folder goes away while the run processes its messages after the
@@ -320,7 +321,7 @@ void TestFaults::listFileKeepsEveryLine()
     const QString path = fixture.programFolder() + QString::fromUtf16(CodeListFileName);
     writeFile(path, bytes);
     fixture.open();
-    const bool messageShown = fixture.boxes.texts().join(QString()).contains(QStringLiteral("INI_GET: 633"));
+    const bool messageShown = fixture.boxes.texts().join(QString()).contains(Messages::SettingsLoadContext);
     // Garbage may or may not hold a line the list refuses; the other rows are exact.
     if (QByteArray(QTest::currentDataTag()) != "garbage")
         QCOMPARE(messageShown, reported);
@@ -345,7 +346,7 @@ void TestFaults::unreadableListFileIsNotOverwritten()
     QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
     fixture.open();
     QCOMPARE(fixture.boxes.shown.size(), 1);
-    QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("INI_GET: 633\r\n\r\n")));
+    QVERIFY(fixture.boxes.shown.first().text.startsWith(Messages::SettingsLoadContext));
     QVERIFY(fixture.boxes.shown.first().text.contains(QString::fromUtf16(CodeListFileName)));
 
     fixture.boxes.clear();
@@ -386,7 +387,7 @@ void TestFaults::damagedSettingsFile()
     QCOMPARE(form.Edit_MAsk->text(), mask);
     QCOMPARE(fixture.boxes.shown.size(), reported ? 1 : 0);
     if (reported)
-        QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("INI_GET: 633\r\n\r\n")));
+        QVERIFY(fixture.boxes.shown.first().text.startsWith(Messages::SettingsLoadContext));
     QVERIFY(fixture.closeWindow());
     QCOMPARE(INI_ReadString(QStringLiteral("Perso"), QStringLiteral("cle"), {}), QStringLiteral("valeur"));
     QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), {}), mask);

@@ -1,11 +1,12 @@
 // The key/value grids of the window: editing keys, cell edits through the key
 // check, current-row changes reaching the search boxes, purges.
-#include "ListFile.h"
-#include "ReplacementList.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,8 +55,6 @@ void type(const QString &text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
 
-const QString duplicate = QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0");
-const QString withEquals = QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
 
 } // namespace
 
@@ -193,11 +192,11 @@ void TestGrid::cellEdits_data()
     QTest::newRow("typing replaces a value") << QStringList{"a=1"} << 1 << 1 << "v|w" << enter
                                              << QStringList{"a=v|w"} << 1 << "";
     QTest::newRow("duplicate key refused") << QStringList{"a=1", "b=2"} << 2 << 0 << "A" << enter
-                                           << QStringList{"a=1", "b=2"} << 2 << duplicate.arg("A");
+                                           << QStringList{"a=1", "b=2"} << 2 << Messages::keyExists("A");
     QTest::newRow("own key in other case accepted") << QStringList{"abc=1"} << 1 << 0 << "ABC" << enter
                                                     << QStringList{"ABC=1"} << 1 << "";
     QTest::newRow("key with = refused") << QStringList{"a=1"} << 1 << 0 << "x=y" << enter << QStringList{"a=1"} << 1
-                                        << withEquals;
+                                        << Messages::KeyWithEqualSign;
     QTest::newRow("empty keys may repeat") << QStringList{"=1", "b=2"} << 2 << 0 << "" << KeyList{{Qt::Key_F2, 0},
                                                                                              {Qt::Key_Backspace, 0},
                                                                                              {Qt::Key_Return, 0}}
@@ -207,7 +206,7 @@ void TestGrid::cellEdits_data()
     QTest::newRow("value typed in an empty list creates the line") << QStringList{} << 1 << 1 << "v" << enter
                                                                     << QStringList{"=v"} << 1 << "";
     QTest::newRow("refused key in an empty list adds nothing") << QStringList{} << 1 << 0 << "a=b" << enter
-                                                                << QStringList{} << 1 << withEquals;
+                                                                << QStringList{} << 1 << Messages::KeyWithEqualSign;
     QTest::newRow("esc undoes the edit") << QStringList{"a=1"} << 1 << 0 << "zz" << KeyList{{Qt::Key_Escape, 0}}
                                          << QStringList{"a=1"} << 1 << "";
     QTest::newRow("esc undoes, a second esc deletes the blank line")
@@ -228,7 +227,7 @@ void TestGrid::cellEdits_data()
                                                        << QStringList{"k=2"} << 1 << "";
     QTest::newRow("duplicate key then down keeps the line") << QStringList{"a=1", "b=2"} << 2 << 0 << "a"
                                                             << KeyList{{Qt::Key_Down, 0}}
-                                                            << QStringList{"a=1", "b=2", "="} << 3 << duplicate.arg("a");
+                                                            << QStringList{"a=1", "b=2", "="} << 3 << Messages::keyExists("a");
 }
 
 void TestGrid::cellEdits()
@@ -340,8 +339,8 @@ void TestGrid::purge_data()
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<bool>("cleared");
-    const QString rtf = QStringLiteral("Purger la liste des expressions RTF");
-    const QString code = QStringLiteral("Purger la liste des expressions CODE");
+    const QString rtf = Messages::PurgeTextListQuestion;
+    const QString code = Messages::PurgeCodeListQuestion;
     QTest::newRow("text list, OK") << false << MsgButton::OK << rtf << true;
     QTest::newRow("text list, Cancel") << false << MsgButton::Cancel << rtf << false;
     QTest::newRow("code list, OK") << true << MsgButton::OK << code << true;

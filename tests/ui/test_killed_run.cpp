@@ -3,11 +3,11 @@
 // leaves no temporary file in the folder. The run goes on in a child process (this
 // same program, started with TOLVAN_KILLED_RUN set to its program and template
 // folders), which the test kills once a few documents are written.
-#include "ReplacementList.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "lists/ReplacementList.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

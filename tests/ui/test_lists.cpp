@@ -1,9 +1,10 @@
 // The commands that fill the lists from the views and paste the wildcard tag.
-#include "ReplacementList.h"
-#include "TJvRichEdit.h"
 #include "TestSupport.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,8 +146,7 @@ void TestLists::duplicateKeyChangesNothing()
 
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QVERIFY(fixture.boxes.shown.first().errorIcon);
-    QVERIFY(fixture.boxes.shown.first().text.contains(
-        QStringLiteral("Une cl\u00e9 nomm\u00e9e \"ABC\" existe d\u00e9j\u00e0")));
+    QVERIFY(fixture.boxes.shown.first().text.contains(Messages::keyExists("ABC")));
     QCOMPARE(grid->Strings().lines(), lines);
     QCOMPARE(form.Edit_CODE_search->text(), initialCodeSearch);
     QCOMPARE(form.PageControl1->currentIndex(), 0);

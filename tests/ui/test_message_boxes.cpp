@@ -1,12 +1,13 @@
 // The real message boxes of the window: French captions and titles, the button Enter
 // presses, the answer of Esc and of the close box, for every kind the window shows;
 // and Esc on the box a run shows after each file stops the run there.
-#include "QtMessageBoxService.h"
-#include "ReplacementList.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_Dialogs.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
+#include "platform/QtMessageBoxService.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QMessageBox>
 #include <QProgressBar>
@@ -157,7 +158,7 @@ void TestMessageBoxes::escapeOnARunBoxStopsTheRun()
     form.btn_rtf_Tous->click();
 
     QCOMPARE(driver.seen.size(), 2);
-    QCOMPARE(driver.seen.at(1).text, QStringLiteral("1 fichier(s) trait\u00e9(s)"));
+    QCOMPARE(driver.seen.at(1).text, Messages::filesProcessed(1));
     QVERIFY(fixture.readTemplate(QStringLiteral("a.rtf")).contains("patient"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), letter);
     QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), letter);

@@ -1,16 +1,27 @@
 // Search in the two views: successive hits, the silent wrap, the warning, wildcards in the code view.
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "messages/Messages.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "window/Unit1.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-const QString notFound = QStringLiteral("\r\n\r\nNon trouv\u00e9 !");
+// The window on the letter "ab ab", both occurrences of "ab" found one after the other
+// in the formatted view.
+TForm1 &openAfterTwoHits(WindowFixture &fixture)
+{
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
+    TForm1 &form = fixture.open();
+    form.Edit_RTF_search->setText(QStringLiteral("ab"));
+    form.BTN_RTF_SEARCH->click();
+    form.BTN_RTF_SEARCH->click();
+    return form;
 }
+} // namespace
 
 class SearchTest : public QObject
 {
@@ -65,15 +76,15 @@ void SearchTest::textSearchSteps()
         fixture.boxes.clear();
         form.BTN_RTF_SEARCH->click();
         if (expected < 0) {
-            QCOMPARE(fixture.boxes.texts(), QStringList{term + notFound});
+            QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
             QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Warning);
-            QCOMPARE(form.RTF->searchPosition, 0);
+            QCOMPARE(form.RTF->searchPosition(), 0);
         } else {
             QCOMPARE(fixture.boxes.texts(), QStringList());
             QCOMPARE(form.RTF->selStart(), expected);
             QCOMPARE(form.RTF->selLength(), term.size());
             QCOMPARE(form.RTF->selText().toLower(), term.toLower());
-            QCOMPARE(form.RTF->searchPosition, expected + term.size());
+            QCOMPARE(form.RTF->searchPosition(), expected + term.size());
         }
     }
 }
@@ -106,7 +117,7 @@ void SearchTest::canonicalEquivalents()
     QCOMPARE(fixture.boxes.texts(), QStringList());
     QCOMPARE(form.RTF->selStart(), start);
     QCOMPARE(form.RTF->selLength(), length);
-    QCOMPARE(form.RTF->searchPosition, start + length);
+    QCOMPARE(form.RTF->searchPosition(), start + length);
 }
 
 void SearchTest::codeSearchSteps_data()
@@ -142,13 +153,13 @@ void SearchTest::codeSearchSteps()
         fixture.boxes.clear();
         form.BTN_CODE_SEARCH->click();
         if (expected < 0) {
-            QCOMPARE(fixture.boxes.texts(), QStringList{term + notFound});
-            QCOMPARE(form.Memo1->searchPosition, 0);
+            QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
+            QCOMPARE(form.Memo1->searchPosition(), 0);
         } else {
             QCOMPARE(fixture.boxes.texts(), QStringList());
             QCOMPARE(form.Memo1->selStart(), expected);
             QCOMPARE(form.Memo1->selLength(), length);
-            QCOMPARE(form.Memo1->searchPosition, expected + length);
+            QCOMPARE(form.Memo1->searchPosition(), expected + length);
         }
     }
 }
@@ -156,34 +167,26 @@ void SearchTest::codeSearchSteps()
 void SearchTest::notFoundKeepsTheSelection()
 {
     WindowFixture fixture;
-    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
-    TForm1 &form = fixture.open();
-    form.Edit_RTF_search->setText(QStringLiteral("ab"));
-    form.BTN_RTF_SEARCH->click();
-    form.BTN_RTF_SEARCH->click();
+    TForm1 &form = openAfterTwoHits(fixture);
     form.Edit_RTF_search->setText(QStringLiteral("zz"));
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(form.RTF->selStart(), 3);
     QCOMPARE(form.RTF->selLength(), 2);
-    QCOMPARE(form.RTF->searchPosition, 0);
+    QCOMPARE(form.RTF->searchPosition(), 0);
 }
 
 void SearchTest::positionIsKeptPerView()
 {
     WindowFixture fixture;
-    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
-    TForm1 &form = fixture.open();
-    form.Edit_RTF_search->setText(QStringLiteral("ab"));
-    form.BTN_RTF_SEARCH->click();
-    form.BTN_RTF_SEARCH->click();
-    QCOMPARE(form.RTF->searchPosition, 5);
+    TForm1 &form = openAfterTwoHits(fixture);
+    QCOMPARE(form.RTF->searchPosition(), 5);
 
     form.Edit_CODE_search->setText(QStringLiteral("ab"));
     form.BTN_CODE_SEARCH->click();
     const int first = form.Memo1->text().indexOf(QLatin1String("ab"));
     QCOMPARE(form.Memo1->selStart(), first);
-    QCOMPARE(form.Memo1->searchPosition, first + 2);
-    QCOMPARE(form.RTF->searchPosition, 5);
+    QCOMPARE(form.Memo1->searchPosition(), first + 2);
+    QCOMPARE(form.RTF->searchPosition(), 5);
 }
 
 void SearchTest::positionSurvivesLoadingAnotherFile()
@@ -194,11 +197,11 @@ void SearchTest::positionSurvivesLoadingAnotherFile()
     TForm1 &form = fixture.open();
     form.Edit_RTF_search->setText(QStringLiteral("ab"));
     form.BTN_RTF_SEARCH->click();
-    QCOMPARE(form.RTF->searchPosition, 19);
+    QCOMPARE(form.RTF->searchPosition(), 19);
 
     form.JvFileListBox1->setItemIndex(1);
     form.JvFileListBox1Change();
-    QCOMPARE(form.RTF->searchPosition, 19);
+    QCOMPARE(form.RTF->searchPosition(), 19);
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(fixture.boxes.texts(), QStringList());
     QCOMPARE(form.RTF->selStart(), 0);
@@ -230,10 +233,10 @@ void SearchTest::patternWithoutClosingBracket()
     for (int i = 0; i < kinds.size(); ++i) {
         const QString text = fixture.boxes.shown.at(i).text;
         if (kinds.at(i) == QLatin1String("syntax")) {
-            QVERIFY(text.startsWith(QLatin1String("ZT32_STR->STR_GetGeneriqued")));
+            QCOMPARE(text, Messages::wildcardSyntaxError(term));
             QCOMPARE(fixture.boxes.shown.at(i).kind, MsgKind::Plain);
         } else {
-            QCOMPARE(text, term + notFound);
+            QCOMPARE(text, Messages::notFound(term));
         }
     }
     if (kinds.size() == 1)
@@ -265,7 +268,7 @@ void SearchTest::enterRunsTheSearch()
 
     box->clear();
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(fixture.boxes.texts(), QStringList{notFound});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(QString())});
 }
 
 QTEST_MAIN(SearchTest)

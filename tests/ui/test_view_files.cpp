@@ -1,14 +1,15 @@
 // Each view is written only to the file it was loaded from: after a run that left the
 // list highlighting another file, after a re-read, and when the file changed on disk
 // since the view read it.
-#include "ReplacementList.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "rtf/RichTextFile.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -182,17 +183,11 @@ void TestViewFiles::fileChangedOnDiskAsksFirst()
     fixture.boxes.answer(answer);
     run(form, command);
 
-    QStringList questions;
-    for (const MessageBoxRequest &box : fixture.boxes.shown) {
-        if (box.text.contains(QStringLiteral("modifi\u00e9 sur le disque")))
-            questions.append(box.text);
-    }
-    QCOMPARE(questions.size(), 1);
-    QVERIFY(questions.first().contains(QDir::toNativeSeparators(path)));
-    const MessageBoxRequest &question = *std::find_if(fixture.boxes.shown.cbegin(), fixture.boxes.shown.cend(),
-                                                      [](const MessageBoxRequest &box) {
-                                                          return box.text.contains(QStringLiteral("modifi\u00e9 sur"));
-                                                      });
+    const QString changedQuestion = Messages::changedOnDiskQuestion(QDir::toNativeSeparators(path));
+    QCOMPARE(fixture.boxes.texts().count(changedQuestion), 1);
+    const MessageBoxRequest &question =
+        *std::find_if(fixture.boxes.shown.cbegin(), fixture.boxes.shown.cend(),
+                      [&](const MessageBoxRequest &box) { return box.text == changedQuestion; });
     QCOMPARE(question.defaultButton, MsgButton::No);
     if (answer == MsgAnswer::No) {
         QCOMPARE(readBytes(path), changed);
@@ -202,8 +197,7 @@ void TestViewFiles::fileChangedOnDiskAsksFirst()
         fixture.boxes.clear();
         prepare(form, command);
         run(form, command);
-        for (const QString &text : fixture.boxes.texts())
-            QVERIFY2(!text.contains(QStringLiteral("modifi\u00e9 sur le disque")), qPrintable(text));
+        QVERIFY(!fixture.boxes.texts().contains(changedQuestion));
     }
 }
 
