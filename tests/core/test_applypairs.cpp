@@ -63,8 +63,8 @@ void TestApplyPairs::codePairs_data()
 
     QTest::newRow("every occurrence, exact case")
         << "un Un un" << QStringList{"un=1"} << false << "1 Un 1" << QStringList{"un:2"} << -1;
-    QTest::newRow("a row not found") << "abc" << QStringList{"x=y", "b=B"} << false << "aBc"
-                                     << QStringList{"-", "b:1"} << -1;
+    QTest::newRow("a row not found") << "abc" << QStringList{"x=y", "b=B"} << false << "aBc" << QStringList{"-", "b:1"}
+                                     << -1;
     QTest::newRow("a later row sees the earlier one's result")
         << "a" << QStringList{"a=b", "b=c"} << false << "c" << QStringList{"a:1", "b:1"} << -1;
     QTest::newRow("wildcard resolved against the text as it stands")
@@ -76,8 +76,8 @@ void TestApplyPairs::codePairs_data()
         << "a b" << QStringList{"a=a", "b=c"} << false << "a c" << QStringList{"a:1", "b:1"} << -1;
     QTest::newRow("identical row stops the open-file rule")
         << "a b" << QStringList{"b=c", "a=a", "c=d"} << true << "a c" << QStringList{"b:1"} << 1;
-    QTest::newRow("identical before resolution") << "le chat noir" << QStringList{"le [*] noir=le [*] noir"} << true
-                                                 << "le chat noir" << QStringList{} << 0;
+    QTest::newRow("identical before resolution")
+        << "le chat noir" << QStringList{"le [*] noir=le [*] noir"} << true << "le chat noir" << QStringList{} << 0;
 }
 
 void TestApplyPairs::codePairs()

@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-
 class TestReplacementList : public QObject
 {
     Q_OBJECT
@@ -43,11 +42,21 @@ void TestReplacementList::keyAndValueOfLines_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("pair") << "nom=prenom" << "nom" << "prenom";
-    QTest::newRow("value with =") << "a=b=c" << "a" << "b=c";
-    QTest::newRow("no =") << "abc" << "" << "abc";
-    QTest::newRow("empty pair") << "=" << "" << "";
-    QTest::newRow("empty key") << "=x" << "" << "x";
+    QTest::newRow("pair") << "nom=prenom"
+                          << "nom"
+                          << "prenom";
+    QTest::newRow("value with =") << "a=b=c"
+                                  << "a"
+                                  << "b=c";
+    QTest::newRow("no =") << "abc"
+                          << ""
+                          << "abc";
+    QTest::newRow("empty pair") << "="
+                                << ""
+                                << "";
+    QTest::newRow("empty key") << "=x"
+                               << ""
+                               << "x";
 }
 
 void TestReplacementList::keyAndValueOfLines()
@@ -68,11 +77,14 @@ void TestReplacementList::appendKeyCheck_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
     QTest::newRow("same key, other case") << QStringList{"abc=y"} << "ABC=x" << Messages::keyExists("ABC");
-    QTest::newRow("accented key, other case") << QStringList{"\u00e9t\u00e9=y"} << "\u00c9T\u00c9=x"
-                                              << Messages::keyExists("\u00c9T\u00c9");
-    QTest::newRow("empty keys may repeat") << QStringList{"=x"} << "=y" << "";
-    QTest::newRow("line without = has an empty key") << QStringList{"abc"} << "abc" << "";
-    QTest::newRow("different keys") << QStringList{"a=1"} << "b=2" << "";
+    QTest::newRow("accented key, other case")
+        << QStringList{"\u00e9t\u00e9=y"} << "\u00c9T\u00c9=x" << Messages::keyExists("\u00c9T\u00c9");
+    QTest::newRow("empty keys may repeat") << QStringList{"=x"} << "=y"
+                                           << "";
+    QTest::newRow("line without = has an empty key") << QStringList{"abc"} << "abc"
+                                                     << "";
+    QTest::newRow("different keys") << QStringList{"a=1"} << "b=2"
+                                    << "";
 }
 
 void TestReplacementList::appendKeyCheck()
@@ -92,11 +104,16 @@ void TestReplacementList::lookups_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("row");
-    QTest::newRow("without regard to case") << QStringList{"a=1", "Nom=2"} << "nOM" << "2" << 2;
-    QTest::newRow("absent") << QStringList{"a=1"} << "b" << "" << 0;
-    QTest::newRow("empty key: first of them") << QStringList{"a=1", "=x", "=y"} << "" << "x" << 2;
-    QTest::newRow("line without = never found") << QStringList{"abc", "=z"} << "" << "z" << 2;
-    QTest::newRow("line without = not found by its text") << QStringList{"abc"} << "abc" << "" << 0;
+    QTest::newRow("without regard to case") << QStringList{"a=1", "Nom=2"} << "nOM"
+                                            << "2" << 2;
+    QTest::newRow("absent") << QStringList{"a=1"} << "b"
+                            << "" << 0;
+    QTest::newRow("empty key: first of them") << QStringList{"a=1", "=x", "=y"} << ""
+                                              << "x" << 2;
+    QTest::newRow("line without = never found") << QStringList{"abc", "=z"} << ""
+                                                << "z" << 2;
+    QTest::newRow("line without = not found by its text") << QStringList{"abc"} << "abc"
+                                                          << "" << 0;
 }
 
 void TestReplacementList::lookups()
@@ -146,10 +163,12 @@ void TestReplacementList::setKeyOfRow_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
-    QTest::newRow("own former key, other case") << "ABC" << "";
+    QTest::newRow("own former key, other case") << "ABC"
+                                                << "";
     QTest::newRow("another line's key") << "Def" << Messages::keyExists("Def");
     QTest::newRow("key with =") << "a=b" << Messages::KeyWithEqualSign;
-    QTest::newRow("empty key") << "" << "";
+    QTest::newRow("empty key") << ""
+                               << "";
 }
 
 void TestReplacementList::setKeyOfRow()
@@ -196,9 +215,15 @@ void TestReplacementList::lineBreakMarkers_data()
     QTest::addColumn<QString>("listText");
     QTest::addColumn<QString>("textForm");
     QTest::addColumn<QString>("codeForm");
-    QTest::newRow("inner marker") << "fin|d\u00e9but" << "fin\rd\u00e9but" << "fin\r\nd\u00e9but";
-    QTest::newRow("trailing marker kept") << "a|" << "a\r" << "a\r\n";
-    QTest::newRow("no marker") << "abc" << "abc" << "abc";
+    QTest::newRow("inner marker") << "fin|d\u00e9but"
+                                  << "fin\rd\u00e9but"
+                                  << "fin\r\nd\u00e9but";
+    QTest::newRow("trailing marker kept") << "a|"
+                                          << "a\r"
+                                          << "a\r\n";
+    QTest::newRow("no marker") << "abc"
+                               << "abc"
+                               << "abc";
 }
 
 void TestReplacementList::lineBreakMarkers()
@@ -214,11 +239,16 @@ void TestReplacementList::listForm_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("listForm");
-    QTest::newRow("one break") << "a\rb" << "a|b";
-    QTest::newRow("trailing break dropped") << "a\r" << "a";
-    QTest::newRow("only one trailing marker dropped") << "a\r\r" << "a|";
-    QTest::newRow("LF stays") << "a\r\nb" << "a|\nb";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one break") << "a\rb"
+                               << "a|b";
+    QTest::newRow("trailing break dropped") << "a\r"
+                                            << "a";
+    QTest::newRow("only one trailing marker dropped") << "a\r\r"
+                                                      << "a|";
+    QTest::newRow("LF stays") << "a\r\nb"
+                              << "a|\nb";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestReplacementList::listForm()

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class TestFileHelpers : public QObject
 {
     Q_OBJECT
@@ -57,8 +56,10 @@ void TestFileHelpers::backupFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("backup");
-    QTest::newRow("without delimiter") << "/data/Modeles" << "/data/Modeles/SAUVE";
-    QTest::newRow("with delimiter") << "/data/Modeles/" << "/data/Modeles/SAUVE";
+    QTest::newRow("without delimiter") << "/data/Modeles"
+                                       << "/data/Modeles/SAUVE";
+    QTest::newRow("with delimiter") << "/data/Modeles/"
+                                    << "/data/Modeles/SAUVE";
 }
 
 void TestFileHelpers::backupFolder()
@@ -85,7 +86,8 @@ void TestFileHelpers::copyMask_data()
     const QStringList rtf{".cache.rtf", "B.RTF", "a.rtf"};
     QTest::newRow("rtf, hidden included, subfolder skipped") << "*.rtf" << false << rtf;
     QTest::newRow("same with trailing delimiters") << "*.rtf" << true << rtf;
-    QTest::newRow("several patterns") << "*.rtf;*.txt" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
+    QTest::newRow("several patterns") << "*.rtf;*.txt" << false
+                                      << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
     QTest::newRow("empty mask: every file") << "" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
     QTest::newRow("nothing matches") << "*.doc" << false << QStringList{};
 }
@@ -104,7 +106,8 @@ void TestFileHelpers::copyMask()
     const CopyResult result = FILE_CopyMask(mask, source + suffix, target + suffix);
     QCOMPARE(result.copied, copied.size());
     QVERIFY(result.failed.isEmpty());
-    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), copied);
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+             copied);
     for (const QString &name : copied)
         QCOMPARE(readBytes(target + QLatin1Char('/') + name), readBytes(source + QLatin1Char('/') + name));
 }
@@ -124,7 +127,8 @@ void TestFileHelpers::copyIntoMissingTarget()
 void TestFileHelpers::copyFromMissingSource()
 {
     QTemporaryDir dir;
-    const CopyResult result = FILE_CopyMask(QStringLiteral("*.rtf"), dir.filePath(QStringLiteral("absent")), dir.path());
+    const CopyResult result =
+        FILE_CopyMask(QStringLiteral("*.rtf"), dir.filePath(QStringLiteral("absent")), dir.path());
     QCOMPARE(result.copied, 0);
     QVERIFY(result.failed.isEmpty());
 }

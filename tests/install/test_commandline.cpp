@@ -52,7 +52,8 @@ void TestCommandLine::parses_data()
     QTest::newRow("--version and a file") << QStringList{"--version", "a.rtf"} << QStringList{"version="} << "a.rtf";
     QTest::newRow("-v") << QStringList{"-v"} << QStringList{"version="} << QString();
     QTest::newRow("value after =") << QStringList{"--run=liste.txt", "d"} << QStringList{"run=liste.txt"} << "d";
-    QTest::newRow("value as the next argument") << QStringList{"--run", "-x.txt"} << QStringList{"run=-x.txt"} << QString();
+    QTest::newRow("value as the next argument")
+        << QStringList{"--run", "-x.txt"} << QStringList{"run=-x.txt"} << QString();
     QTest::newRow("-- ends the options") << QStringList{"--", "--help"} << QStringList{} << "--help";
     QTest::newRow("a lone dash is a path") << QStringList{"-"} << QStringList{} << "-";
 }

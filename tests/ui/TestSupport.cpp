@@ -7,9 +7,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QFile>
 #include <QTest>
 
 std::optional<QFont> ScriptedPlatform::chooseFont(QWidget *, const QFont &, int maxPointSize)

@@ -11,9 +11,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -63,41 +63,53 @@ void CodeReplaceTest::openFile_data()
     const QList<MsgAnswer> yes;
     QTest::newRow("found, then not found")
         << QByteArray("Cher client,") << QStringList{"client=patient", "absent=x"} << yes
-        << QStringList{Messages::occurrenceReplaced("client", "patient"), Messages::SeeRtfQuestion, Messages::occurrenceNotFound("absent")} << QByteArray("Cher patient,")
-        << 0;
+        << QStringList{Messages::occurrenceReplaced("client", "patient"), Messages::SeeRtfQuestion,
+                       Messages::occurrenceNotFound("absent")}
+        << QByteArray("Cher patient,") << 0;
     QTest::newRow("cancel keeps the tab")
         << QByteArray("Cher client,") << QStringList{"client=patient"}
         << QList<MsgAnswer>{MsgAnswer::OK, MsgAnswer::Cancel}
-        << QStringList{Messages::occurrenceReplaced("client", "patient"), Messages::SeeRtfQuestion} << QByteArray("Cher patient,") << 1;
+        << QStringList{Messages::occurrenceReplaced("client", "patient"), Messages::SeeRtfQuestion}
+        << QByteArray("Cher patient,") << 1;
     QTest::newRow("identical second of three")
         << QByteArray("un deux trois") << QStringList{"un=1", "deux=deux", "trois=3"} << yes
-        << QStringList{Messages::occurrenceReplaced("un", "1"), Messages::SeeRtfQuestion, Messages::IdenticalStrings} << QByteArray("1 deux trois") << 0;
-    QTest::newRow("empty key and value") << QByteArray("un") << QStringList{"="} << yes << QStringList{Messages::IdenticalStrings}
-                                         << QByteArray("un") << 1;
+        << QStringList{Messages::occurrenceReplaced("un", "1"), Messages::SeeRtfQuestion, Messages::IdenticalStrings}
+        << QByteArray("1 deux trois") << 0;
+    QTest::newRow("empty key and value") << QByteArray("un") << QStringList{"="} << yes
+                                         << QStringList{Messages::IdenticalStrings} << QByteArray("un") << 1;
     QTest::newRow("identical before resolution")
-        << QByteArray("le chat noir") << QStringList{"le [*] noir=le [*] noir"} << yes << QStringList{Messages::IdenticalStrings}
-        << QByteArray("le chat noir") << 1;
-    QTest::newRow("every occurrence, one box") << QByteArray("x x x") << QStringList{"x=y"} << yes
-                                               << QStringList{Messages::occurrenceReplaced("x", "y"), Messages::SeeRtfQuestion} << QByteArray("y y y")
-                                               << 0;
+        << QByteArray("le chat noir") << QStringList{"le [*] noir=le [*] noir"} << yes
+        << QStringList{Messages::IdenticalStrings} << QByteArray("le chat noir") << 1;
+    QTest::newRow("every occurrence, one box")
+        << QByteArray("x x x") << QStringList{"x=y"} << yes
+        << QStringList{Messages::occurrenceReplaced("x", "y"), Messages::SeeRtfQuestion} << QByteArray("y y y") << 0;
     QTest::newRow("exact case") << QByteArray("Client client") << QStringList{"client=patient"} << yes
-                                << QStringList{Messages::occurrenceReplaced("client", "patient"), Messages::SeeRtfQuestion}
+                                << QStringList{Messages::occurrenceReplaced("client", "patient"),
+                                               Messages::SeeRtfQuestion}
                                 << QByteArray("Client patient") << 0;
     QTest::newRow("key across a line break")
-        << QByteArray("fin\r\nd\xe9" "but") << QStringList{QString::fromUtf8("fin|début=fin début")} << yes
-        << QStringList{Messages::occurrenceReplaced(QString::fromUtf8("fin\r\ndébut"), QString::fromUtf8("fin début")), Messages::SeeRtfQuestion}
-        << QByteArray("fin d\xe9" "but") << 0;
+        << QByteArray("fin\r\nd\xe9"
+                      "but")
+        << QStringList{QString::fromUtf8("fin|début=fin début")} << yes
+        << QStringList{Messages::occurrenceReplaced(QString::fromUtf8("fin\r\ndébut"), QString::fromUtf8("fin début")),
+                       Messages::SeeRtfQuestion}
+        << QByteArray("fin d\xe9"
+                      "but")
+        << 0;
     QTest::newRow("bar alone is every line break")
-        << QByteArray("a\nb\nc") << QStringList{"|=;"} << yes << QStringList{Messages::occurrenceReplaced("\r\n", ";"), Messages::SeeRtfQuestion}
-        << QByteArray("a;b;c") << 0;
+        << QByteArray("a\nb\nc") << QStringList{"|=;"} << yes
+        << QStringList{Messages::occurrenceReplaced("\r\n", ";"), Messages::SeeRtfQuestion} << QByteArray("a;b;c") << 0;
     QTest::newRow("wildcard resolved") << QByteArray("le chat noir dort") << QStringList{"le [*] noir=le chien noir"}
-                                       << yes << QStringList{Messages::occurrenceReplaced("le chat noir", "le chien noir"), Messages::SeeRtfQuestion}
+                                       << yes
+                                       << QStringList{Messages::occurrenceReplaced("le chat noir", "le chien noir"),
+                                                      Messages::SeeRtfQuestion}
                                        << QByteArray("le chien noir dort") << 0;
     QTest::newRow("wildcard unresolved") << QByteArray("le chat") << QStringList{"x[*]y=z"} << yes
-                                         << QStringList{Messages::occurrenceNotFound(QString())} << QByteArray("le chat") << 1;
+                                         << QStringList{Messages::occurrenceNotFound(QString())}
+                                         << QByteArray("le chat") << 1;
     QTest::newRow("replacement never resolved")
-        << QByteArray("abc") << QStringList{"b=[*]"} << yes << QStringList{Messages::occurrenceReplaced("b", "[*]"), Messages::SeeRtfQuestion}
-        << QByteArray("a[*]c") << 0;
+        << QByteArray("abc") << QStringList{"b=[*]"} << yes
+        << QStringList{Messages::occurrenceReplaced("b", "[*]"), Messages::SeeRtfQuestion} << QByteArray("a[*]c") << 0;
 }
 
 void CodeReplaceTest::openFile()
@@ -166,8 +178,8 @@ void CodeReplaceTest::allFiles_data()
     QTest::newRow("wildcard resolved in each file")
         << QList<QByteArray>{"le chat noir", "le chien noir"} << QStringList{"le [*] noir=X"}
         << QList<QByteArray>{"X", "X"} << 2 << 1;
-    QTest::newRow("no identical-strings stop") << QList<QByteArray>{"a", "b"} << QStringList{"a=a", "b=c"}
-                                               << QList<QByteArray>{"a", "c"} << 2 << 1;
+    QTest::newRow("no identical-strings stop")
+        << QList<QByteArray>{"a", "b"} << QStringList{"a=a", "b=c"} << QList<QByteArray>{"a", "c"} << 2 << 1;
     QTest::newRow("a later row sees the earlier one's result")
         << QList<QByteArray>{"a"} << QStringList{"a=b", "b=c"} << QList<QByteArray>{"c"} << 2 << 0;
 }
@@ -191,7 +203,8 @@ void CodeReplaceTest::allFiles()
     form.FormKeyPress(QChar(27)); // an Esc typed before the run does not stop it
     form.BTN_Remplace_CodeTOUS->click();
 
-    QCOMPARE(fixture.boxes.texts(), (QStringList{Messages::codeRunQuestion(int(sources.size())), Messages::filesProcessed(count)}));
+    QCOMPARE(fixture.boxes.texts(),
+             (QStringList{Messages::codeRunQuestion(int(sources.size())), Messages::filesProcessed(count)}));
     QCOMPARE(fixture.boxes.shown.first().defaultButton, MsgButton::Yes);
     for (int i = 0; i < sources.size(); ++i)
         QCOMPARE(fixture.readTemplate(QStringLiteral("f%1.rtf").arg(i)), written.at(i));
@@ -203,8 +216,10 @@ void CodeReplaceTest::allFiles()
     const int last = int(sources.size()) - 1;
     QCOMPARE(form.JvFileListBox1->itemIndex(), last);
     QCOMPARE(form.Memo1->text(), QString::fromLatin1(written.at(last)).replace(QRegularExpression("\r?\n"), "\r\n"));
-    QCOMPARE(form.RTF->text(), lastWritten < 0 ? formattedBefore : QString::fromLatin1(written.at(lastWritten))
-                                                                         .replace(QRegularExpression("\r?\n"), "\r\n"));
+    QCOMPARE(form.RTF->text(),
+             lastWritten < 0
+                 ? formattedBefore
+                 : QString::fromLatin1(written.at(lastWritten)).replace(QRegularExpression("\r?\n"), "\r\n"));
 }
 
 void CodeReplaceTest::allFilesRefused_data()
@@ -403,17 +418,18 @@ Q_DECLARE_METATYPE(CodeWrite)
 void CodeReplaceTest::unwritableCharacterRefused_data()
 {
     QTest::addColumn<CodeWrite>("command");
-    QTest::addColumn<bool>("typed"); // into the view; otherwise from the list's value
+    QTest::addColumn<bool>("typed");        // into the view; otherwise from the list's value
     QTest::addColumn<QByteArray>("second"); // the open file afterwards
     QTest::addColumn<QStringList>("boxesBefore");
     const QByteArray untouched("un\r\ndeux N");
     QTest::newRow("save after typing") << CodeWrite::Save << true << untouched << QStringList();
     QTest::newRow("open file, typed") << CodeWrite::OpenFile << true << untouched << QStringList();
     // The first row is done and written; the second is refused before its box.
-    QTest::newRow("open file, from the value") << CodeWrite::OpenFile << false << QByteArray("1\r\ndeux N")
-                                               << QStringList{Messages::occurrenceReplaced("un", "1"), Messages::SeeRtfQuestion};
-    QTest::newRow("all files, from the value") << CodeWrite::AllFiles << false << untouched
-                                               << QStringList{Messages::codeRunQuestion(3)};
+    QTest::newRow("open file, from the value")
+        << CodeWrite::OpenFile << false << QByteArray("1\r\ndeux N")
+        << QStringList{Messages::occurrenceReplaced("un", "1"), Messages::SeeRtfQuestion};
+    QTest::newRow("all files, from the value")
+        << CodeWrite::AllFiles << false << untouched << QStringList{Messages::codeRunQuestion(3)};
 }
 
 void CodeReplaceTest::unwritableCharacterRefused()
@@ -437,9 +453,15 @@ void CodeReplaceTest::unwritableCharacterRefused()
     const QString shown = form.Memo1->text();
     fixture.boxes.answer(MsgAnswer::No); // no backup before an all-files run
     switch (command) {
-    case CodeWrite::Save: form.RTF_SAVE->trigger(); break;
-    case CodeWrite::OpenFile: form.btn_Remplace_Code1->click(); break;
-    case CodeWrite::AllFiles: form.BTN_Remplace_CodeTOUS->click(); break;
+    case CodeWrite::Save:
+        form.RTF_SAVE->trigger();
+        break;
+    case CodeWrite::OpenFile:
+        form.btn_Remplace_Code1->click();
+        break;
+    case CodeWrite::AllFiles:
+        form.BTN_Remplace_CodeTOUS->click();
+        break;
     }
 
     QStringList boxes = fixture.boxes.texts();
@@ -453,8 +475,8 @@ void CodeReplaceTest::unwritableCharacterRefused()
                                QStringLiteral("\u2116"), 0x2116, 2)));
     QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), second);
     QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), QByteArray("un\r\ndeux N"));
-    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), command == CodeWrite::AllFiles ? QByteArray("1\r\ndeux")
-                                                                                          : QByteArray("un\r\ndeux"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")),
+             command == CodeWrite::AllFiles ? QByteArray("1\r\ndeux") : QByteArray("un\r\ndeux"));
     if (typed)
         QCOMPARE(form.Memo1->text(), shown);
     QVERIFY(!form.runInProgress());

@@ -33,7 +33,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 namespace {
 
 enum class Run { CodeOpenFile, CodeAllFiles, TextOpenFile, TextAllFiles };
@@ -241,9 +240,8 @@ void TestFaults::folderRemovedDuringARun()
     for (const char *name : {"a.rtf", "b.rtf", "c.rtf"})
         fixture.writeTemplate(QString::fromLatin1(name), rtfDocument("mot\\par"));
     TForm1 &form = fixture.open();
-    fixture.boxes.onNextBox([&] {
-        QTimer::singleShot(0, &form, [&] { QVERIFY(QDir(fixture.templateFolder()).removeRecursively()); });
-    });
+    fixture.boxes.onNextBox(
+        [&] { QTimer::singleShot(0, &form, [&] { QVERIFY(QDir(fixture.templateFolder()).removeRecursively()); }); });
     startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
 
     const QStringList reports = errorReports(fixture.boxes);
@@ -303,9 +301,19 @@ void TestFaults::listFileKeepsEveryLine_data()
     }
     QTest::newRow("windows-1252") << QByteArray("caf\xe9=th\xe9\r\n\x80=euro\r\n") << false << QString();
     QTest::newRow("utf-8 without mark") << QByteArray("caf\xc3\xa9=th\xc3\xa9\r\n") << false << QString();
-    QTest::newRow("utf-16be") << QByteArray("\xfe\xff\x00" "a\x00=\x00\xe9\x00\r\x00\n", 12) << false << QString();
-    QTest::newRow("utf-8 cut inside a character") << QByteArray("\xef\xbb\xbf" "a=1\r\nb=caf\xc3") << false << QString();
-    QTest::newRow("utf-16le cut inside a character") << QByteArray("\xff\xfe" "a\x00=\x00" "1\x00\r\x00\n\x00" "b", 13) << false << QString();
+    QTest::newRow("utf-16be") << QByteArray("\xfe\xff\x00"
+                                            "a\x00=\x00\xe9\x00\r\x00\n",
+                                            12)
+                              << false << QString();
+    QTest::newRow("utf-8 cut inside a character") << QByteArray("\xef\xbb\xbf"
+                                                                "a=1\r\nb=caf\xc3")
+                                                  << false << QString();
+    QTest::newRow("utf-16le cut inside a character") << QByteArray("\xff\xfe"
+                                                                   "a\x00=\x00"
+                                                                   "1\x00\r\x00\n\x00"
+                                                                   "b",
+                                                                   13)
+                                                     << false << QString();
     QTest::newRow("lines cut at lone CR and LF") << QByteArray("a=1\rb=2\nc=3") << false << QString();
     QTest::newRow("duplicate key") << QByteArray("a=1\r\nA=2\r\nb=3\r\n") << true << QString();
     QTest::newRow("garbage") << garbage << true << QString();
@@ -334,7 +342,8 @@ void TestFaults::listFileKeepsEveryLine()
         keptWhole = keptWhole || readFile(fixture.programFolder() + copy) == bytes;
     for (const QString &line : listLines(bytes))
         QVERIFY2(keptWhole || kept.contains(line), qPrintable(line));
-    QVERIFY2(afterNul.isEmpty() || keptWhole || kept.contains(afterNul), "the lines after a NUL were dropped by the save");
+    QVERIFY2(afterNul.isEmpty() || keptWhole || kept.contains(afterNul),
+             "the lines after a NUL were dropped by the save");
 }
 
 // A list file that opens but cannot be read: reported at start, and the close
@@ -365,14 +374,14 @@ void TestFaults::damagedSettingsFile_data()
     QTest::addColumn<bool>("reported");
 
     QTest::newRow("cut short") << QByteArray("[OPTIONS]\r\nMASQUE=*.rt") << QStringLiteral("*.rt") << false;
-    QTest::newRow("windows-1252") << QByteArray("[OPTIONS]\r\nMASQUE=caf\xe9*.rtf\r\n") << QStringLiteral("caf\u00e9*.rtf")
-                                  << false;
-    QTest::newRow("garbage around the values")
-        << QByteArray("\x01\xff\xfe[[[\r\n=\r\n") + QByteArray("\0\0", 2) + "\x9d]\r\n[OPTIONS]\r\nMASQUE=*.doc\r\n\xc3(\xa0\r\n"
-        << QStringLiteral("*.doc") << false;
-    QTest::newRow("bad window position")
-        << QByteArray("[tolvan_RTF]\r\nForm1=abc:1:2\r\n[OPTIONS]\r\nMASQUE=*.txt\r\nLARGEUR_LISTE1=zz\r\n")
-        << QStringLiteral("*.txt") << true;
+    QTest::newRow("windows-1252") << QByteArray("[OPTIONS]\r\nMASQUE=caf\xe9*.rtf\r\n")
+                                  << QStringLiteral("caf\u00e9*.rtf") << false;
+    QTest::newRow("garbage around the values") << QByteArray("\x01\xff\xfe[[[\r\n=\r\n") + QByteArray("\0\0", 2)
+                                                      + "\x9d]\r\n[OPTIONS]\r\nMASQUE=*.doc\r\n\xc3(\xa0\r\n"
+                                               << QStringLiteral("*.doc") << false;
+    QTest::newRow("bad window position") << QByteArray(
+        "[tolvan_RTF]\r\nForm1=abc:1:2\r\n[OPTIONS]\r\nMASQUE=*.txt\r\nLARGEUR_LISTE1=zz\r\n")
+                                         << QStringLiteral("*.txt") << true;
 }
 
 void TestFaults::damagedSettingsFile()
@@ -397,8 +406,9 @@ void TestFaults::folderWithoutNewFiles_data()
 {
     QTest::addColumn<Run>("run");
     QTest::addColumn<bool>("diskFull");
-    for (const auto &[run, name] : {std::pair{Run::CodeOpenFile, "code, open file"}, std::pair{Run::CodeAllFiles, "code, all files"},
-                                    std::pair{Run::TextOpenFile, "text, open file"}, std::pair{Run::TextAllFiles, "text, all files"}}) {
+    for (const auto &[run, name] :
+         {std::pair{Run::CodeOpenFile, "code, open file"}, std::pair{Run::CodeAllFiles, "code, all files"},
+          std::pair{Run::TextOpenFile, "text, open file"}, std::pair{Run::TextAllFiles, "text, all files"}}) {
         QTest::addRow("%s", name) << run << false;
         QTest::addRow("%s, disk full", name) << run << true;
     }
@@ -418,7 +428,8 @@ void TestFaults::folderWithoutNewFiles()
         form.PageControl1->setCurrentIndex(1);
     const QFile::Permissions open = QFile(fixture.templateFolder()).permissions();
     QVERIFY(QFile::setPermissions(fixture.templateFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+                                                                | QFile::ExeGroup | QFile::ReadOther
+                                                                | QFile::ExeOther));
     {
         const WithoutFileOverride asAUser;
         std::optional<FileSizeLimit> limit;
@@ -475,8 +486,8 @@ void TestFaults::leftoversOfAKilledWrite()
     fixture.writeTemplate(leftover, written.left(20));
     // Look-alikes: a name of another pattern or of another document, a file older than
     // the write, and one that holds other bytes than the write's.
-    const QStringList users{QStringLiteral("a.rtf.Ab12C"), QStringLiteral("b.rtf.Xy34Zw"), QStringLiteral("a.rtf.notes1"),
-                            QStringLiteral("a.rtf.Zz99zz")};
+    const QStringList users{QStringLiteral("a.rtf.Ab12C"), QStringLiteral("b.rtf.Xy34Zw"),
+                            QStringLiteral("a.rtf.notes1"), QStringLiteral("a.rtf.Zz99zz")};
     for (const QString &name : users)
         fixture.writeTemplate(name, written.left(20));
     fixture.writeTemplate(users.at(3), "autre chose");

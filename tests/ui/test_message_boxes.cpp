@@ -80,9 +80,9 @@ void TestMessageBoxes::answers_data()
     for (const auto &[gesture, answer, name] :
          {std::tuple{Gesture::Enter, MsgButton::Yes, "Enter"}, std::tuple{Gesture::Escape, MsgButton::Cancel, "Esc"},
           std::tuple{Gesture::CloseBox, MsgButton::Cancel, "close box"}})
-        QTest::addRow("yes no cancel, %s", name) << MsgKind::Warning << yesNoCancel << int(MsgButton::Yes) << gesture
-                                                 << answer << QStringList{Yes, No, Cancel} << Yes << warning
-                                                 << int(QMessageBox::Warning);
+        QTest::addRow("yes no cancel, %s", name)
+            << MsgKind::Warning << yesNoCancel << int(MsgButton::Yes) << gesture << answer
+            << QStringList{Yes, No, Cancel} << Yes << warning << int(QMessageBox::Warning);
     // The questions whose safe answer is No (overwrite a changed file, go on without backup).
     for (const auto &[gesture, answer, name] :
          {std::tuple{Gesture::Enter, MsgButton::No, "Enter"}, std::tuple{Gesture::Escape, MsgButton::No, "Esc"},

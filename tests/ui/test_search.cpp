@@ -97,8 +97,10 @@ void SearchTest::canonicalEquivalents_data()
     QTest::addColumn<QString>("term");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
-    QTest::newRow("composed term, decomposed text") << QByteArray("cafe\\u769? ici") << QStringLiteral("caf\u00e9") << 0 << 5;
-    QTest::newRow("decomposed term, composed text") << QByteArray("caf\\'e9 ici") << QStringLiteral("cafe\u0301") << 0 << 4;
+    QTest::newRow("composed term, decomposed text")
+        << QByteArray("cafe\\u769? ici") << QStringLiteral("caf\u00e9") << 0 << 5;
+    QTest::newRow("decomposed term, composed text")
+        << QByteArray("caf\\'e9 ici") << QStringLiteral("cafe\u0301") << 0 << 4;
     QTest::newRow("never half a letter") << QByteArray("cafe\\u769? e") << QStringLiteral("e") << 6 << 1;
 }
 
@@ -131,8 +133,7 @@ void SearchTest::codeSearchSteps_data()
     QTest::newRow("wildcard resolved") << QByteArray("le chat noir") << "le [*] noir" << QList<int>{0} << 12;
     QTest::newRow("tag words ignored") << QByteArray("le chat noir") << "le [*mot] noir" << QList<int>{0} << 12;
     // A resolved term across a line break counts the break as one position.
-    QTest::newRow("wildcard over CR LF")
-        << QByteArray("ab\r\ncd x ab\r\ncd") << "b[*]c" << QList<int>{1, 9, 1} << 3;
+    QTest::newRow("wildcard over CR LF") << QByteArray("ab\r\ncd x ab\r\ncd") << "b[*]c" << QList<int>{1, 9, 1} << 3;
     QTest::newRow("wildcard over LF") << QByteArray("ab\ncd x ab\ncd") << "b[*]c" << QList<int>{1, 9} << 3;
     QTest::newRow("wildcard unresolved") << QByteArray("le chat") << "x[*]y" << QList<int>{-1} << 0;
     QTest::newRow("nowhere") << QByteArray("le chat") << "chien" << QList<int>{-1} << 0;

@@ -149,15 +149,31 @@ void TestSettings::valuesReadBack_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
     const QString longTerm = QString(2990, QLatin1Char('a')) + QStringLiteral("0123456789");
-    QTest::newRow("mask") << "MASQUE" << "*.doc" << "*.doc";
-    QTest::newRow("blanks at both ends") << "CHERCHE_RTF" << "  deux blancs  " << "  deux blancs  ";
-    QTest::newRow("double quotes") << "CHERCHE_RTF" << "\"entre guillemets\"" << "\"entre guillemets\"";
-    QTest::newRow("accents and INI signs") << "CHERCHE_CODE" << "\u00e9\u20ac\u00fc ; # = [x]" << "\u00e9\u20ac\u00fc ; # = [x]";
-    QTest::newRow("RTF code") << "CHERCHE_CODE" << "a|b\\par{\\b}" << "a|b\\par{\\b}";
-    QTest::newRow("an empty value is kept, not the default") << "CHERCHE_CODE" << "" << "";
+    QTest::newRow("mask") << "MASQUE"
+                          << "*.doc"
+                          << "*.doc";
+    QTest::newRow("blanks at both ends") << "CHERCHE_RTF"
+                                         << "  deux blancs  "
+                                         << "  deux blancs  ";
+    QTest::newRow("double quotes") << "CHERCHE_RTF"
+                                   << "\"entre guillemets\""
+                                   << "\"entre guillemets\"";
+    QTest::newRow("accents and INI signs") << "CHERCHE_CODE"
+                                           << "\u00e9\u20ac\u00fc ; # = [x]"
+                                           << "\u00e9\u20ac\u00fc ; # = [x]";
+    QTest::newRow("RTF code") << "CHERCHE_CODE"
+                              << "a|b\\par{\\b}"
+                              << "a|b\\par{\\b}";
+    QTest::newRow("an empty value is kept, not the default") << "CHERCHE_CODE"
+                                                             << ""
+                                                             << "";
     QTest::newRow("3,000 characters come back cut to 2047") << "CHERCHE_RTF" << longTerm << longTerm.left(2047);
-    QTest::newRow("font name") << "FONT_NAME" << "Courier New" << "Courier New";
-    QTest::newRow("font size") << "FONT_SIZE" << "15" << "15";
+    QTest::newRow("font name") << "FONT_NAME"
+                               << "Courier New"
+                               << "Courier New";
+    QTest::newRow("font size") << "FONT_SIZE"
+                               << "15"
+                               << "15";
 }
 
 void TestSettings::valuesReadBack()
@@ -181,16 +197,36 @@ void TestSettings::integerForms_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("decimal") << "LARGEUR_LISTE1" << "150" << "150";
-    QTest::newRow("0x64 gives 100") << "LARGEUR_LISTE1" << "0x64" << "100";
-    QTest::newRow("$C8") << "LARGEUR_LISTE1" << "$C8" << "200";
-    QTest::newRow("x96") << "LARGEUR_LISTE2" << "x96" << "150";
-    QTest::newRow("leading blanks and sign") << "LARGEUR_LISTE2" << "  +120" << "120";
-    QTest::newRow("a word gives the design width") << "LARGEUR_LISTE1" << "large" << "210";
-    QTest::newRow("digits then letters") << "LARGEUR_LISTE2" << "12abc" << "218";
-    QTest::newRow("empty value") << "LARGEUR_LISTE1" << "" << "210";
-    QTest::newRow("font size in hexadecimal") << "FONT_SIZE" << "0xE" << "14";
-    QTest::newRow("font size no number") << "FONT_SIZE" << "grand" << "12";
+    QTest::newRow("decimal") << "LARGEUR_LISTE1"
+                             << "150"
+                             << "150";
+    QTest::newRow("0x64 gives 100") << "LARGEUR_LISTE1"
+                                    << "0x64"
+                                    << "100";
+    QTest::newRow("$C8") << "LARGEUR_LISTE1"
+                         << "$C8"
+                         << "200";
+    QTest::newRow("x96") << "LARGEUR_LISTE2"
+                         << "x96"
+                         << "150";
+    QTest::newRow("leading blanks and sign") << "LARGEUR_LISTE2"
+                                             << "  +120"
+                                             << "120";
+    QTest::newRow("a word gives the design width") << "LARGEUR_LISTE1"
+                                                   << "large"
+                                                   << "210";
+    QTest::newRow("digits then letters") << "LARGEUR_LISTE2"
+                                         << "12abc"
+                                         << "218";
+    QTest::newRow("empty value") << "LARGEUR_LISTE1"
+                                 << ""
+                                 << "210";
+    QTest::newRow("font size in hexadecimal") << "FONT_SIZE"
+                                              << "0xE"
+                                              << "14";
+    QTest::newRow("font size no number") << "FONT_SIZE"
+                                         << "grand"
+                                         << "12";
 }
 
 void TestSettings::integerForms()
@@ -330,8 +366,7 @@ void TestSettings::stoppedListLoadKeepsTheFormerFile()
     INI_WriteString(Options, QStringLiteral("FONT_NAME"), QStringLiteral("Courier"));
     TForm1 &form = fixture.open();
 
-    QCOMPARE(fixture.boxes.texts(),
-             QStringList{Messages::SettingsLoadContext + Messages::keyExists("A")});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::SettingsLoadContext + Messages::keyExists("A")});
     QCOMPARE(form.ValueListEditor1->Strings().lines(), QStringList{QStringLiteral("a=1")});
     // The steps after the refused line still load.
     QCOMPARE(form.ValueListEditor2->Strings().lines(), QStringList{QStringLiteral("k=v")});

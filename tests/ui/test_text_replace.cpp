@@ -83,17 +83,40 @@ void TextReplaceTest::documentLoop_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("replaced");
 
-    QTest::newRow("whole word") << "Cher client," << "client" << "patient" << "Cher patient," << 1;
-    QTest::newRow("not inside a word") << "nom nombre renom" << "nom" << QString::fromUtf8("prénom")
+    QTest::newRow("whole word") << "Cher client,"
+                                << "client"
+                                << "patient"
+                                << "Cher patient," << 1;
+    QTest::newRow("not inside a word") << "nom nombre renom"
+                                       << "nom" << QString::fromUtf8("prénom")
                                        << QString::fromUtf8("prénom nombre renom") << 1;
-    QTest::newRow("case ignored") << "MADAME madame Madame" << "madame" << "Madame" << "Madame Madame Madame" << 3;
-    QTest::newRow("replacement holding the search") << "a b a" << "a" << "a a" << "a a b a a" << 2;
-    QTest::newRow("across a paragraph break") << QString::fromUtf8("la fin\rdébut ici") << QString::fromUtf8("fin\rdébut")
-                                              << "suite" << "la suite ici" << 1;
-    QTest::newRow("replacement splits a paragraph") << "un deux" << "un" << "un\run" << "un\run deux" << 1;
-    QTest::newRow("wildcard is literal") << "x [*] y le chat" << "[*]" << "z" << "x z y le chat" << 1;
-    QTest::newRow("empty search") << "abc" << "" << "x" << "abc" << 0;
-    QTest::newRow("nowhere") << "abc" << "zz" << "x" << "abc" << 0;
+    QTest::newRow("case ignored") << "MADAME madame Madame"
+                                  << "madame"
+                                  << "Madame"
+                                  << "Madame Madame Madame" << 3;
+    QTest::newRow("replacement holding the search") << "a b a"
+                                                    << "a"
+                                                    << "a a"
+                                                    << "a a b a a" << 2;
+    QTest::newRow("across a paragraph break")
+        << QString::fromUtf8("la fin\rdébut ici") << QString::fromUtf8("fin\rdébut") << "suite"
+        << "la suite ici" << 1;
+    QTest::newRow("replacement splits a paragraph") << "un deux"
+                                                    << "un"
+                                                    << "un\run"
+                                                    << "un\run deux" << 1;
+    QTest::newRow("wildcard is literal") << "x [*] y le chat"
+                                         << "[*]"
+                                         << "z"
+                                         << "x z y le chat" << 1;
+    QTest::newRow("empty search") << "abc"
+                                  << ""
+                                  << "x"
+                                  << "abc" << 0;
+    QTest::newRow("nowhere") << "abc"
+                             << "zz"
+                             << "x"
+                             << "abc" << 0;
 }
 
 void TextReplaceTest::documentLoop()
@@ -134,13 +157,13 @@ void TextReplaceTest::openFile_data()
 
     QTest::newRow("one row") << QByteArray("Cher client,") << QStringList{"client=patient"} << "Cher patient,"
                              << QStringList() << true;
-    QTest::newRow("rows in order")
-        << QByteArray("Cher client, madame MADAME nombre")
-        << QStringList{"client=patient", "madame=Madame", QString::fromUtf8("nom=prénom")}
-        << "Cher patient, Madame Madame nombre" << QStringList() << true;
+    QTest::newRow("rows in order") << QByteArray("Cher client, madame MADAME nombre")
+                                   << QStringList{"client=patient", "madame=Madame", QString::fromUtf8("nom=prénom")}
+                                   << "Cher patient, Madame Madame nombre" << QStringList() << true;
     QTest::newRow("bar is a paragraph break")
-        << QByteArray("la fin\\par d\\'e9" "but ici") << QStringList{QString::fromUtf8("fin|début=suite|et fin")}
-        << "la suite\ret fin ici" << QStringList() << true;
+        << QByteArray("la fin\\par d\\'e9"
+                      "but ici")
+        << QStringList{QString::fromUtf8("fin|début=suite|et fin")} << "la suite\ret fin ici" << QStringList() << true;
     QTest::newRow("whole words by one rule")
         << QByteArray("NOM_CLIENT NOM, l'\\'e9cole M. Dupont prix #\\'a3")
         << QStringList{"NOM=Dupont", "l'=la ", "M. =Monsieur ", QString::fromUtf8(" #£=# £")}
@@ -249,8 +272,9 @@ void TextReplaceTest::allFiles_data()
         << QList<QByteArray>{"NOM_CLIENT", "Nous restons"} << QStringList{"NOM=Dupont", "NOUS RESTONS=Nous demeurons"}
         << QStringList{"NOM_CLIENT", "Nous demeurons"} << QList<int>{0, 1};
     QTest::newRow("containment across a paragraph break")
-        << QList<QByteArray>{"la fin\\par d\\'e9" "but"} << QStringList{QString::fromUtf8("fin|début=suite")}
-        << QStringList{"la suite"} << QList<int>{1};
+        << QList<QByteArray>{"la fin\\par d\\'e9"
+                             "but"}
+        << QStringList{QString::fromUtf8("fin|début=suite")} << QStringList{"la suite"} << QList<int>{1};
     QTest::newRow("no identical-strings stop")
         << QList<QByteArray>{"a b"} << QStringList{"a=a", "b=c"} << QStringList{"a c"} << QList<int>{2};
 }

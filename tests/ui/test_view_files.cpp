@@ -125,7 +125,8 @@ void TestViewFiles::codeCommandAfterAFormattedRun()
     form.btn_Remplace_Code1->click();
 
     verifyEachFileIsItsOwn(fixture);
-    QCOMPARE(formattedText(fixture.readTemplate(nameOf(Files - 1))), QStringLiteral("Lettre numero %1 ami").arg(Files - 1));
+    QCOMPARE(formattedText(fixture.readTemplate(nameOf(Files - 1))),
+             QStringLiteral("Lettre numero %1 ami").arg(Files - 1));
     // The file shown before the run keeps what the run wrote.
     QCOMPARE(formattedText(fixture.readTemplate(nameOf(2))), QStringLiteral("lettre numero 2 ami"));
     QCOMPARE(form.Memo1->fileName(), form.selectedFile());
@@ -233,8 +234,8 @@ void TestViewFiles::editedViewNamesItsOwnFile()
     QVERIFY2(fixture.boxes.shown.first().text.contains(QDir::toNativeSeparators(a)),
              qPrintable(fixture.boxes.shown.first().text));
     QCOMPARE(readBytes(b), rtfDocument("b client\\par"));
-    QCOMPARE(formattedText(readBytes(a)), answer == MsgAnswer::OK ? QStringLiteral("a patient")
-                                                                  : QStringLiteral("a client"));
+    QCOMPARE(formattedText(readBytes(a)),
+             answer == MsgAnswer::OK ? QStringLiteral("a patient") : QStringLiteral("a client"));
 }
 
 QTEST_MAIN(TestViewFiles)

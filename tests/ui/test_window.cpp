@@ -15,13 +15,13 @@ Q_DECLARE_METATYPE(Qt::FocusReason)
 #include <QAction>
 #include <QCompleter>
 #include <QDir>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QSplitter>
-#include <QTabBar>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -105,7 +105,8 @@ void TestWindow::listsFilesByMask_data()
     QTest::newRow("case-insensitive, sorted without case") << mixed << "*.rtf" << QStringList{"A.RTF", "b.rtf"};
     QTest::newRow("two patterns") << mixed << "*.rtf;*.doc" << QStringList{"A.RTF", "b.rtf", "c.doc"};
     QTest::newRow("empty mask lists all but hidden") << mixed << "" << QStringList{"A.RTF", "b.rtf", "c.doc", "d.txt"};
-    QTest::newRow("question mark is one character") << QStringList{"a1.rtf", "a12.rtf"} << "a?.rtf" << QStringList{"a1.rtf"};
+    QTest::newRow("question mark is one character")
+        << QStringList{"a1.rtf", "a12.rtf"} << "a?.rtf" << QStringList{"a1.rtf"};
     QTest::newRow("whole name must match") << QStringList{"x.rtf.bak", "x.rtf"} << "*.rtf" << QStringList{"x.rtf"};
     QTest::newRow("nothing matches") << QStringList{"a.doc"} << "*.rtf" << QStringList{};
 }
@@ -133,7 +134,8 @@ void TestWindow::loadsEachFormat_data()
 
     QTest::newRow("rtf shown formatted") << "a.rtf" << kLetter << "Cher client,\r\nBonjour";
     QTest::newRow("plain text in an rtf file") << "b.rtf" << QByteArray("Bonjour\r\nMadame") << "Bonjour\r\nMadame";
-    QTest::newRow("rtf source in a txt file stays source") << "c.txt" << QByteArray("{\\rtf1 x\\par}") << "{\\rtf1 x\\par}";
+    QTest::newRow("rtf source in a txt file stays source")
+        << "c.txt" << QByteArray("{\\rtf1 x\\par}") << "{\\rtf1 x\\par}";
 }
 
 void TestWindow::loadsEachFormat()
@@ -157,7 +159,8 @@ void TestWindow::reportsAFileThatCannotBeLoaded()
 {
     WindowFixture fixture;
     // Reading this file fails with an input/output error, even for root.
-    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QDir(fixture.templateFolder()).filePath(QStringLiteral("bad.rtf"))));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"),
+                        QDir(fixture.templateFolder()).filePath(QStringLiteral("bad.rtf"))));
     TForm1 &form = fixture.open();
     QCOMPARE(fixture.boxes.shown.size(), 1);
     const MessageBoxRequest &box = fixture.boxes.shown.first();
@@ -273,12 +276,26 @@ void TestWindow::aRunDisablesWhatWouldInterfere()
 
     for (const QString &name : before)
         during.removeOne(name);
-    QStringList interfering{"JvDirectoryEdit1", "Edit_MAsk", "JvFileListBox1", "ValueListEditor1", "ValueListEditor2",
-                            "btn_rtf_1", "btn_rtf_Tous", "btn_Remplace_Code1", "BTN_Remplace_CodeTOUS",
-                            "Supprimercefichier1", "RTF_SAVE", "INI_SAVE", "PurgerlalistedesexpressionsRTF1",
-                            "PurgerlalsitedesExpressionsCODE1", "Collerdanslaliste1", "CollerdanslaZoneremplacer1",
+    QStringList interfering{"JvDirectoryEdit1",
+                            "Edit_MAsk",
+                            "JvFileListBox1",
+                            "ValueListEditor1",
+                            "ValueListEditor2",
+                            "btn_rtf_1",
+                            "btn_rtf_Tous",
+                            "btn_Remplace_Code1",
+                            "BTN_Remplace_CodeTOUS",
+                            "Supprimercefichier1",
+                            "RTF_SAVE",
+                            "INI_SAVE",
+                            "PurgerlalistedesexpressionsRTF1",
+                            "PurgerlalsitedesExpressionsCODE1",
+                            "Collerdanslaliste1",
+                            "CollerdanslaZoneremplacer1",
                             "Collerlexpressiondansallistedesmotsremplacer1",
-                            "Collerlexpressiondanslalistedesmotsderemplacement1", "Raffraichir1", "Quitter1"};
+                            "Collerlexpressiondanslalistedesmotsderemplacement1",
+                            "Raffraichir1",
+                            "Quitter1"};
     interfering.sort();
     QCOMPARE(during, interfering);
     QCOMPARE(disabledObjects(form), before);
@@ -292,10 +309,12 @@ void TestWindow::contextShortcutsActOnlyInTheirOwner_data()
     QTest::addColumn<QString>("elsewhere");
     QTest::newRow("Ctrl+Shift+C in the code view") << "Collerdanslaliste1" << QKeySequence("Ctrl+Shift+C") << "Memo1"
                                                    << "RTF";
-    QTest::newRow("Ctrl+Shift+V in the code view") << "CollerdanslaZoneremplacer1" << QKeySequence("Ctrl+Shift+V")
-                                                   << "Memo1" << "Edit_CODE_search";
-    QTest::newRow("Ctrl+Alt+V in the formatted view") << "Collerlexpressiondanslalistedesmotsderemplacement1"
-                                                      << QKeySequence("Ctrl+Alt+V") << "RTF" << "Memo1";
+    QTest::newRow("Ctrl+Shift+V in the code view")
+        << "CollerdanslaZoneremplacer1" << QKeySequence("Ctrl+Shift+V") << "Memo1"
+        << "Edit_CODE_search";
+    QTest::newRow("Ctrl+Alt+V in the formatted view")
+        << "Collerlexpressiondanslalistedesmotsderemplacement1" << QKeySequence("Ctrl+Alt+V") << "RTF"
+        << "Memo1";
 }
 
 void TestWindow::contextShortcutsActOnlyInTheirOwner()
@@ -317,7 +336,8 @@ void TestWindow::contextShortcutsActOnlyInTheirOwner()
         auto *target = form.findChild<QWidget *>(name);
         auto *view = qobject_cast<TJvRichEdit *>(target);
         QWidget *focusWidget = view ? static_cast<QWidget *>(view->editor()) : target;
-        form.PageControl1->setCurrentWidget(form.TabSheet2->isAncestorOf(focusWidget) ? form.TabSheet2 : form.TabSheet1);
+        form.PageControl1->setCurrentWidget(form.TabSheet2->isAncestorOf(focusWidget) ? form.TabSheet2
+                                                                                      : form.TabSheet1);
         form.activateWindow();
         focusWidget->setFocus();
         QCoreApplication::processEvents();

@@ -15,7 +15,8 @@ bool isPlainTextName(const QString &path);
 // A detached document holding bytes read from path, in defaultFont where the file
 // names no font; undo recording starts after the load, and the document is not
 // modified. Never throws.
-std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const QString &path, const QFont &defaultFont);
+std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const QString &path,
+                                                 const QFont &defaultFont);
 
 // The bytes path receives from doc.
 QByteArray formattedBytes(const QTextDocument &doc, const QString &path);

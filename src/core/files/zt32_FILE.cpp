@@ -91,7 +91,8 @@ public:
     {
         if (g_journalFolder.isEmpty())
             return;
-        m_note.setFileName(QDir(g_journalFolder).filePath(JournalPrefix + QString::number(QCoreApplication::applicationPid())));
+        m_note.setFileName(
+            QDir(g_journalFolder).filePath(JournalPrefix + QString::number(QCoreApplication::applicationPid())));
         if (!m_note.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return; // no note: the write goes on, a leftover would only stay unknown
         m_note.write(QFileInfo(path).absoluteFilePath().toUtf8() + '\n'

@@ -8,8 +8,8 @@ bool FILE_Recycle(const QString &path, QString *errorText);
 
 struct CopyResult
 {
-    int copied = 0;      // files actually copied
-    QStringList failed;  // names whose copy failed
+    int copied = 0;     // files actually copied
+    QStringList failed; // names whose copy failed
 };
 
 // Copies the files of source whose names match mask (file-list rules, hidden

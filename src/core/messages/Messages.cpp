@@ -113,8 +113,9 @@ QString fileNotOpened(const QString &path, const QString &cause)
 
 QString unwritableCharacter(const QString &path, const QString &character, uint code, qsizetype line)
 {
-    return QStringLiteral("Impossible d'enregistrer le fichier \"%1\" : le caract\u00e8re \u00ab %2 \u00bb (U+%3) de la "
-                          "ligne %4 n'existe pas en Windows-1252. Le fichier n'a pas \u00e9t\u00e9 modifi\u00e9.")
+    return QStringLiteral(
+               "Impossible d'enregistrer le fichier \"%1\" : le caract\u00e8re \u00ab %2 \u00bb (U+%3) de la "
+               "ligne %4 n'existe pas en Windows-1252. Le fichier n'a pas \u00e9t\u00e9 modifi\u00e9.")
         .arg(path, character, QString::number(code, 16).toUpper().rightJustified(4, u'0'), QString::number(line));
 }
 
@@ -123,7 +124,8 @@ QString otherFileQuestion(const QString &highlightedName, const QString &viewFil
     const QString which =
         highlightedName.isEmpty()
             ? QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9 dans la liste.")
-            : QStringLiteral("Le fichier s\u00e9lectionn\u00e9 dans la liste, \"%1\", n'est pas celui qui est affich\u00e9.")
+            : QStringLiteral(
+                  "Le fichier s\u00e9lectionn\u00e9 dans la liste, \"%1\", n'est pas celui qui est affich\u00e9.")
                   .arg(highlightedName);
     return which
            + QStringLiteral("\r\n\r\nLa commande s'applique au fichier affich\u00e9 :\r\n\r\n%1\r\n\r\nContinuer ?")
@@ -157,8 +159,9 @@ QString cannotWriteTo(const QString &path)
 
 QString notAPosition(const QString &stored)
 {
-    return QStringLiteral("''%1'' n'est pas une position de fen\u00eatre valide (quatre entiers s\u00e9par\u00e9s par \":\" "
-                          "attendus)")
+    return QStringLiteral(
+               "''%1'' n'est pas une position de fen\u00eatre valide (quatre entiers s\u00e9par\u00e9s par \":\" "
+               "attendus)")
         .arg(stored);
 }
 

@@ -45,11 +45,13 @@ QString deleteFileQuestion(const QString &name);
 QString recycleFailed(const QString &path, const QString &cause);
 QString folderNotCreated(const QString &folder); // the backup folder
 QString folderMissing(const QString &folder);
-QString folderNotMade(const QString &folder);    // a folder of the program's data
-inline const QString NothingSaved = QStringLiteral("Aucun fichier s\u00e9lectionn\u00e9 : rien n'a \u00e9t\u00e9 enregistr\u00e9");
+QString folderNotMade(const QString &folder); // a folder of the program's data
+inline const QString NothingSaved =
+    QStringLiteral("Aucun fichier s\u00e9lectionn\u00e9 : rien n'a \u00e9t\u00e9 enregistr\u00e9");
 inline const QString NoFileSelected = QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9.");
 inline const QString FileNotWrittenWhole = QStringLiteral("Le fichier n'a pas pu \u00eatre \u00e9crit en entier.");
-inline const QString FormerContentNotRestored = QStringLiteral(" Son contenu pr\u00e9c\u00e9dent n'a pas pu \u00eatre r\u00e9tabli.");
+inline const QString FormerContentNotRestored =
+    QStringLiteral(" Son contenu pr\u00e9c\u00e9dent n'a pas pu \u00eatre r\u00e9tabli.");
 QString fileNotSaved(const QString &path, const QString &cause);
 QString fileNotRead(const QString &path, const QString &cause);
 QString fileNotCreated(const QString &path, const QString &cause);
@@ -62,7 +64,8 @@ QString missingOnDiskQuestion(const QString &file);
 QString startFileNotListed(const QString &name, const QString &mask);
 
 // Settings, window, start.
-inline const QString SettingsLoadContext = QStringLiteral("INI_GET: 633\r\n\r\n"); // before the error of a settings load step
+inline const QString SettingsLoadContext =
+    QStringLiteral("INI_GET: 633\r\n\r\n"); // before the error of a settings load step
 QString cannotWriteTo(const QString &path);
 QString notAPosition(const QString &stored);
 QString notAnInteger(const QString &text);

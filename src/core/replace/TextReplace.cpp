@@ -104,8 +104,8 @@ QByteArray sourceRemovedWith(const QTextDocument &doc, const TextMatch &match)
     source += piecesInside(doc, match);
     const QStringList ids = format.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts);
     const QVariantList codes = format.property(Kept::FieldCodes).toList();
-    const QStringList outside = fieldIdsAt(doc, characterNear(doc, match.start - 1, -1))
-                                + fieldIdsAt(doc, characterNear(doc, match.end(), +1));
+    const QStringList outside =
+        fieldIdsAt(doc, characterNear(doc, match.start - 1, -1)) + fieldIdsAt(doc, characterNear(doc, match.end(), +1));
     qsizetype kept = 0;
     while (kept < ids.size() && outside.contains(ids[kept]))
         ++kept;
@@ -157,8 +157,7 @@ void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Pla
     // The characters that went on with the former piece, written before, go on
     // with the new one, so that it is not written a second time.
     int end = position + 1;
-    for (int at = characterNear(doc, end, +1); at >= 0 && pieceAt(doc, at) == former;
-         at = characterNear(doc, end, +1))
+    for (int at = characterNear(doc, end, +1); at >= 0 && pieceAt(doc, at) == former; at = characterNear(doc, end, +1))
         end = at + 1;
     QTextCharFormat goesOn;
     goesOn.setProperty(Kept::RawBeforeId, fresh);
@@ -204,8 +203,8 @@ std::optional<ParagraphEnd> joinedParagraphEnd(const QTextDocument &doc, const T
     if (first == last)
         return std::nullopt;
     if (!sameParagraph(first, last) && last.next().isValid() && sameParagraph(last, last.next()))
-        return ParagraphEnd{first.blockFormat().property(Kept::EndWord),
-                            first.blockFormat().property(Kept::MarkWords), QVariant()};
+        return ParagraphEnd{first.blockFormat().property(Kept::EndWord), first.blockFormat().property(Kept::MarkWords),
+                            QVariant()};
     const QTextBlockFormat format = last.blockFormat();
     return ParagraphEnd{format.property(Kept::EndWord), format.property(Kept::MarkWords),
                         format.property(Kept::RawEnd)};
@@ -249,11 +248,10 @@ void placeMarksInFields(QTextDocument &doc, int from, int to, const QStringList 
     for (QTextBlock block = doc.findBlock(from); block.isValid(); block = block.next()) {
         QTextCharFormat mark = block.charFormat();
         const bool isLast = block == last;
-        const QStringList ids = isLast ? lastMark.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts)
-                                       : breakFields;
-        const QVariantList codes = (isLast ? lastMark : formatAt(doc, characterNear(doc, from, +1)))
-                                       .property(Kept::FieldCodes)
-                                       .toList();
+        const QStringList ids =
+            isLast ? lastMark.stringProperty(Kept::FieldIds).split(u' ', Qt::SkipEmptyParts) : breakFields;
+        const QVariantList codes =
+            (isLast ? lastMark : formatAt(doc, characterNear(doc, from, +1))).property(Kept::FieldCodes).toList();
         if (ids.isEmpty()) {
             mark.clearProperty(Kept::FieldIds);
             mark.clearProperty(Kept::FieldCodes);

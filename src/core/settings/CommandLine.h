@@ -29,7 +29,8 @@ const QList<CommandLineOption> &commandLineOptions();
 
 // arguments: without the program's own name. Throws AppError on an unknown option,
 // a switch given a value, an option without its value, or more than one path.
-CommandLine parseCommandLine(const QStringList &arguments, const QList<CommandLineOption> &options = commandLineOptions());
+CommandLine parseCommandLine(const QStringList &arguments,
+                             const QList<CommandLineOption> &options = commandLineOptions());
 
 // The text of --help.
 QString commandLineHelp(const QString &programName, const QList<CommandLineOption> &options = commandLineOptions());

@@ -65,7 +65,8 @@ QString settingsFolder()
 {
     if (storageMode() == StorageMode::Portable)
         return INI_AppDir();
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + ProgramName + QLatin1Char('/');
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + ProgramName
+           + QLatin1Char('/');
 }
 
 QString settingsFilePath()
@@ -91,7 +92,8 @@ QString defaultTemplateFolder()
 {
     if (storageMode() == StorageMode::Portable)
         return INI_AppDir();
-    for (const QString &folder : {userTemplateFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
+    for (const QString &folder :
+         {userTemplateFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)}) {
         if (QFileInfo(folder).isDir())
             return withSlash(folder);
     }

@@ -152,7 +152,11 @@ QStringList INI_Explode(const QString &text, const QString &separator)
 
 QString positionToStored(const QRect &geometry)
 {
-    return QStringLiteral("%1:%2:%3:%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height());
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(geometry.x())
+        .arg(geometry.y())
+        .arg(geometry.width())
+        .arg(geometry.height());
 }
 
 namespace {

@@ -22,7 +22,8 @@ QString INI_AppDir();
 QString INI_AppName(bool upper);
 
 // Values come back cut to 2047 characters.
-QString INI_ReadString(const QString &section, const QString &key, const QString &defaultValue, const QString &path = {});
+QString INI_ReadString(const QString &section, const QString &key, const QString &defaultValue,
+                       const QString &path = {});
 void INI_WriteString(const QString &section, const QString &key, const QString &value, const QString &path = {});
 int INI_ReadInteger(const QString &section, const QString &key, int defaultValue, const QString &path = {});
 void INI_WriteInteger(const QString &section, const QString &key, int value, const QString &path = {});

@@ -4,8 +4,8 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QFocusEvent>
 #include <QFileSystemModel>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>

@@ -54,10 +54,22 @@ TValueListEditor::TValueListEditor(QWidget *parent) : QTableWidget(1, 2, parent)
     showList();
 }
 
-int TValueListEditor::Row() const { return qMax(1, currentRow() + 1); }
-void TValueListEditor::setRow(int row) { moveTo(row, qMax(currentColumn(), 0)); }
-int TValueListEditor::keyColumnWidth() const { return columnWidth(0); }
-void TValueListEditor::setKeyColumnWidth(int width) { setColumnWidth(0, width); }
+int TValueListEditor::Row() const
+{
+    return qMax(1, currentRow() + 1);
+}
+void TValueListEditor::setRow(int row)
+{
+    moveTo(row, qMax(currentColumn(), 0));
+}
+int TValueListEditor::keyColumnWidth() const
+{
+    return columnWidth(0);
+}
+void TValueListEditor::setKeyColumnWidth(int width)
+{
+    setColumnWidth(0, width);
+}
 
 void TValueListEditor::showList()
 {
@@ -112,7 +124,8 @@ void TValueListEditor::storeCellText(int gridRow, int column, const QString &tex
 // the focus from the closing editor and commit it a second time.
 void TValueListEditor::reportLater(const QString &message)
 {
-    QMetaObject::invokeMethod(this, [this, message] { emit editError(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit editError(message); }, Qt::QueuedConnection);
 }
 
 bool TValueListEditor::isBlankLine(int row) const

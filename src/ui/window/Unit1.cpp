@@ -162,7 +162,8 @@ void TForm1::createComponents()
     TabSheet1 = createTextTab();
     TabSheet2 = createCodeTab();
     PageControl1->addTab(TabSheet1, style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("R T F"));
-    PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("C O D E"));
+    PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                         QStringLiteral("C O D E"));
     // The spaced captions would be spelt out letter by letter by a screen reader.
     PageControl1->tabBar()->setAccessibleName(QStringLiteral("Onglets"));
     PageControl1->tabBar()->setAccessibleTabName(0, QStringLiteral("RTF"));
@@ -177,8 +178,8 @@ void TForm1::createComponents()
 
 QWidget *TForm1::createFolderBand()
 {
-    JvCaptionPanel1 = named(new TJvCaptionPanel(QStringLiteral("Localiser les fichiers RTF")),
-                            QStringLiteral("JvCaptionPanel1"));
+    JvCaptionPanel1 =
+        named(new TJvCaptionPanel(QStringLiteral("Localiser les fichiers RTF")), QStringLiteral("JvCaptionPanel1"));
     JvCaptionPanel1->setFixedHeight(97);
     JvCaptionPanel1->captionLabel()->setFont(tahoma(13, true));
 
@@ -230,12 +231,15 @@ QWidget *TForm1::createTextTab()
     layOutListPanel(panel_RTF, ValueListEditor1, Gauge1, btn_rtf_1, btn_rtf_Tous);
 
     Label1 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label1"));
-    Edit_RTF_search = named(new QLineEdit, QStringLiteral("Edit_RTF_search"), QStringLiteral("Terme à rechercher dans le texte"));
+    Edit_RTF_search =
+        named(new QLineEdit, QStringLiteral("Edit_RTF_search"), QStringLiteral("Terme à rechercher dans le texte"));
     BTN_RTF_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_RTF_SEARCH"),
                            QStringLiteral("Rechercher dans le texte"));
-    Label2 = named(new QLabel(QStringLiteral("Si la présentation n'apparait pas comme sur l'original. Passez par l'onglet CODE ")),
-                   QStringLiteral("Label2"));
-    RTF = named(new TJvRichEdit(TJvRichEdit::Mode::RichText), QStringLiteral("RTF"), QStringLiteral("Texte mis en forme"));
+    Label2 = named(
+        new QLabel(QStringLiteral("Si la présentation n'apparait pas comme sur l'original. Passez par l'onglet CODE ")),
+        QStringLiteral("Label2"));
+    RTF = named(new TJvRichEdit(TJvRichEdit::Mode::RichText), QStringLiteral("RTF"),
+                QStringLiteral("Texte mis en forme"));
     RTF->editor()->setAccessibleName(RTF->accessibleName());
     RTF->document()->setDefaultFont(tahoma(11));
     RTF->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -248,8 +252,9 @@ QWidget *TForm1::createTextTab()
 QWidget *TForm1::createCodeTab()
 {
     auto *tab = named(new QWidget, QStringLiteral("TabSheet2"));
-    PANEL_CODE = named(new TJvCaptionPanel(QStringLiteral("Remplacer un CODE RTF (les sauts de lignes sont remplacés par des |)")),
-                       QStringLiteral("PANEL_CODE"));
+    PANEL_CODE = named(
+        new TJvCaptionPanel(QStringLiteral("Remplacer un CODE RTF (les sauts de lignes sont remplacés par des |)")),
+        QStringLiteral("PANEL_CODE"));
     PANEL_CODE->captionLabel()->setProperty("captionStyle", QStringLiteral("grey"));
     ValueListEditor2 =
         disabledDuringRuns(named(new TValueListEditor(PANEL_CODE->body()), QStringLiteral("ValueListEditor2"),
@@ -266,7 +271,8 @@ QWidget *TForm1::createCodeTab()
     layOutListPanel(PANEL_CODE, ValueListEditor2, Gauge2, btn_Remplace_Code1, BTN_Remplace_CodeTOUS);
 
     Label13 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label13"));
-    Edit_CODE_search = named(new QLineEdit, QStringLiteral("Edit_CODE_search"), QStringLiteral("Terme à rechercher dans le code"));
+    Edit_CODE_search =
+        named(new QLineEdit, QStringLiteral("Edit_CODE_search"), QStringLiteral("Terme à rechercher dans le code"));
     BTN_CODE_SEARCH = named(new QPushButton(QStringLiteral("Rechercher")), QStringLiteral("BTN_CODE_SEARCH"),
                             QStringLiteral("Rechercher dans le code"));
     Label3 = named(new QLabel(QStringLiteral("Ne modifier pas l'entête RTF sous peine de perdre la mise en page")),
@@ -280,8 +286,8 @@ QWidget *TForm1::createCodeTab()
     palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
     Memo1->editor()->setPalette(palette);
 
-    layOutTab(tab, QStringLiteral("SplitterCODE"), QStringLiteral("Hauteur de la liste des expressions CODE"), PANEL_CODE,
-              makeSearchBand(Label13, Edit_CODE_search, BTN_CODE_SEARCH, tab), Label3, Memo1);
+    layOutTab(tab, QStringLiteral("SplitterCODE"), QStringLiteral("Hauteur de la liste des expressions CODE"),
+              PANEL_CODE, makeSearchBand(Label13, Edit_CODE_search, BTN_CODE_SEARCH, tab), Label3, Memo1);
     return tab;
 }
 
@@ -324,8 +330,8 @@ void TForm1::createCommands()
          QKeySequence::Paste, "paste"},
         {&EditionEditCut1, "EditionEditCut1", "Co&uper", "Couper|Coupe la sélection et la place dans le Presse-papiers",
          QKeySequence::Cut, "cut"},
-        {&EditionEditCopy1, "EditionEditCopy1", "C&opier", "Copier|Copie la sélection et la place dans le Presse-papiers",
-         QKeySequence::Copy, "copy"},
+        {&EditionEditCopy1, "EditionEditCopy1", "C&opier",
+         "Copier|Copie la sélection et la place dans le Presse-papiers", QKeySequence::Copy, "copy"},
         {&EditionEditUndo1, "EditionEditUndo1", "&Annuler", "Annuler|Annuler la dernière action", QKeySequence::Undo,
          "undo"},
     };
@@ -377,7 +383,8 @@ void TForm1::createMenus()
     outils->addSeparator();
     mnu_FONT = Font_Size;
     outils->addAction(mnu_FONT);
-    chk_ShowCode = item(outils, QStringLiteral("chk_ShowCode"), QStringLiteral("Montrer le texte sélectionné dans le code"));
+    chk_ShowCode =
+        item(outils, QStringLiteral("chk_ShowCode"), QStringLiteral("Montrer le texte sélectionné dans le code"));
     chk_ShowCode->setCheckable(true);
     chk_ShowCode->setChecked(true);
     outils->addSeparator();
@@ -402,7 +409,8 @@ void TForm1::createMenus()
     Enregistrerlaconfiguration1 = INI_SAVE;
     PopupMenu1->addAction(Enregistrerlaconfiguration1);
     PopupMenu1->addSeparator();
-    Ouvrirledossierdetravail1 = item(PopupMenu1, QStringLiteral("Ouvrirledossierdetravail1"), QStringLiteral("Ouvrir le dossier"));
+    Ouvrirledossierdetravail1 =
+        item(PopupMenu1, QStringLiteral("Ouvrirledossierdetravail1"), QStringLiteral("Ouvrir le dossier"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     JvFileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -450,10 +458,12 @@ void TForm1::connectHandlers()
     };
     // Pastes at the caret of an open cell editor, which must stay as it is.
     auto onKeepingEdits = [this](QAction *action, void (TForm1::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
     auto onClick = [this](QPushButton *button, void (TForm1::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
     };
 
     on(Quitter1, &TForm1::Quitter1Click);
@@ -483,12 +493,16 @@ void TForm1::connectHandlers()
     onClick(BTN_RTF_SEARCH, &TForm1::BTN_RTF_SEARCHClick);
     onClick(BTN_CODE_SEARCH, &TForm1::BTN_CODE_SEARCHClick);
 
-    connect(JvDirectoryEdit1, &TJvDirectoryEdit::folderEntered, this, [this] { guarded([this] { JvDirectoryEdit1Change(); }); });
+    connect(JvDirectoryEdit1, &TJvDirectoryEdit::folderEntered, this,
+            [this] { guarded([this] { JvDirectoryEdit1Change(); }); });
     connect(Edit_MAsk, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit_MAskChange(); }); });
     connect(JvFileListBox1, &TJvFileListBox::changed, this, [this] { guarded([this] { JvFileListBox1Change(); }); });
-    connect(JvFileListBox1, &TJvFileListBox::doubleClicked, this, [this] { guarded([this] { JvFileListBox1DblClick(); }); });
-    connect(ValueListEditor1, &TValueListEditor::clicked, this, [this] { guarded([this] { ValueListEditor1Click(); }); });
-    connect(ValueListEditor2, &TValueListEditor::clicked, this, [this] { guarded([this] { ValueListEditor2Click(); }); });
+    connect(JvFileListBox1, &TJvFileListBox::doubleClicked, this,
+            [this] { guarded([this] { JvFileListBox1DblClick(); }); });
+    connect(ValueListEditor1, &TValueListEditor::clicked, this,
+            [this] { guarded([this] { ValueListEditor1Click(); }); });
+    connect(ValueListEditor2, &TValueListEditor::clicked, this,
+            [this] { guarded([this] { ValueListEditor2Click(); }); });
     connect(ValueListEditor1, &TValueListEditor::editError, this, &TForm1::reportError);
     connect(ValueListEditor2, &TValueListEditor::editError, this, &TForm1::reportError);
 

@@ -210,8 +210,8 @@ private:
     MessageBoxService &m_boxes;
     PlatformServices &m_platform;
     bool m_shown = false;
-    QString m_caption;    // the designed window title
-    QString m_startFile;  // the file named on the command line, selected when the window is shown
+    QString m_caption;   // the designed window title
+    QString m_startFile; // the file named on the command line, selected when the window is shown
     int m_runDepth = 0;
     bool m_stopRequested = false;
     // Encoding and load outcome of each list file, for its next save.

@@ -41,7 +41,8 @@ QList<QRect> workAreas()
 
 void INI_SavePosition(const QWidget &window, const QString &path = {})
 {
-    INI_WriteString(INI_AppName(false), window.objectName(), positionToStored(QRect(window.pos(), window.size())), path);
+    INI_WriteString(INI_AppName(false), window.objectName(), positionToStored(QRect(window.pos(), window.size())),
+                    path);
 }
 
 void INI_LoadPosition(QWidget &window, const QString &path = {})
@@ -74,7 +75,8 @@ void INI_SaveChecks(const QWidget &window, const QString &path = {})
 void INI_LoadChecks(const QWidget &window, const QString &path = {})
 {
     for (QObject *item : checkItemsOf(window))
-        item->setProperty("checked", INI_ReadBool(CheckItems, item->objectName(), item->property("checked").toBool(), path));
+        item->setProperty("checked",
+                          INI_ReadBool(CheckItems, item->objectName(), item->property("checked").toBool(), path));
 }
 
 // The code view's font is designed in pixels; the settings keep points.
@@ -125,8 +127,13 @@ void TForm1::INI_GETExecute()
             Edit_MAsk->setText(INI_ReadString(Options, QStringLiteral("MASQUE"), Edit_MAsk->text()));
             JvFileListBox1->setMask(Edit_MAsk->text());
         },
-        [this] { Edit_RTF_search->setText(INI_ReadString(Options, QStringLiteral("CHERCHE_RTF"), Edit_RTF_search->text())); },
-        [this] { Edit_CODE_search->setText(INI_ReadString(Options, QStringLiteral("CHERCHE_CODE"), Edit_CODE_search->text())); },
+        [this] {
+            Edit_RTF_search->setText(INI_ReadString(Options, QStringLiteral("CHERCHE_RTF"), Edit_RTF_search->text()));
+        },
+        [this] {
+            Edit_CODE_search->setText(
+                INI_ReadString(Options, QStringLiteral("CHERCHE_CODE"), Edit_CODE_search->text()));
+        },
         [this] {
             ValueListEditor1->setKeyColumnWidth(
                 INI_ReadInteger(Options, QStringLiteral("LARGEUR_LISTE1"), ValueListEditor1->keyColumnWidth()));
@@ -135,7 +142,8 @@ void TForm1::INI_GETExecute()
         },
         [this] {
             setPanelHeight(panel_RTF, INI_ReadInteger(Options, QStringLiteral("HAUTEUR_RTF"), panelHeight(panel_RTF)));
-            setPanelHeight(PANEL_CODE, INI_ReadInteger(Options, QStringLiteral("HAUTEUR_CODE"), panelHeight(PANEL_CODE)));
+            setPanelHeight(PANEL_CODE,
+                           INI_ReadInteger(Options, QStringLiteral("HAUTEUR_CODE"), panelHeight(PANEL_CODE)));
         },
         [this] { loadList(*ValueListEditor1, TextListFileName, m_textListState); },
         [this] { loadList(*ValueListEditor2, CodeListFileName, m_codeListState); },
