@@ -4,15 +4,15 @@
 //   bench_window_runs views FILE      load of FILE into both views
 //   bench_window_runs parse FILE      read FILE and parse it into a detached document
 // Prints "seconds=<time of the command alone>" and what the run reported.
-#include "PlatformServices.h"
-#include "ReplacementList.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
+#include "platform/PlatformServices.h"
+#include "lists/ReplacementList.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 #include "rtf/RichTextFile.h"
-#include "zt32_Dialogs.h"
-#include "zt32_FILE.h"
-#include "zt32_ini.h"
+#include "messages/zt32_Dialogs.h"
+#include "files/zt32_FILE.h"
+#include "settings/zt32_ini.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Any bytes as a settings file: the reads of the settings routines, then a write
 // of a value taken from the same bytes. The checks are shared with the replay
 // test, which defines TOLVAN_FUZZ_REPLAY.
-#include "AppError.h"
-#include "IniFile.h"
-#include "zt32_ini.h"
+#include "errors/AppError.h"
+#include "settings/IniFile.h"
+#include "settings/zt32_ini.h"
 
 #include <QCoreApplication>
 #include <QFile>

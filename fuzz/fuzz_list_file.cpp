@@ -1,8 +1,8 @@
 // Any bytes as a list file: decoded, loaded into a list, saved and read back.
 // The checks are shared with the replay test, which defines TOLVAN_FUZZ_REPLAY.
-#include "AppError.h"
-#include "ListFile.h"
-#include "ReplacementList.h"
+#include "errors/AppError.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,6 @@
 // Any bytes as "text NUL pattern" (UTF-8) for the wildcard routines. The checks
 // are shared with the replay test, which defines TOLVAN_FUZZ_REPLAY.
-#include "zt32_Dialogs.h"
-#include "zt32_STR.h"
+#include "replace/zt32_STR.h"
 
 #include <QByteArray>
 
@@ -9,19 +8,16 @@
 // between the pattern's own prefix and suffix.
 inline QString checkWildcards(const QByteArray &bytes)
 {
-    class SilentBoxes : public MessageBoxService
-    {
-    public:
-        MsgAnswer show(const MessageBoxRequest &request) override { return request.defaultButton; }
-    } boxes;
-
     const qsizetype cut = bytes.indexOf('\0');
     const QString text = QString::fromUtf8(cut < 0 ? bytes : bytes.left(cut));
     const QString pattern = cut < 0 ? QString() : QString::fromUtf8(bytes.mid(cut + 1));
 
-    const QString resolved = STR_GetGeneriqued(text, pattern, boxes);
+    bool unclosedTag = false;
+    const QString resolved = STR_GetGeneriqued(text, pattern, &unclosedTag);
     const qsizetype open = pattern.indexOf(QLatin1String("[*"));
     const qsizetype close = open < 0 ? -1 : pattern.indexOf(QLatin1Char(']'), open + 1);
+    if (unclosedTag != (open >= 0 && close < 0))
+        return QStringLiteral("the unclosed tag was reported wrongly");
     if (close < 0 && resolved != pattern)
         return QStringLiteral("a pattern without a whole tag came back changed");
     if (close >= 0 && !resolved.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "CommandLine.h"
+#include "settings/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,10 +1,11 @@
-#include "CommandLine.h"
-#include "DataLocations.h"
-#include "PlatformServices.h"
-#include "QtMessageBoxService.h"
 #include "Startup.h"
-#include "Unit1.h"
-#include "VisualStyle.h"
+#include "errors/ErrorMessage.h"
+#include "platform/PlatformServices.h"
+#include "platform/QtMessageBoxService.h"
+#include "platform/VisualStyle.h"
+#include "settings/CommandLine.h"
+#include "settings/DataLocations.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,14 +23,13 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const AppError &error) {
-            showErrorReport(m_boxes, error.message());
-        } catch (const std::exception &error) {
-            showErrorReport(m_boxes, QString::fromUtf8(error.what()));
+        bool handled = false;
+        if (const std::optional<QString> message =
+                errorMessageOf([&] { handled = QApplication::notify(receiver, event); })) {
+            showErrorReport(m_boxes, *message);
+            return false;
         }
-        return false;
+        return handled;
     }
 
 private:
@@ -54,11 +54,11 @@ int main(int argc, char *argv[])
 {
     // --help and --version answer without a display when nothing else is given;
     // with Qt's own options (-platform ...) they are answered after Qt took those.
-    try {
-        if (const std::optional<int> exitCode = answerHelpOrVersion(parseCommandLine(argumentsOf(argc, argv))))
-            return *exitCode;
-    } catch (const AppError &) {
-    }
+    std::optional<int> early;
+    // A command line Qt has not read yet may hold Qt's own options: its errors wait for that.
+    errorMessageOf([&] { early = answerHelpOrVersion(parseCommandLine(argumentsOf(argc, argv))); });
+    if (early)
+        return *early;
 
     QtMessageBoxService boxes;
     Application app(argc, argv, boxes);
@@ -67,21 +67,17 @@ int main(int argc, char *argv[])
     installFrenchTranslations(app);
 
     CommandLine line;
-    try {
-        line = parseCommandLine(QCoreApplication::arguments().mid(1));
-    } catch (const AppError &error) {
-        std::fputs(qPrintable(QStringLiteral("tolvan_RTF : %1\nVoir : tolvan_RTF --help\n").arg(error.message())), stderr);
+    if (const std::optional<QString> message =
+            errorMessageOf([&] { line = parseCommandLine(QCoreApplication::arguments().mid(1)); })) {
+        std::fputs(qPrintable(QStringLiteral("tolvan_RTF : %1\nVoir : tolvan_RTF --help\n").arg(*message)), stderr);
         return 2;
     }
     if (const std::optional<int> exitCode = answerHelpOrVersion(line))
         return *exitCode;
 
     applyVisualStyle(app, boxes);
-    try {
-        prepareUserFolders();
-    } catch (const AppError &error) {
-        showErrorReport(boxes, error.message());
-    }
+    if (const std::optional<QString> message = errorMessageOf(prepareUserFolders))
+        showErrorReport(boxes, *message);
 
     DesktopServices desktop;
     TForm1 form(boxes, desktop);

@@ -1,5 +1,5 @@
 #pragma once
-#include "zt32_Dialogs.h"
+#include "messages/zt32_Dialogs.h"
 
 #include <QList>
 #include <QStringList>

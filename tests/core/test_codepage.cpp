@@ -33,8 +33,8 @@ void TestCodePage::characters_data()
     QTest::newRow("ascii") << QByteArray("{\\rtf1}") << QStringLiteral("{\\rtf1}");
     QTest::newRow("latin letters") << QByteArray("\xe9\xe8\xe0") << QStringLiteral("éèà");
     QTest::newRow("euro and quotes") << QByteArray("\x80\x93\x94") << QStringLiteral("€“”");
-    QTest::newRow("undefined bytes kept") << QByteArray("\x81\x8d\x8f\x90\x9d")
-                                          << QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
+    QTest::newRow("undefined bytes kept")
+        << QByteArray("\x81\x8d\x8f\x90\x9d") << QStringLiteral("\u0081\u008d\u008f\u0090\u009d");
 }
 
 void TestCodePage::characters()

@@ -1,6 +1,7 @@
-#include "AppError.h"
-#include "CodeReplace.h"
-#include "CodeRun.h"
+#include "errors/AppError.h"
+#include "messages/Messages.h"
+#include "replace/CodeReplace.h"
+#include "replace/CodeRun.h"
 
 #include <QTest>
 
@@ -21,14 +22,38 @@ void TestCodeReplace::replaceAll_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("count");
-    QTest::newRow("every occurrence") << "a b a" << "a" << "x" << "x b x" << 2;
-    QTest::newRow("case matters") << "A a" << "a" << "x" << "A x" << 1;
-    QTest::newRow("no overlap") << "aaa" << "aa" << "b" << "ba" << 1;
-    QTest::newRow("replacement not searched again") << "a b a" << "a" << "a a" << "a a b a a" << 2;
-    QTest::newRow("empty search") << "abc" << "" << "x" << "abc" << 0;
-    QTest::newRow("not found") << "abc" << "z" << "x" << "abc" << 0;
-    QTest::newRow("line breaks") << "{\\par\r\n}" << "\\par\r\n" << "" << "{}" << 1;
-    QTest::newRow("deletion to empty") << "aa" << "a" << "" << "" << 2;
+    QTest::newRow("every occurrence") << "a b a"
+                                      << "a"
+                                      << "x"
+                                      << "x b x" << 2;
+    QTest::newRow("case matters") << "A a"
+                                  << "a"
+                                  << "x"
+                                  << "A x" << 1;
+    QTest::newRow("no overlap") << "aaa"
+                                << "aa"
+                                << "b"
+                                << "ba" << 1;
+    QTest::newRow("replacement not searched again") << "a b a"
+                                                    << "a"
+                                                    << "a a"
+                                                    << "a a b a a" << 2;
+    QTest::newRow("empty search") << "abc"
+                                  << ""
+                                  << "x"
+                                  << "abc" << 0;
+    QTest::newRow("not found") << "abc"
+                               << "z"
+                               << "x"
+                               << "abc" << 0;
+    QTest::newRow("line breaks") << "{\\par\r\n}"
+                                 << "\\par\r\n"
+                                 << ""
+                                 << "{}" << 1;
+    QTest::newRow("deletion to empty") << "aa"
+                                       << "a"
+                                       << ""
+                                       << "" << 2;
 }
 
 void TestCodeReplace::replaceAll()
@@ -51,16 +76,18 @@ void TestCodeReplace::codeViewBytes_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("refused"); // what the message must name; empty: written
 
-    QTest::newRow("windows-1252 letters and signs") << QStringLiteral("{\\rtf1 \u00e9\u20ac\u0153}\r\n")
-                                                    << QByteArray("{\\rtf1 \xe9\x80\x9c}\r\n") << QString();
+    QTest::newRow("windows-1252 letters and signs")
+        << QStringLiteral("{\\rtf1 \u00e9\u20ac\u0153}\r\n") << QByteArray("{\\rtf1 \xe9\x80\x9c}\r\n") << QString();
     QTest::newRow("undefined bytes as read") << QStringLiteral("\u0081\u009d") << QByteArray("\x81\x9d") << QString();
     QTest::newRow("numero sign on line 2")
         << QStringLiteral("{\\rtf1\r\nN\u2116 1}") << QByteArray()
-        << QStringLiteral("le caract\u00e8re \u00ab \u2116 \u00bb (U+2116) de la ligne 2 n'existe pas en Windows-1252");
+        << Messages::unwritableCharacter(QStringLiteral("/mod\u00e8les/a.rtf"), QStringLiteral("\u2116"), 0x2116, 2);
     QTest::newRow("character outside the basic plane")
         << QStringLiteral("a\r\nb\r\n\U0001f600") << QByteArray()
-        << QStringLiteral("\u00ab \U0001f600 \u00bb (U+1F600) de la ligne 3");
-    QTest::newRow("first of two") << QStringLiteral("\u4e2d\u2116") << QByteArray() << QStringLiteral("(U+4E2D) de la ligne 1");
+        << Messages::unwritableCharacter(QStringLiteral("/mod\u00e8les/a.rtf"), QStringLiteral("\U0001f600"), 0x1f600,
+                                         3);
+    QTest::newRow("first of two") << QStringLiteral("\u4e2d\u2116") << QByteArray()
+                                  << QStringLiteral("(U+4E2D) de la ligne 1");
 }
 
 void TestCodeReplace::codeViewBytes()

@@ -1,5 +1,5 @@
-#include "AppError.h"
-#include "FileMask.h"
+#include "errors/AppError.h"
+#include "files/FileMask.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,22 +22,38 @@ void TestFileMask::matches_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("matches");
-    QTest::newRow("extension, other case") << "*.rtf" << "A.RTF" << true;
-    QTest::newRow("whole name only") << "*.rtf" << "a.rtf.bak" << false;
-    QTest::newRow("star matches nothing") << "*.rtf" << ".rtf" << true;
-    QTest::newRow("question mark is one character") << "?.rtf" << "ab.rtf" << false;
-    QTest::newRow("question mark") << "a?c.txt" << "abc.txt" << true;
-    QTest::newRow("second pattern") << "*.rtf;*.doc" << "lettre.DOC" << true;
-    QTest::newRow("no pattern fits") << "*.rtf;*.doc" << "lettre.txt" << false;
-    QTest::newRow("blanks around patterns") << "*.rtf ; *.doc" << "x.doc" << true;
-    QTest::newRow("empty mask matches all") << "" << "anything" << true;
-    QTest::newRow("only separators matches all") << ";" << "anything" << true;
-    QTest::newRow("several stars") << "*a*b*" << "xxaYYbzz" << true;
-    QTest::newRow("backtracking star") << "*ab" << "aab" << true;
-    QTest::newRow("star then missing tail") << "*ab" << "aba" << false;
-    QTest::newRow("brackets are literal") << "[a].rtf" << "[a].rtf" << true;
-    QTest::newRow("brackets not a class") << "[a].rtf" << "a.rtf" << false;
-    QTest::newRow("accented letters without case") << "\u00e9T\u00c9.rtf" << "\u00c9t\u00e9.RTF" << true;
+    QTest::newRow("extension, other case") << "*.rtf"
+                                           << "A.RTF" << true;
+    QTest::newRow("whole name only") << "*.rtf"
+                                     << "a.rtf.bak" << false;
+    QTest::newRow("star matches nothing") << "*.rtf"
+                                          << ".rtf" << true;
+    QTest::newRow("question mark is one character") << "?.rtf"
+                                                    << "ab.rtf" << false;
+    QTest::newRow("question mark") << "a?c.txt"
+                                   << "abc.txt" << true;
+    QTest::newRow("second pattern") << "*.rtf;*.doc"
+                                    << "lettre.DOC" << true;
+    QTest::newRow("no pattern fits") << "*.rtf;*.doc"
+                                     << "lettre.txt" << false;
+    QTest::newRow("blanks around patterns") << "*.rtf ; *.doc"
+                                            << "x.doc" << true;
+    QTest::newRow("empty mask matches all") << ""
+                                            << "anything" << true;
+    QTest::newRow("only separators matches all") << ";"
+                                                 << "anything" << true;
+    QTest::newRow("several stars") << "*a*b*"
+                                   << "xxaYYbzz" << true;
+    QTest::newRow("backtracking star") << "*ab"
+                                       << "aab" << true;
+    QTest::newRow("star then missing tail") << "*ab"
+                                            << "aba" << false;
+    QTest::newRow("brackets are literal") << "[a].rtf"
+                                          << "[a].rtf" << true;
+    QTest::newRow("brackets not a class") << "[a].rtf"
+                                          << "a.rtf" << false;
+    QTest::newRow("accented letters without case") << "\u00e9T\u00c9.rtf"
+                                                   << "\u00c9t\u00e9.RTF" << true;
 }
 
 void TestFileMask::matches()

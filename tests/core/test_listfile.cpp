@@ -1,7 +1,8 @@
 #include "TestFiles.h"
-#include "AppError.h"
-#include "ListFile.h"
-#include "ReplacementList.h"
+#include "errors/AppError.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,15 +48,15 @@ void TestListFile::decode_data()
     QTest::newRow("LF alone") << QByteArray("a=1\nb=2\n") << ab << ListEncoding::Ansi;
     QTest::newRow("CR alone") << QByteArray("a=1\rb=2\r") << ab << ListEncoding::Ansi;
     QTest::newRow("last line without break") << QByteArray("a=1\r\nb=2") << ab << ListEncoding::Ansi;
-    QTest::newRow("two breaks give an empty line") << QByteArray("a=1\r\n\r\nb=2") << QStringList{"a=1", "", "b=2"}
-                                                   << ListEncoding::Ansi;
+    QTest::newRow("two breaks give an empty line")
+        << QByteArray("a=1\r\n\r\nb=2") << QStringList{"a=1", "", "b=2"} << ListEncoding::Ansi;
     QTest::newRow("LF CR is two breaks") << QByteArray("a=1\n\rb=2") << QStringList{"a=1", "", "b=2"}
                                          << ListEncoding::Ansi;
     QTest::newRow("text ends at NUL") << QByteArray("a=1\r\nb=2\0c=3\r\n", 14) << ab << ListEncoding::Ansi;
     QTest::newRow("Windows-1252 bytes") << QByteArray("\xe9t\xe9=\x80\x81") << QStringList{"\u00e9t\u00e9=\u20ac\u0081"}
                                         << ListEncoding::Ansi;
-    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9=\xE2\x82\xAC\r\n") << QStringList{"\u00e9=\u20ac"}
-                                     << ListEncoding::Utf8;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9=\xE2\x82\xAC\r\n")
+                                     << QStringList{"\u00e9=\u20ac"} << ListEncoding::Utf8;
     QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") + utf16("\u00e9=\u03a9\r\nb=2", true)
                                << QStringList{"\u00e9=\u03a9", "b=2"} << ListEncoding::Utf16LE;
     QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") + utf16("\u00e9=\u03a9\nb=2\n", false)
@@ -79,12 +80,14 @@ void TestListFile::writtenBack_data()
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("LF becomes CR LF") << QByteArray("a=1\nb=2") << QByteArray("a=1\r\nb=2\r\n");
     QTest::newRow("CR becomes CR LF") << QByteArray("a=1\rb=2\r") << QByteArray("a=1\r\nb=2\r\n");
-    QTest::newRow("Windows-1252 kept byte for byte") << QByteArray("\xe9=\x80\x8d\r\n") << QByteArray("\xe9=\x80\x8d\r\n");
-    QTest::newRow("UTF-8 keeps its mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9=x\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9=x\r\n");
-    QTest::newRow("UTF-16 LE keeps its mark") << QByteArray("\xFF\xFE") + utf16("a=\u03a9", true)
-                                              << QByteArray("\xFF\xFE") + utf16("a=\u03a9\r\n", true);
-    QTest::newRow("UTF-16 BE keeps its mark") << QByteArray("\xFE\xFF") + utf16("a=\u03a9\r", false)
-                                              << QByteArray("\xFE\xFF") + utf16("a=\u03a9\r\n", false);
+    QTest::newRow("Windows-1252 kept byte for byte")
+        << QByteArray("\xe9=\x80\x8d\r\n") << QByteArray("\xe9=\x80\x8d\r\n");
+    QTest::newRow("UTF-8 keeps its mark")
+        << QByteArray("\xEF\xBB\xBF\xC3\xA9=x\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9=x\r\n");
+    QTest::newRow("UTF-16 LE keeps its mark")
+        << QByteArray("\xFF\xFE") + utf16("a=\u03a9", true) << QByteArray("\xFF\xFE") + utf16("a=\u03a9\r\n", true);
+    QTest::newRow("UTF-16 BE keeps its mark")
+        << QByteArray("\xFE\xFF") + utf16("a=\u03a9\r", false) << QByteArray("\xFE\xFF") + utf16("a=\u03a9\r\n", false);
 }
 
 void TestListFile::writtenBack()
@@ -151,7 +154,7 @@ void TestListFile::stoppedLoadKeepsFormerFile()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("Une cl\u00e9 nomm\u00e9e \"A\" existe d\u00e9j\u00e0"));
+    QCOMPARE(message, Messages::keyExists("A"));
     QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
     QVERIFY(state.loadStopped);
 
@@ -198,7 +201,7 @@ void TestListFile::missingFileLeavesListUnchanged()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Impossible d'ouvrir le fichier \"%1\". ").arg(path)), qPrintable(message));
+    QVERIFY2(message.startsWith(Messages::fileNotOpened(path, QString())), qPrintable(message));
     QVERIFY(message.size() > path.size() + 36);
     QCOMPARE(list.lines(), QStringList{"x=y"});
     QCOMPARE(state.encoding, ListEncoding::Utf8);
@@ -221,7 +224,7 @@ void TestListFile::failedSaveLeavesFileIntact()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Impossible de cr\u00e9er le fichier \"%1\". ").arg(path)), qPrintable(message));
+    QVERIFY2(message.startsWith(Messages::fileNotCreated(path, QString())), qPrintable(message));
     QCOMPARE(readBytes(blocker), QByteArray("x"));
     QCOMPARE(list.lines(), QStringList{"a=1"});
 }

@@ -1,27 +1,9 @@
-#include "AppError.h"
-#include "ReplacementList.h"
+#include "ErrorText.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-static const QString refusedEquals = QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
-
-static QString duplicateMessage(const QString &key)
-{
-    return QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0").arg(key);
-}
-
-// Runs an edit and returns the message it was refused with, or an empty text.
-template<typename Edit>
-static QString refusal(Edit edit)
-{
-    try {
-        edit();
-    } catch (const AppError &error) {
-        return error.message();
-    }
-    return {};
-}
 
 class TestReplacementList : public QObject
 {
@@ -60,11 +42,21 @@ void TestReplacementList::keyAndValueOfLines_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("pair") << "nom=prenom" << "nom" << "prenom";
-    QTest::newRow("value with =") << "a=b=c" << "a" << "b=c";
-    QTest::newRow("no =") << "abc" << "" << "abc";
-    QTest::newRow("empty pair") << "=" << "" << "";
-    QTest::newRow("empty key") << "=x" << "" << "x";
+    QTest::newRow("pair") << "nom=prenom"
+                          << "nom"
+                          << "prenom";
+    QTest::newRow("value with =") << "a=b=c"
+                                  << "a"
+                                  << "b=c";
+    QTest::newRow("no =") << "abc"
+                          << ""
+                          << "abc";
+    QTest::newRow("empty pair") << "="
+                                << ""
+                                << "";
+    QTest::newRow("empty key") << "=x"
+                               << ""
+                               << "x";
 }
 
 void TestReplacementList::keyAndValueOfLines()
@@ -84,12 +76,15 @@ void TestReplacementList::appendKeyCheck_data()
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
-    QTest::newRow("same key, other case") << QStringList{"abc=y"} << "ABC=x" << duplicateMessage("ABC");
-    QTest::newRow("accented key, other case") << QStringList{"\u00e9t\u00e9=y"} << "\u00c9T\u00c9=x"
-                                              << duplicateMessage("\u00c9T\u00c9");
-    QTest::newRow("empty keys may repeat") << QStringList{"=x"} << "=y" << "";
-    QTest::newRow("line without = has an empty key") << QStringList{"abc"} << "abc" << "";
-    QTest::newRow("different keys") << QStringList{"a=1"} << "b=2" << "";
+    QTest::newRow("same key, other case") << QStringList{"abc=y"} << "ABC=x" << Messages::keyExists("ABC");
+    QTest::newRow("accented key, other case")
+        << QStringList{"\u00e9t\u00e9=y"} << "\u00c9T\u00c9=x" << Messages::keyExists("\u00c9T\u00c9");
+    QTest::newRow("empty keys may repeat") << QStringList{"=x"} << "=y"
+                                           << "";
+    QTest::newRow("line without = has an empty key") << QStringList{"abc"} << "abc"
+                                                     << "";
+    QTest::newRow("different keys") << QStringList{"a=1"} << "b=2"
+                                    << "";
 }
 
 void TestReplacementList::appendKeyCheck()
@@ -99,7 +94,7 @@ void TestReplacementList::appendKeyCheck()
     QFETCH(QString, message);
     ReplacementList list;
     list.replaceLines(before);
-    QCOMPARE(refusal([&] { list.appendLine(line); }), message);
+    QCOMPARE(errorTextOf([&] { list.appendLine(line); }), message);
     QCOMPARE(list.lines(), message.isEmpty() ? before + QStringList{line} : before);
 }
 
@@ -109,11 +104,16 @@ void TestReplacementList::lookups_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("row");
-    QTest::newRow("without regard to case") << QStringList{"a=1", "Nom=2"} << "nOM" << "2" << 2;
-    QTest::newRow("absent") << QStringList{"a=1"} << "b" << "" << 0;
-    QTest::newRow("empty key: first of them") << QStringList{"a=1", "=x", "=y"} << "" << "x" << 2;
-    QTest::newRow("line without = never found") << QStringList{"abc", "=z"} << "" << "z" << 2;
-    QTest::newRow("line without = not found by its text") << QStringList{"abc"} << "abc" << "" << 0;
+    QTest::newRow("without regard to case") << QStringList{"a=1", "Nom=2"} << "nOM"
+                                            << "2" << 2;
+    QTest::newRow("absent") << QStringList{"a=1"} << "b"
+                            << "" << 0;
+    QTest::newRow("empty key: first of them") << QStringList{"a=1", "=x", "=y"} << ""
+                                              << "x" << 2;
+    QTest::newRow("line without = never found") << QStringList{"abc", "=z"} << ""
+                                                << "z" << 2;
+    QTest::newRow("line without = not found by its text") << QStringList{"abc"} << "abc"
+                                                          << "" << 0;
 }
 
 void TestReplacementList::lookups()
@@ -163,10 +163,12 @@ void TestReplacementList::setKeyOfRow_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
-    QTest::newRow("own former key, other case") << "ABC" << "";
-    QTest::newRow("another line's key") << "Def" << duplicateMessage("Def");
-    QTest::newRow("key with =") << "a=b" << refusedEquals;
-    QTest::newRow("empty key") << "" << "";
+    QTest::newRow("own former key, other case") << "ABC"
+                                                << "";
+    QTest::newRow("another line's key") << "Def" << Messages::keyExists("Def");
+    QTest::newRow("key with =") << "a=b" << Messages::KeyWithEqualSign;
+    QTest::newRow("empty key") << ""
+                               << "";
 }
 
 void TestReplacementList::setKeyOfRow()
@@ -175,7 +177,7 @@ void TestReplacementList::setKeyOfRow()
     QFETCH(QString, message);
     ReplacementList list;
     list.replaceLines({QStringLiteral("abc=1"), QStringLiteral("def=2")});
-    QCOMPARE(refusal([&] { list.setKeyOfRow(1, key); }), message);
+    QCOMPARE(errorTextOf([&] { list.setKeyOfRow(1, key); }), message);
     QCOMPARE(list.line(1), message.isEmpty() ? key + QStringLiteral("=1") : QStringLiteral("abc=1"));
 }
 
@@ -188,10 +190,10 @@ void TestReplacementList::rowEdits()
     QCOMPARE(list.lines(), (QStringList{"=", "a=1"}));
     list.setValueOfRow(1, QStringLiteral("x=y"));
     QCOMPARE(list.line(1), QStringLiteral("=x=y"));
-    QCOMPARE(refusal([&] { list.insertLine(1, QStringLiteral("A=2")); }), duplicateMessage("A"));
+    QCOMPARE(errorTextOf([&] { list.insertLine(1, QStringLiteral("A=2")); }), Messages::keyExists("A"));
     list.deleteRow(1);
     QCOMPARE(list.lines(), QStringList{"a=1"});
-    QVERIFY(!refusal([&] { list.deleteRow(5); }).isEmpty());
+    QVERIFY(!errorTextOf([&] { list.deleteRow(5); }).isEmpty());
     QCOMPARE(list.listText(), QStringLiteral("a=1\r\n"));
     list.clear();
     QCOMPARE(list.count(), 0);
@@ -203,7 +205,7 @@ void TestReplacementList::replaceLinesStopsAtRefusedKey()
     ReplacementList list;
     list.appendLine(QStringLiteral("old=1"));
     QSignalSpy changed(&list, &ReplacementList::changed);
-    QCOMPARE(refusal([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), duplicateMessage("A"));
+    QCOMPARE(errorTextOf([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), Messages::keyExists("A"));
     QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
     QCOMPARE(changed.size(), 1);
 }
@@ -213,9 +215,15 @@ void TestReplacementList::lineBreakMarkers_data()
     QTest::addColumn<QString>("listText");
     QTest::addColumn<QString>("textForm");
     QTest::addColumn<QString>("codeForm");
-    QTest::newRow("inner marker") << "fin|d\u00e9but" << "fin\rd\u00e9but" << "fin\r\nd\u00e9but";
-    QTest::newRow("trailing marker kept") << "a|" << "a\r" << "a\r\n";
-    QTest::newRow("no marker") << "abc" << "abc" << "abc";
+    QTest::newRow("inner marker") << "fin|d\u00e9but"
+                                  << "fin\rd\u00e9but"
+                                  << "fin\r\nd\u00e9but";
+    QTest::newRow("trailing marker kept") << "a|"
+                                          << "a\r"
+                                          << "a\r\n";
+    QTest::newRow("no marker") << "abc"
+                               << "abc"
+                               << "abc";
 }
 
 void TestReplacementList::lineBreakMarkers()
@@ -231,11 +239,16 @@ void TestReplacementList::listForm_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("listForm");
-    QTest::newRow("one break") << "a\rb" << "a|b";
-    QTest::newRow("trailing break dropped") << "a\r" << "a";
-    QTest::newRow("only one trailing marker dropped") << "a\r\r" << "a|";
-    QTest::newRow("LF stays") << "a\r\nb" << "a|\nb";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one break") << "a\rb"
+                               << "a|b";
+    QTest::newRow("trailing break dropped") << "a\r"
+                                            << "a";
+    QTest::newRow("only one trailing marker dropped") << "a\r\r"
+                                                      << "a|";
+    QTest::newRow("LF stays") << "a\r\nb"
+                              << "a|\nb";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestReplacementList::listForm()

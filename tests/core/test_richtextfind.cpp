@@ -1,4 +1,4 @@
-#include "RichTextFind.h"
+#include "replace/RichTextFind.h"
 #include "rtf/RichTextFile.h"
 
 #include <QImage>
@@ -22,7 +22,8 @@ static void buildLetter(QTextDocument &doc)
     table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("ab"));
     table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("cd"));
     cursor.movePosition(QTextCursor::End);
-    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tolvan:img")), QImage(2, 2, QImage::Format_RGB32));
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("tolvan:img")),
+                    QImage(2, 2, QImage::Format_RGB32));
     cursor.insertImage(QStringLiteral("tolvan:img"));
     cursor.insertText(QStringLiteral(" apr\u00e8s"));
 }
@@ -133,36 +134,63 @@ void TestRichTextFind::wordRule_data()
     const FindOptions none;
 
     // Too loose before: an occurrence inside a longer word.
-    QTest::newRow("underscore after") << "NOM_CLIENT" << "NOM" << whole << -1 << 0;
-    QTest::newRow("underscore before") << "name_of_payment" << "payment" << whole << -1 << 0;
-    QTest::newRow("soft hyphen after") << "nom\u00adbre" << "nom" << whole << -1 << 0;
-    QTest::newRow("combining accent after") << "e\u0301t\u00e9" << "e" << whole << -1 << 0;
-    QTest::newRow("combining accent of the letter before") << "e\u0301nom" << "nom" << whole << -1 << 0;
-    QTest::newRow("zero-width joiner after") << "a\u200db" << "a" << whole << -1 << 0;
-    QTest::newRow("zero-width non-joiner before") << "a\u200cb" << "b" << whole << -1 << 0;
-    QTest::newRow("digit after") << "x12 y" << "x1" << whole << -1 << 0;
-    QTest::newRow("letter outside the basic plane before") << "\U0001d400nom" << "nom" << whole << -1 << 0;
-    QTest::newRow("key ending with a mark, letter after") << "cafe\u0301s" << "cafe\u0301" << whole << -1 << 0;
+    QTest::newRow("underscore after") << "NOM_CLIENT"
+                                      << "NOM" << whole << -1 << 0;
+    QTest::newRow("underscore before") << "name_of_payment"
+                                       << "payment" << whole << -1 << 0;
+    QTest::newRow("soft hyphen after") << "nom\u00adbre"
+                                       << "nom" << whole << -1 << 0;
+    QTest::newRow("combining accent after") << "e\u0301t\u00e9"
+                                            << "e" << whole << -1 << 0;
+    QTest::newRow("combining accent of the letter before") << "e\u0301nom"
+                                                           << "nom" << whole << -1 << 0;
+    QTest::newRow("zero-width joiner after") << "a\u200db"
+                                             << "a" << whole << -1 << 0;
+    QTest::newRow("zero-width non-joiner before") << "a\u200cb"
+                                                  << "b" << whole << -1 << 0;
+    QTest::newRow("digit after") << "x12 y"
+                                 << "x1" << whole << -1 << 0;
+    QTest::newRow("letter outside the basic plane before") << "\U0001d400nom"
+                                                           << "nom" << whole << -1 << 0;
+    QTest::newRow("key ending with a mark, letter after") << "cafe\u0301s"
+                                                          << "cafe\u0301" << whole << -1 << 0;
     // Too strict before: an edge of the key that is no word character needs no boundary.
-    QTest::newRow("apostrophe at the end") << "de l'\u00e9cole" << "l'" << whole << 3 << 2;
-    QTest::newRow("blank at the end") << "M. Dupont" << "M. " << whole << 0 << 3;
-    QTest::newRow("break at the end") << "la fin\nd\u00e9but" << "fin\r" << whole << 3 << 4;
-    QTest::newRow("the text list's initial pair") << "prix #\u00a3" << " #\u00a3" << whole << 4 << 3;
-    QTest::newRow("punctuation alone inside a word") << "aujourd'hui" << "'" << whole << 7 << 1;
-    QTest::newRow("punctuation first, word last") << "x.net" << ".net" << whole << 1 << 4;
-    QTest::newRow("punctuation first, word last, letter after") << "x.nets" << ".net" << whole << -1 << 0;
+    QTest::newRow("apostrophe at the end") << "de l'\u00e9cole"
+                                           << "l'" << whole << 3 << 2;
+    QTest::newRow("blank at the end") << "M. Dupont"
+                                      << "M. " << whole << 0 << 3;
+    QTest::newRow("break at the end") << "la fin\nd\u00e9but"
+                                      << "fin\r" << whole << 3 << 4;
+    QTest::newRow("the text list's initial pair") << "prix #\u00a3"
+                                                  << " #\u00a3" << whole << 4 << 3;
+    QTest::newRow("punctuation alone inside a word") << "aujourd'hui"
+                                                     << "'" << whole << 7 << 1;
+    QTest::newRow("punctuation first, word last") << "x.net"
+                                                  << ".net" << whole << 1 << 4;
+    QTest::newRow("punctuation first, word last, letter after") << "x.nets"
+                                                                << ".net" << whole << -1 << 0;
     // Whole words still found.
-    QTest::newRow("between punctuation") << "(nom)" << "nom" << whole << 1 << 3;
-    QTest::newRow("case ignored") << "Cher CLIENT," << "client" << whole << 5 << 6;
-    QTest::newRow("composed key, decomposed text") << "le cafe\u0301 noir" << "caf\u00e9" << whole << 3 << 5;
-    QTest::newRow("decomposed key, composed text") << "le caf\u00e9 noir" << "cafe\u0301" << whole << 3 << 4;
-    QTest::newRow("case and composition at once") << "\u00c9COLE" << "e\u0301cole" << whole << 0 << 5;
-    QTest::newRow("marks in either order") << "a\u0323\u0301" << "a\u0301\u0323" << whole << 0 << 3;
-    QTest::newRow("no locale folding: dotless i") << "\u0131l" << "il" << whole << -1 << 0;
+    QTest::newRow("between punctuation") << "(nom)"
+                                         << "nom" << whole << 1 << 3;
+    QTest::newRow("case ignored") << "Cher CLIENT,"
+                                  << "client" << whole << 5 << 6;
+    QTest::newRow("composed key, decomposed text") << "le cafe\u0301 noir"
+                                                   << "caf\u00e9" << whole << 3 << 5;
+    QTest::newRow("decomposed key, composed text") << "le caf\u00e9 noir"
+                                                   << "cafe\u0301" << whole << 3 << 4;
+    QTest::newRow("case and composition at once") << "\u00c9COLE"
+                                                  << "e\u0301cole" << whole << 0 << 5;
+    QTest::newRow("marks in either order") << "a\u0323\u0301"
+                                           << "a\u0301\u0323" << whole << 0 << 3;
+    QTest::newRow("no locale folding: dotless i") << "\u0131l"
+                                                  << "il" << whole << -1 << 0;
     // The search finds parts of words, but never parts of a letter with its marks.
-    QTest::newRow("search: part of a word") << "nombre" << "omb" << none << 1 << 3;
-    QTest::newRow("search: not half a letter") << "e\u0301" << "e" << none << -1 << 0;
-    QTest::newRow("search: composed key, decomposed text") << "cafe\u0301" << "\u00e9" << none << 3 << 2;
+    QTest::newRow("search: part of a word") << "nombre"
+                                            << "omb" << none << 1 << 3;
+    QTest::newRow("search: not half a letter") << "e\u0301"
+                                               << "e" << none << -1 << 0;
+    QTest::newRow("search: composed key, decomposed text") << "cafe\u0301"
+                                                           << "\u00e9" << none << 3 << 2;
 }
 
 void TestRichTextFind::wordRule()
@@ -194,47 +222,69 @@ void TestRichTextFind::oneFlow_data()
     QTest::addColumn<QString>("term");
     QTest::addColumn<QString>("found"); // the text at the match; empty: not found
 
-    const QByteArray table = "\\pard Avant client B\\par\\trowd\\cellx2000\\cellx4000"
-                             "\\pard\\intbl Nom :\\cell Dupont\\par Cher\\cell\\row"
-                             "\\trowd\\cellx2000\\cellx4000\\pard\\intbl client\\cell fin\\cell\\row\\pard Apr\\'e8s\\par";
-    QTest::newRow("label cell into the next cell") << table << "Nom :\r" << "";
-    QTest::newRow("body into a table") << table << "client B\rNom" << "";
-    QTest::newRow("one cell into a cell of the next row") << table << "Cher\rclient" << "";
-    QTest::newRow("last cell into the body") << table << "fin\rApr\u00e8s" << "";
-    QTest::newRow("paragraphs of one cell") << table << "Dupont\rCher" << "Dupont\rCher";
-    QTest::newRow("whole cell text") << table << "Nom :" << "Nom :";
+    const QByteArray table =
+        "\\pard Avant client B\\par\\trowd\\cellx2000\\cellx4000"
+        "\\pard\\intbl Nom :\\cell Dupont\\par Cher\\cell\\row"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl client\\cell fin\\cell\\row\\pard Apr\\'e8s\\par";
+    QTest::newRow("label cell into the next cell") << table << "Nom :\r"
+                                                   << "";
+    QTest::newRow("body into a table") << table << "client B\rNom"
+                                       << "";
+    QTest::newRow("one cell into a cell of the next row") << table << "Cher\rclient"
+                                                          << "";
+    QTest::newRow("last cell into the body") << table << "fin\rApr\u00e8s"
+                                             << "";
+    QTest::newRow("paragraphs of one cell") << table << "Dupont\rCher"
+                                            << "Dupont\rCher";
+    QTest::newRow("whole cell text") << table << "Nom :"
+                                     << "Nom :";
 
     const QByteArray field = "\\pard Avant {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt Jean Dupont}} fin\\par";
-    QTest::newRow("wholly inside a field result") << field << "Dupont" << "Dupont";
-    QTest::newRow("a whole field result") << field << "Jean Dupont" << "Jean Dupont";
-    QTest::newRow("from before a field into its result") << field << "Avant Jean" << "";
-    QTest::newRow("from a field result out of it") << field << "Dupont fin" << "";
-    QTest::newRow("field instruction never searched") << field << "MERGEFIELD" << "";
-    const QByteArray fieldEndsParagraph = "\\pard {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt fin}}\\par\\pard d\\'e9but\\par";
-    QTest::newRow("from a field result over the break after it") << fieldEndsParagraph << "fin\r" << "";
+    QTest::newRow("wholly inside a field result") << field << "Dupont"
+                                                  << "Dupont";
+    QTest::newRow("a whole field result") << field << "Jean Dupont"
+                                          << "Jean Dupont";
+    QTest::newRow("from before a field into its result") << field << "Avant Jean"
+                                                         << "";
+    QTest::newRow("from a field result out of it") << field << "Dupont fin"
+                                                   << "";
+    QTest::newRow("field instruction never searched") << field << "MERGEFIELD"
+                                                      << "";
+    const QByteArray fieldEndsParagraph =
+        "\\pard {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt fin}}\\par\\pard d\\'e9but\\par";
+    QTest::newRow("from a field result over the break after it") << fieldEndsParagraph << "fin\r"
+                                                                 << "";
     const QByteArray twoParagraphField = "\\pard {\\field{\\*\\fldinst QUOTE}{\\fldrslt un\\par deux}} trois\\par";
-    QTest::newRow("a field result's own paragraph break") << twoParagraphField << "un\rdeux" << "un\rdeux";
-    QTest::newRow("out of a field result of two paragraphs") << twoParagraphField << "deux trois" << "";
+    QTest::newRow("a field result's own paragraph break") << twoParagraphField << "un\rdeux"
+                                                          << "un\rdeux";
+    QTest::newRow("out of a field result of two paragraphs") << twoParagraphField << "deux trois"
+                                                             << "";
     const QByteArray nested = "\\pard {\\field{\\*\\fldinst REF a}{\\fldrslt x {\\field{\\*\\fldinst REF b}"
                               "{\\fldrslt in}}ner}}\\par";
-    QTest::newRow("over a nested field's result") << nested << "x inner" << "";
+    QTest::newRow("over a nested field's result") << nested << "x inner"
+                                                  << "";
 
-    QTest::newRow("over a footnote anchor") << QByteArray("\\pard cli{\\footnote\\pard note}ent\\par") << "client" << "";
-    QTest::newRow("footnote text never searched")
-        << QByteArray("\\pard client{\\footnote\\pard note}\\par") << "note" << "";
+    QTest::newRow("over a footnote anchor") << QByteArray("\\pard cli{\\footnote\\pard note}ent\\par") << "client"
+                                            << "";
+    QTest::newRow("footnote text never searched") << QByteArray("\\pard client{\\footnote\\pard note}\\par") << "note"
+                                                  << "";
     QTest::newRow("over a comment anchor")
         << QByteArray("\\pard super{\\*\\atrfstart 1}cali{\\*\\atrfend 1}fragile\\par") << "supercalifragile"
         << "supercalifragile";
     QTest::newRow("bookmark before the first letter")
-        << QByteArray("\\pard M. {\\*\\bkmkstart nom}Dupont{\\*\\bkmkend nom}\\par") << "Dupont" << "Dupont";
+        << QByteArray("\\pard M. {\\*\\bkmkstart nom}Dupont{\\*\\bkmkend nom}\\par") << "Dupont"
+        << "Dupont";
     QTest::newRow("over a bookmark at a paragraph's end")
-        << QByteArray("\\pard fin{\\*\\bkmkend x}\\par\\pard d\\'e9but\\par") << "fin\rd\u00e9but" << "fin\rd\u00e9but";
+        << QByteArray("\\pard fin{\\*\\bkmkend x}\\par\\pard d\\'e9but\\par") << "fin\rd\u00e9but"
+        << "fin\rd\u00e9but";
     QTest::newRow("over a footnote at a paragraph's end")
-        << QByteArray("\\pard fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par") << "fin\rd\u00e9but" << "";
+        << QByteArray("\\pard fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par") << "fin\rd\u00e9but"
+        << "";
     QTest::newRow("over a section break") << QByteArray("\\pard fin\\sect\\pard d\\'e9but\\par") << "fin\rd\u00e9but"
                                           << "";
-    QTest::newRow("over a plain paragraph break") << QByteArray("\\pard fin\\par\\pard d\\'e9but\\par")
-                                                  << "fin\rd\u00e9but" << "fin\rd\u00e9but";
+    QTest::newRow("over a plain paragraph break")
+        << QByteArray("\\pard fin\\par\\pard d\\'e9but\\par") << "fin\rd\u00e9but"
+        << "fin\rd\u00e9but";
 }
 
 void TestRichTextFind::oneFlow()
@@ -277,8 +327,8 @@ void TestRichTextFind::followsEditsFromEveryStart()
     QTextDocument doc;
     doc.setUndoRedoEnabled(false);
     buildLetter(doc);
-    const QStringList terms{QStringLiteral("client"), QStringLiteral("fin\rd"), QStringLiteral("xy"),
-                            QStringLiteral("cd"), QStringLiteral("\r\r"), QStringLiteral("e"),
+    const QStringList terms{QStringLiteral("client"),    QStringLiteral("fin\rd"), QStringLiteral("xy"),
+                            QStringLiteral("cd"),        QStringLiteral("\r\r"),   QStringLiteral("e"),
                             QStringLiteral("\r\r\rcd\r")};
     auto checkAll = [&] {
         const int length = doc.characterCount();

@@ -1,8 +1,8 @@
 // The formatted replacement on documents: what it replaces, checked against a
 // plain-text reference of the same rules on generated documents, and what it
 // keeps: cells, rows, fields, the replaced characters' format, kept source.
-#include "RichTextFind.h"
-#include "TextReplace.h"
+#include "replace/RichTextFind.h"
+#include "replace/TextReplace.h"
 #include "rtf/RichTextFile.h"
 
 #include <QRandomGenerator>
@@ -166,11 +166,44 @@ PlainText referenceReplace(const PlainText &in, const QString &key, const QStrin
 // ---- Generated documents: paragraphs of mixed formatting, fields, lists and
 // tables, with the flow of every character they show.
 
-const QStringList vocabulary{
-    "Nom", "NOM", "nom", "NOM_CLIENT", "nombre", "nom\u00adbre", "client", "Client", "payment", "name_of_payment",
-    "l'", "\u00e9cole", "e\u0301cole", "M.", "Dupont", "fin", "d\u00e9but", "prix", "#\u00a3", "Nous", "restons",
-    "\u00e9t\u00e9", "e\u0301te\u0301", "caf\u00e9", "cafe\u0301", "a", "x", "Cher", "Madame", ",", ".", ":",
-    "\u00c9COLE", "nom_", "_nom", "a\u200db", "(nom)", "l'\u00e9cole"};
+const QStringList vocabulary{"Nom",
+                             "NOM",
+                             "nom",
+                             "NOM_CLIENT",
+                             "nombre",
+                             "nom\u00adbre",
+                             "client",
+                             "Client",
+                             "payment",
+                             "name_of_payment",
+                             "l'",
+                             "\u00e9cole",
+                             "e\u0301cole",
+                             "M.",
+                             "Dupont",
+                             "fin",
+                             "d\u00e9but",
+                             "prix",
+                             "#\u00a3",
+                             "Nous",
+                             "restons",
+                             "\u00e9t\u00e9",
+                             "e\u0301te\u0301",
+                             "caf\u00e9",
+                             "cafe\u0301",
+                             "a",
+                             "x",
+                             "Cher",
+                             "Madame",
+                             ",",
+                             ".",
+                             ":",
+                             "\u00c9COLE",
+                             "nom_",
+                             "_nom",
+                             "a\u200db",
+                             "(nom)",
+                             "l'\u00e9cole"};
 
 class DocumentGenerator
 {
@@ -252,7 +285,8 @@ private:
         int charFlow = flow;
         if (m_random.bounded(5) == 0) {
             charFlow = m_nextFlow++;
-            rtf += "{\\field{\\*\\fldinst MERGEFIELD champ" + QByteArray::number(charFlow) + "}{\\fldrslt " + run + "}}";
+            rtf +=
+                "{\\field{\\*\\fldinst MERGEFIELD champ" + QByteArray::number(charFlow) + "}{\\fldrslt " + run + "}}";
         } else {
             rtf += run;
         }
@@ -273,7 +307,8 @@ private:
     {
         rtf += inCell ? "\\pard\\intbl" : "\\pard";
         if (!inCell && m_random.bounded(4) == 0)
-            rtf += m_random.bounded(2) ? "{\\listtext\\'b7\\tab}\\ls1\\fi-360\\li720" : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi-360";
+            rtf += m_random.bounded(2) ? "{\\listtext\\'b7\\tab}\\ls1\\fi-360\\li720"
+                                       : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi-360";
         rtf += " ";
         for (int n = 1 + int(m_random.bounded(3)); n > 0; --n)
             addRun(flow);
@@ -357,9 +392,14 @@ Pair randomPair(QRandomGenerator &random, DocumentGenerator &generator, const QS
         break;
     }
     switch (random.bounded(4)) {
-    case 0: key = key.toUpper(); break;
-    case 1: key = key.toLower(); break;
-    default: break;
+    case 0:
+        key = key.toUpper();
+        break;
+    case 1:
+        key = key.toLower();
+        break;
+    default:
+        break;
     }
     if (random.bounded(3) == 0)
         key = key.normalized(random.bounded(2) ? QString::NormalizationForm_D : QString::NormalizationForm_C);
@@ -409,59 +449,80 @@ void TestTextReplace::keepsTheDocument_data()
     const QByteArray table = "\\pard Avant client B\\par\\trowd\\cellx2000\\cellx4000"
                              "\\pard\\intbl Nom :\\cell client\\par Cher\\cell\\row\\pard Apr\\'e8s\\par";
     const QString tableText = QStringLiteral("Avant client B\rNom :\rclient\rCher\rApr\u00e8s");
-    QTest::newRow("label and the next cell: nothing moves") << table << "Nom :\r" << "Nom : Dupont" << tableText
-                                                            << QByteArray("Nom :\\cell");
-    QTest::newRow("body into a table: no table deleted") << table << "client B\rNom" << "x" << tableText
-                                                         << QByteArray("\\row");
-    const QByteArray cellFirst = "\\pard Avant client\\par\\trowd\\cellx2000\\pard\\intbl client\\cell\\row\\pard fin\\par";
-    QTest::newRow("body into a cell: no table deleted") << cellFirst << "Avant client\rclient" << "client"
+    QTest::newRow("label and the next cell: nothing moves") << table << "Nom :\r"
+                                                            << "Nom : Dupont" << tableText << QByteArray("Nom :\\cell");
+    QTest::newRow("body into a table: no table deleted") << table << "client B\rNom"
+                                                         << "x" << tableText << QByteArray("\\row");
+    const QByteArray cellFirst =
+        "\\pard Avant client\\par\\trowd\\cellx2000\\pard\\intbl client\\cell\\row\\pard fin\\par";
+    QTest::newRow("body into a cell: no table deleted") << cellFirst << "Avant client\rclient"
+                                                        << "client"
                                                         << "Avant client\rclient\rfin" << QByteArray("client\\cell");
     QTest::newRow("a break in the replacement splits its cell's paragraph")
-        << table << "Cher" << "Jean\rDupont" << QStringLiteral("Avant client B\rNom :\rclient\rJean\rDupont\rApr\u00e8s")
+        << table << "Cher"
+        << "Jean\rDupont" << QStringLiteral("Avant client B\rNom :\rclient\rJean\rDupont\rApr\u00e8s")
         << QByteArray("Jean\\par");
-    QTest::newRow("paragraphs of one cell join") << table << "client\rCher" << "M." 
-                                                 << QStringLiteral("Avant client B\rNom :\rM.\rApr\u00e8s")
-                                                 << QByteArray("M.\\cell");
+    QTest::newRow("paragraphs of one cell join")
+        << table << "client\rCher"
+        << "M." << QStringLiteral("Avant client B\rNom :\rM.\rApr\u00e8s") << QByteArray("M.\\cell");
 
-    const QByteArray field = "\\pard Avant {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt {\\b Jean Dupont}}} fin\\par";
+    const QByteArray field =
+        "\\pard Avant {\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt {\\b Jean Dupont}}} fin\\par";
     QTest::newRow("inside a field result: the field stays")
-        << field << "Dupont" << "Martin" << "Avant Jean Martin fin" << QByteArray("{\\fldrslt \\plain\\b Jean Martin}}");
+        << field << "Dupont"
+        << "Martin"
+        << "Avant Jean Martin fin" << QByteArray("{\\fldrslt\\plain\\b Jean Martin}}");
     QTest::newRow("a whole field result removed: the field stays, empty")
-        << field << "Jean Dupont" << "" << "Avant  fin" << QByteArray("{\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt }}");
-    QTest::newRow("from before a field into its result: nothing") << field << "Avant Jean" << "X"
+        << field << "Jean Dupont"
+        << ""
+        << "Avant  fin" << QByteArray("{\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt }}");
+    QTest::newRow("from before a field into its result: nothing") << field << "Avant Jean"
+                                                                  << "X"
                                                                   << "Avant Jean Dupont fin" << QByteArray("\\fldinst");
 
     const QByteArray bookmark = "\\pard M. {\\*\\bkmkstart nom}Dupont{\\*\\bkmkend nom}, merci\\par";
-    QTest::newRow("a bookmarked word replaced") << bookmark << "Dupont" << "Martin" << "M. Martin, merci"
-                                                << QByteArray("{\\*\\bkmkstart nom}Martin{\\*\\bkmkend nom},");
+    QTest::newRow("a bookmarked word replaced")
+        << bookmark << "Dupont"
+        << "Martin"
+        << "M. Martin, merci" << QByteArray("{\\*\\bkmkstart nom}Martin{\\*\\bkmkend nom},");
     QTest::newRow("a bookmarked word removed: the bookmark stays")
-        << bookmark << "Dupont" << "" << "M. , merci" << QByteArray("{\\*\\bkmkstart nom}{\\*\\bkmkend nom},");
+        << bookmark << "Dupont"
+        << ""
+        << "M. , merci" << QByteArray("{\\*\\bkmkstart nom}{\\*\\bkmkend nom},");
     QTest::newRow("comment anchors inside a word go with it")
-        << QByteArray("\\pard super{\\*\\atrfstart 1}cali{\\*\\atrfend 1}fragile\\par") << "supercalifragile" << "X"
+        << QByteArray("\\pard super{\\*\\atrfstart 1}cali{\\*\\atrfend 1}fragile\\par") << "supercalifragile"
+        << "X"
         << "X" << QByteArray("{\\*\\atrfstart 1}{\\*\\atrfend 1}X");
     QTest::newRow("a footnote inside a word stops the match")
-        << QByteArray("\\pard cli{\\footnote\\pard note}ent\\par") << "client" << "X" << "client"
-        << QByteArray("{\\footnote");
+        << QByteArray("\\pard cli{\\footnote\\pard note}ent\\par") << "client"
+        << "X"
+        << "client" << QByteArray("{\\footnote");
     QTest::newRow("joined paragraphs keep the second one's end")
         << QByteArray("\\pard la fin\\par\\pard d\\'e9but ici{\\*\\bkmkend x}\\par\\pard apr\\'e8s\\par")
         << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la suite ici\rapr\u00e8s")
         << QByteArray("ici{\\*\\bkmkend x}\\par");
     QTest::newRow("the source at a joined paragraph's end goes with the replacement")
         << QByteArray("\\pard la fin{\\*\\bkmkend x}\\par\\pard d\\'e9but\\par") << QStringLiteral("fin\rd\u00e9but")
-        << "suite" << "la suite" << QByteArray("la {\\*\\bkmkend x}suite\\par");
+        << "suite"
+        << "la suite" << QByteArray("la {\\*\\bkmkend x}suite\\par");
     QTest::newRow("no join over a footnote at a paragraph's end")
-        << QByteArray("\\pard la fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par") << QStringLiteral("fin\rd\u00e9but")
-        << "suite" << QStringLiteral("la fin\rd\u00e9but") << QByteArray("{\\footnote");
+        << QByteArray("\\pard la fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par")
+        << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la fin\rd\u00e9but")
+        << QByteArray("{\\footnote");
     QTest::newRow("a field result replaced by a break alone: the field stays")
-        << field << "Jean Dupont" << "\r" << "Avant \r fin" << QByteArray("{\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt }}");
+        << field << "Jean Dupont"
+        << "\r"
+        << "Avant \r fin" << QByteArray("{\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt }}");
     QTest::newRow("a bookmarked word replaced by a break alone: the bookmark stays")
-        << bookmark << "Dupont" << "\r" << "M. \r, merci" << QByteArray("{\\*\\bkmkstart nom}{\\*\\bkmkend nom},");
+        << bookmark << "Dupont"
+        << "\r"
+        << "M. \r, merci" << QByteArray("{\\*\\bkmkstart nom}{\\*\\bkmkend nom},");
     QTest::newRow("no join over a section break")
         << QByteArray("\\pard la fin\\sect\\pard d\\'e9but\\par") << QStringLiteral("fin\rd\u00e9but") << "suite"
         << QStringLiteral("la fin\rd\u00e9but") << QByteArray("\\sect");
-    QTest::newRow("case ignored, the value as written") << QByteArray("\\pard Nous restons\\par")
-                                                        << "NOUS RESTONS" << "Nous demeurons" << "Nous demeurons"
-                                                        << QByteArray("Nous demeurons");
+    QTest::newRow("case ignored, the value as written") << QByteArray("\\pard Nous restons\\par") << "NOUS RESTONS"
+                                                        << "Nous demeurons"
+                                                        << "Nous demeurons" << QByteArray("Nous demeurons");
 }
 
 void TestTextReplace::keepsTheDocument()
@@ -524,8 +585,8 @@ void TestTextReplace::generatedDocuments()
                 QVERIFY2(styleAt(doc, int(i)) == *reference.styles[i],
                          qPrintable(context + QStringLiteral(": format at %1 of ").arg(i) + visible(text)));
         }
-        QVERIFY2(structureOf(doc) == before,
-                 qPrintable(context + QStringLiteral(": ") + describe(structureOf(doc)) + " instead of " + describe(before)));
+        QVERIFY2(structureOf(doc) == before, qPrintable(context + QStringLiteral(": ") + describe(structureOf(doc))
+                                                        + " instead of " + describe(before)));
         QTextDocument reread;
         rtf::loadFormatted(reread, rtf::saveFormatted(doc, false), false);
         QVERIFY2(documentTextCR(reread) == reference.text,

@@ -1,4 +1,5 @@
 #include "ScriptedBoxes.h"
+#include "messages/Messages.h"
 
 #include <QTest>
 
@@ -57,7 +58,7 @@ void TestDialogs::messageAlwaysTrue()
     QFETCH(Gesture, gesture);
     ScriptedBoxes boxes;
     boxes.script = {gesture};
-    QVERIFY(DLG_Message(boxes, QStringLiteral("Pas de fichiers dans la  liste"), MsgKind::Warning));
+    QVERIFY(DLG_Message(boxes, Messages::NoFilesInList, MsgKind::Warning));
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].kind, MsgKind::Warning);
 }
@@ -113,7 +114,8 @@ void TestDialogs::generalBoxDefaultsAndCancel_data()
     const int yesNoCancel = int(MsgButton::Yes) | int(MsgButton::No) | int(MsgButton::Cancel);
     const int yesNo = int(MsgButton::Yes) | int(MsgButton::No);
     const int okCancel = int(MsgButton::OK) | int(MsgButton::Cancel);
-    QTest::newRow("Yes No Cancel, Yes named") << yesNoCancel << int(MsgButton::Yes) << MsgButton::Yes << MsgButton::Cancel;
+    QTest::newRow("Yes No Cancel, Yes named")
+        << yesNoCancel << int(MsgButton::Yes) << MsgButton::Yes << MsgButton::Cancel;
     QTest::newRow("Yes No: Yes by default, Esc is No") << yesNo << 0 << MsgButton::Yes << MsgButton::No;
     QTest::newRow("OK Cancel: OK by default") << okCancel << 0 << MsgButton::OK << MsgButton::Cancel;
     QTest::newRow("OK alone: Esc is OK") << int(MsgButton::OK) << 0 << MsgButton::OK << MsgButton::OK;

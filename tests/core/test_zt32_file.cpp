@@ -1,27 +1,15 @@
+#include "ErrorText.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
-#include "AppError.h"
-#include "ScriptedBoxes.h"
-#include "zt32_DIR.h"
-#include "zt32_FILE.h"
+#include "files/zt32_DIR.h"
+#include "files/zt32_FILE.h"
+#include "messages/Messages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-
-template<typename Action>
-static QString errorOf(Action action)
-{
-    try {
-        action();
-    } catch (const AppError &error) {
-        return error.message();
-    }
-    return {};
-}
 
 class TestFileHelpers : public QObject
 {
@@ -60,24 +48,18 @@ void TestFileHelpers::dirForce()
     QTemporaryDir dir;
     writeBytes(dir.filePath(QStringLiteral("fichier")), "x");
     const QString target = relative.isEmpty() ? dir.path() : dir.filePath(relative);
-    ScriptedBoxes boxes;
-    QCOMPARE(DIR_Force(target, boxes), created);
+    QCOMPARE(DIR_Force(target), created);
     QCOMPARE(QFileInfo(target).isDir(), created);
-    if (created) {
-        QVERIFY(boxes.shown.isEmpty());
-    } else {
-        QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].kind, MsgKind::Plain);
-        QCOMPARE(boxes.shown[0].text, QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n") + target);
-    }
 }
 
 void TestFileHelpers::backupFolder_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("backup");
-    QTest::newRow("without delimiter") << "/data/Modeles" << "/data/Modeles/SAUVE";
-    QTest::newRow("with delimiter") << "/data/Modeles/" << "/data/Modeles/SAUVE";
+    QTest::newRow("without delimiter") << "/data/Modeles"
+                                       << "/data/Modeles/SAUVE";
+    QTest::newRow("with delimiter") << "/data/Modeles/"
+                                    << "/data/Modeles/SAUVE";
 }
 
 void TestFileHelpers::backupFolder()
@@ -104,7 +86,8 @@ void TestFileHelpers::copyMask_data()
     const QStringList rtf{".cache.rtf", "B.RTF", "a.rtf"};
     QTest::newRow("rtf, hidden included, subfolder skipped") << "*.rtf" << false << rtf;
     QTest::newRow("same with trailing delimiters") << "*.rtf" << true << rtf;
-    QTest::newRow("several patterns") << "*.rtf;*.txt" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
+    QTest::newRow("several patterns") << "*.rtf;*.txt" << false
+                                      << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
     QTest::newRow("empty mask: every file") << "" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf", "notes.txt"};
     QTest::newRow("nothing matches") << "*.doc" << false << QStringList{};
 }
@@ -123,7 +106,8 @@ void TestFileHelpers::copyMask()
     const CopyResult result = FILE_CopyMask(mask, source + suffix, target + suffix);
     QCOMPARE(result.copied, copied.size());
     QVERIFY(result.failed.isEmpty());
-    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), copied);
+    QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+             copied);
     for (const QString &name : copied)
         QCOMPARE(readBytes(target + QLatin1Char('/') + name), readBytes(source + QLatin1Char('/') + name));
 }
@@ -143,7 +127,8 @@ void TestFileHelpers::copyIntoMissingTarget()
 void TestFileHelpers::copyFromMissingSource()
 {
     QTemporaryDir dir;
-    const CopyResult result = FILE_CopyMask(QStringLiteral("*.rtf"), dir.filePath(QStringLiteral("absent")), dir.path());
+    const CopyResult result =
+        FILE_CopyMask(QStringLiteral("*.rtf"), dir.filePath(QStringLiteral("absent")), dir.path());
     QCOMPARE(result.copied, 0);
     QVERIFY(result.failed.isEmpty());
 }
@@ -206,16 +191,17 @@ void TestFileHelpers::failedWriteLeavesFileIntact()
     const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
     const QByteArray former("{\\rtf1 former}");
     writeBytes(path, former);
+    const QString target = cause == 0 ? path : cause == 1 ? path + QStringLiteral("/autre.rtf") : QString();
     QString message;
     if (cause == 0) {
         const FileSizeLimit limit(16);
-        message = errorOf([&] { writeFileAtomically(path, QByteArray(4096, 'x')); });
+        message = errorTextOf([&] { writeFileAtomically(target, QByteArray(4096, 'x')); });
     } else {
-        const QString target = cause == 1 ? path + QStringLiteral("/autre.rtf") : QString();
-        message = errorOf([&] { writeFileAtomically(target, "x"); });
+        message = errorTextOf([&] { writeFileAtomically(target, "x"); });
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Impossible d'enregistrer le fichier \"")), qPrintable(message));
-    QVERIFY(message.size() > 40);
+    // The file named, then the cause.
+    const QString named = Messages::fileNotSaved(QDir::toNativeSeparators(target), QString());
+    QVERIFY2(message.startsWith(named) && message.size() > named.size(), qPrintable(message));
     QCOMPARE(readBytes(path), former);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lettre.rtf"});
 }
@@ -224,8 +210,8 @@ void TestFileHelpers::readFailure()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent.rtf"));
-    const QString message = errorOf([&] { readWholeFile(path); });
-    QVERIFY2(message.startsWith(QStringLiteral("Impossible de lire le fichier \"%1\". ").arg(path)), qPrintable(message));
+    const QString message = errorTextOf([&] { readWholeFile(path); });
+    QVERIFY2(message.startsWith(Messages::fileNotRead(path, QString())), qPrintable(message));
 }
 
 void TestFileHelpers::recycle()
@@ -236,16 +222,14 @@ void TestFileHelpers::recycle()
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("donnees")).toUtf8());
     const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
     writeBytes(path, "x");
-    ScriptedBoxes boxes;
-    QVERIFY(FILE_Recycle(path, boxes));
+    QString cause;
+    QVERIFY(FILE_Recycle(path, &cause));
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("donnees/Trash/files/lettre.rtf"))));
-    QVERIFY(boxes.shown.isEmpty());
+    QVERIFY(cause.isEmpty());
 
-    QVERIFY(!FILE_Recycle(path, boxes));
-    QCOMPARE(boxes.shown.size(), 1);
-    QCOMPARE(boxes.shown[0].kind, MsgKind::Error);
-    QVERIFY(boxes.shown[0].text.contains(path));
+    QVERIFY(!FILE_Recycle(path, &cause));
+    QVERIFY(!cause.isEmpty());
     qputenv("XDG_DATA_HOME", formerDataHome);
 }
 

@@ -1,6 +1,7 @@
 #include "TestFiles.h"
-#include "AppError.h"
-#include "zt32_ini.h"
+#include "errors/AppError.h"
+#include "messages/Messages.h"
+#include "settings/zt32_ini.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,7 +167,8 @@ void TestIni::namesWithoutCaseAndBlanks()
 {
     const QString path = m_dir->filePath(QStringLiteral("autre.ini"));
     writeBytes(path, "  [ Options ]  \n  Masque  =  *.txt  \n");
-    QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), QString(), path), QStringLiteral("*.txt"));
+    QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), QString(), path),
+             QStringLiteral("*.txt"));
     INI_WriteString(QStringLiteral("options"), QStringLiteral("masque"), QStringLiteral("*.rtf"), path);
     QCOMPARE(readBytes(path), QByteArray("  [ Options ]  \r\nmasque=*.rtf\r\n"));
     QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("absent"), QStringLiteral("d"), path),
@@ -192,13 +194,14 @@ void TestIni::encodings_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("UTF-8 without mark") << QByteArray("[O]\r\nk=\xC3\xA9t\xC3\xA9\r\n") << QStringLiteral("\u00e9t\u00e9")
+    QTest::newRow("UTF-8 without mark") << QByteArray("[O]\r\nk=\xC3\xA9t\xC3\xA9\r\n")
+                                        << QStringLiteral("\u00e9t\u00e9")
                                         << QByteArray("[O]\r\nk=\xC3\xA9t\xC3\xA9\r\nn=1\r\n");
     QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF[O]\r\nk=\xC3\xA9\r\n") << QStringLiteral("\u00e9")
                                      << QByteArray("\xEF\xBB\xBF[O]\r\nk=\xC3\xA9\r\nn=1\r\n");
-    QTest::newRow("Windows-1252 read, UTF-8 written") << QByteArray("[O]\r\nk=\xE9t\xE9\r\n")
-                                                      << QStringLiteral("\u00e9t\u00e9")
-                                                      << QByteArray("[O]\r\nk=\xC3\xA9t\xC3\xA9\r\nn=1\r\n");
+    QTest::newRow("Windows-1252 read, UTF-8 written")
+        << QByteArray("[O]\r\nk=\xE9t\xE9\r\n") << QStringLiteral("\u00e9t\u00e9")
+        << QByteArray("[O]\r\nk=\xC3\xA9t\xC3\xA9\r\nn=1\r\n");
 }
 
 void TestIni::encodings()
@@ -223,8 +226,9 @@ void TestIni::writeFailure()
     } catch (const AppError &error) {
         message = error.message();
     }
-    QCOMPARE(message, QStringLiteral("Impossible d'\u00e9crire dans %1").arg(INI_FileName()));
-    QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), QStringLiteral("d")), QStringLiteral("d"));
+    QCOMPARE(message, Messages::cannotWriteTo(INI_FileName()));
+    QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), QStringLiteral("d")),
+             QStringLiteral("d"));
 }
 
 void TestIni::explode_data()
@@ -232,13 +236,20 @@ void TestIni::explode_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QStringList>("pieces");
-    QTest::newRow("empty piece kept") << "a::b" << ":" << QStringList{"a", "", "b"};
-    QTest::newRow("no empty last piece") << "a:" << ":" << QStringList{"a"};
-    QTest::newRow("empty text") << "" << ":" << QStringList{};
-    QTest::newRow("leading separator") << ":a" << ":" << QStringList{"", "a"};
-    QTest::newRow("position") << "10:20:800:600" << ":" << QStringList{"10", "20", "800", "600"};
-    QTest::newRow("longer separator") << "a<>b<>" << "<>" << QStringList{"a", "b"};
-    QTest::newRow("separator alone") << ":" << ":" << QStringList{""};
+    QTest::newRow("empty piece kept") << "a::b"
+                                      << ":" << QStringList{"a", "", "b"};
+    QTest::newRow("no empty last piece") << "a:"
+                                         << ":" << QStringList{"a"};
+    QTest::newRow("empty text") << ""
+                                << ":" << QStringList{};
+    QTest::newRow("leading separator") << ":a"
+                                       << ":" << QStringList{"", "a"};
+    QTest::newRow("position") << "10:20:800:600"
+                              << ":" << QStringList{"10", "20", "800", "600"};
+    QTest::newRow("longer separator") << "a<>b<>"
+                                      << "<>" << QStringList{"a", "b"};
+    QTest::newRow("separator alone") << ":"
+                                     << ":" << QStringList{""};
 }
 
 void TestIni::explode()
@@ -259,7 +270,8 @@ void TestIni::position_data()
     const QList<QRect> one{primary};
     QTest::newRow("inside") << "10:20:800:600" << one << QRect(10, 20, 800, 600);
     QTest::newRow("left beyond the work area") << "1200:20:400:300" << one << QRect(700, 20, 400, 300);
-    QTest::newRow("left at the work area's edge brought back in") << "1000:20:400:300" << one << QRect(600, 20, 400, 300);
+    QTest::newRow("left at the work area's edge brought back in")
+        << "1000:20:400:300" << one << QRect(600, 20, 400, 300);
     QTest::newRow("negative top") << "10:-40:400:300" << one << QRect(10, 0, 400, 300);
     QTest::newRow("oversized width and height") << "10:20:1500:900" << one << QRect(10, 20, 1000, 700);
     QTest::newRow("negative left kept") << "-50:20:400:300" << one << QRect(-50, 20, 400, 300);
@@ -268,8 +280,8 @@ void TestIni::position_data()
     QTest::newRow("top below the work area brought back in") << "10:900:400:300" << one << QRect(10, 400, 400, 300);
     QTest::newRow("pieces after the fourth ignored") << "1:2:3:4:x" << one << QRect(1, 2, 3, 4);
     QTest::newRow("hexadecimal piece") << "$10:0:400:300" << one << QRect(16, 0, 400, 300);
-    QTest::newRow("work area under a top panel") << "10:5:400:300" << QList<QRect>{QRect(0, 30, 1000, 670)}
-                                                 << QRect(10, 30, 400, 300);
+    QTest::newRow("work area under a top panel")
+        << "10:5:400:300" << QList<QRect>{QRect(0, 30, 1000, 670)} << QRect(10, 30, 400, 300);
 
     const QList<QRect> rightScreen{primary, QRect(1000, 0, 1280, 1024)};
     QTest::newRow("second screen keeps the window") << "1100:50:1200:900" << rightScreen << QRect(1100, 50, 1200, 900);
@@ -293,10 +305,13 @@ void TestIni::positionErrors_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty piece") << "10::800:600" << "'''' n'est pas une valeur enti\u00e8re valide";
-    QTest::newRow("a word") << "10:20:large:600" << "''large'' n'est pas une valeur enti\u00e8re valide";
-    QTest::newRow("fewer than four pieces")
-        << "10:20:800" << "''10:20:800'' n'est pas une position de fen\u00eatre valide (quatre entiers s\u00e9par\u00e9s par \":\" attendus)";
+    QTest::newRow("empty piece") << "10::800:600"
+                                 << "'''' n'est pas une valeur enti\u00e8re valide";
+    QTest::newRow("a word") << "10:20:large:600"
+                            << "''large'' n'est pas une valeur enti\u00e8re valide";
+    QTest::newRow("fewer than four pieces") << "10:20:800"
+                                            << "''10:20:800'' n'est pas une position de fen\u00eatre valide (quatre "
+                                               "entiers s\u00e9par\u00e9s par \":\" attendus)";
 }
 
 void TestIni::positionErrors()

@@ -1,5 +1,4 @@
-#include "ScriptedBoxes.h"
-#include "zt32_STR.h"
+#include "replace/zt32_STR.h"
 
 #include <QTest>
 
@@ -9,7 +8,6 @@ class TestStr : public QObject
 private slots:
     void generiqued_data();
     void generiqued();
-    void syntaxErrorBox();
     void betweenWithoutInclude();
 };
 
@@ -19,21 +17,51 @@ void TestStr::generiqued_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("result");
     QTest::addColumn<bool>("syntaxError");
-    QTest::newRow("middle found") << "le chat noir dort" << "le [*] noir" << "le chat noir" << false;
-    QTest::newRow("no tag: unchanged") << "whatever" << "abc" << "abc" << false;
-    QTest::newRow("words inside the tag ignored") << "abc" << "a[*xyz]c" << "abc" << false;
-    QTest::newRow("missing ]") << "abc" << "a[*b" << "a[*b" << true;
-    QTest::newRow("empty prefix") << "abc" << "[*]c" << "" << false;
-    QTest::newRow("empty suffix") << "abc" << "a[*]" << "" << false;
-    QTest::newRow("suffix right after prefix") << "ab" << "a[*]b" << "" << false;
-    QTest::newRow("only the first prefix is tried") << "xy x2y" << "x[*]y" << "" << false;
-    QTest::newRow("first occurrence") << "x1y x2y" << "x[*]y" << "x1y" << false;
-    QTest::newRow("suffix only inside the prefix") << "ab" << "ab[*]b" << "" << false;
-    QTest::newRow("second tag is literal") << "a1b2c" << "a[*]b[*]c" << "" << false;
-    QTest::newRow("prefix case differs") << "ab" << "A[*]b" << "" << false;
-    QTest::newRow("middle spans one line break") << "a\r\nb" << "a[*]b" << "a\r\nb" << false;
-    QTest::newRow("middle spans an empty line") << "a\r\n\r\nb" << "a[*]b" << "" << false;
-    QTest::newRow("empty text") << "" << "a[*]b" << "" << false;
+    QTest::newRow("middle found") << "le chat noir dort"
+                                  << "le [*] noir"
+                                  << "le chat noir" << false;
+    QTest::newRow("no tag: unchanged") << "whatever"
+                                       << "abc"
+                                       << "abc" << false;
+    QTest::newRow("words inside the tag ignored") << "abc"
+                                                  << "a[*xyz]c"
+                                                  << "abc" << false;
+    QTest::newRow("missing ]") << "abc"
+                               << "a[*b"
+                               << "a[*b" << true;
+    QTest::newRow("empty prefix") << "abc"
+                                  << "[*]c"
+                                  << "" << false;
+    QTest::newRow("empty suffix") << "abc"
+                                  << "a[*]"
+                                  << "" << false;
+    QTest::newRow("suffix right after prefix") << "ab"
+                                               << "a[*]b"
+                                               << "" << false;
+    QTest::newRow("only the first prefix is tried") << "xy x2y"
+                                                    << "x[*]y"
+                                                    << "" << false;
+    QTest::newRow("first occurrence") << "x1y x2y"
+                                      << "x[*]y"
+                                      << "x1y" << false;
+    QTest::newRow("suffix only inside the prefix") << "ab"
+                                                   << "ab[*]b"
+                                                   << "" << false;
+    QTest::newRow("second tag is literal") << "a1b2c"
+                                           << "a[*]b[*]c"
+                                           << "" << false;
+    QTest::newRow("prefix case differs") << "ab"
+                                         << "A[*]b"
+                                         << "" << false;
+    QTest::newRow("middle spans one line break") << "a\r\nb"
+                                                 << "a[*]b"
+                                                 << "a\r\nb" << false;
+    QTest::newRow("middle spans an empty line") << "a\r\n\r\nb"
+                                                << "a[*]b"
+                                                << "" << false;
+    QTest::newRow("empty text") << ""
+                                << "a[*]b"
+                                << "" << false;
 }
 
 void TestStr::generiqued()
@@ -42,21 +70,9 @@ void TestStr::generiqued()
     QFETCH(QString, pattern);
     QFETCH(QString, result);
     QFETCH(bool, syntaxError);
-    ScriptedBoxes boxes;
-    QCOMPARE(STR_GetGeneriqued(text, pattern, boxes), result);
-    QCOMPARE(boxes.shown.size(), syntaxError ? 1 : 0);
-}
-
-void TestStr::syntaxErrorBox()
-{
-    ScriptedBoxes boxes;
-    STR_GetGeneriqued(QStringLiteral("abc"), QStringLiteral("a[*b"), boxes);
-    QCOMPARE(boxes.shown.size(), 1);
-    const MessageBoxRequest &box = boxes.shown[0];
-    QCOMPARE(box.kind, MsgKind::Plain);
-    QCOMPARE(box.buttons, MsgButtons(MsgButton::OK));
-    QCOMPARE(box.text, QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de recherche "
-                                      "\"xxx [*] yyy\r\n\r\na[*b\r\n\r\nBalise de fermeture ] non trouv\u00e9e !"));
+    bool unclosedTag = !syntaxError;
+    QCOMPARE(STR_GetGeneriqued(text, pattern, &unclosedTag), result);
+    QCOMPARE(unclosedTag, syntaxError);
 }
 
 void TestStr::betweenWithoutInclude()

@@ -1,7 +1,8 @@
 // The command line: options from the table, one folder or file, and what a path opens.
-#include "AppError.h"
-#include "CommandLine.h"
+#include "ErrorText.h"
 #include "TestFiles.h"
+#include "messages/Messages.h"
+#include "settings/CommandLine.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,12 +23,7 @@ const QList<CommandLineOption> &withValuedOption()
 
 QString errorOf(const QStringList &arguments)
 {
-    try {
-        parseCommandLine(arguments, withValuedOption());
-    } catch (const AppError &error) {
-        return error.message();
-    }
-    return {};
+    return errorTextOf([&] { parseCommandLine(arguments, withValuedOption()); });
 }
 
 } // namespace
@@ -56,7 +52,8 @@ void TestCommandLine::parses_data()
     QTest::newRow("--version and a file") << QStringList{"--version", "a.rtf"} << QStringList{"version="} << "a.rtf";
     QTest::newRow("-v") << QStringList{"-v"} << QStringList{"version="} << QString();
     QTest::newRow("value after =") << QStringList{"--run=liste.txt", "d"} << QStringList{"run=liste.txt"} << "d";
-    QTest::newRow("value as the next argument") << QStringList{"--run", "-x.txt"} << QStringList{"run=-x.txt"} << QString();
+    QTest::newRow("value as the next argument")
+        << QStringList{"--run", "-x.txt"} << QStringList{"run=-x.txt"} << QString();
     QTest::newRow("-- ends the options") << QStringList{"--", "--help"} << QStringList{} << "--help";
     QTest::newRow("a lone dash is a path") << QStringList{"-"} << QStringList{} << "-";
 }
@@ -78,13 +75,12 @@ void TestCommandLine::refuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option") << QStringList{"--nimporte"} << "Option inconnue : --nimporte";
-    QTest::newRow("unknown letter") << QStringList{"-x"} << "Option inconnue : -x";
-    QTest::newRow("letters joined") << QStringList{"-hv"} << "Option inconnue : -hv";
-    QTest::newRow("switch given a value") << QStringList{"--help=oui"} << "L'option --help ne prend pas de valeur";
-    QTest::newRow("value missing") << QStringList{"--run"} << "L'option --run attend une valeur : <liste>";
-    QTest::newRow("two paths") << QStringList{"a", "b"}
-                               << "Un seul dossier ou fichier peut \u00eatre ouvert : \"b\" est de trop";
+    QTest::newRow("unknown option") << QStringList{"--nimporte"} << Messages::unknownOption("--nimporte");
+    QTest::newRow("unknown letter") << QStringList{"-x"} << Messages::unknownOption("-x");
+    QTest::newRow("letters joined") << QStringList{"-hv"} << Messages::unknownOption("-hv");
+    QTest::newRow("switch given a value") << QStringList{"--help=oui"} << Messages::optionTakesNoValue("--help");
+    QTest::newRow("value missing") << QStringList{"--run"} << Messages::optionNeedsValue("--run", "<liste>");
+    QTest::newRow("two paths") << QStringList{"a", "b"} << Messages::onePathOnly("b");
 }
 
 void TestCommandLine::refuses()
@@ -119,13 +115,8 @@ void TestCommandLine::startTargets()
     QCOMPARE(target.folder, folder);
     QCOMPARE(target.fileName, QStringLiteral("Lettre.RTF"));
 
-    QString message;
-    try {
-        startTargetFor(folder + QStringLiteral("/absente.rtf"));
-    } catch (const AppError &error) {
-        message = error.message();
-    }
-    QCOMPARE(message, QStringLiteral("\"%1/absente.rtf\" n'est ni un dossier ni un fichier existant").arg(folder));
+    QCOMPARE(errorTextOf([&] { startTargetFor(folder + QStringLiteral("/absente.rtf")); }),
+             Messages::noFolderNorFile(folder + QStringLiteral("/absente.rtf")));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,9 +1,9 @@
 // Where settings, lists, templates and documents live: portable beside the
 // executable, or installed with the user's configuration and documents folders.
-#include "AppError.h"
-#include "DataLocations.h"
 #include "TestFiles.h"
-#include "zt32_ini.h"
+#include "errors/AppError.h"
+#include "settings/DataLocations.h"
+#include "settings/zt32_ini.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +66,8 @@ void TestDataLocations::modeAndPaths_data()
     QTest::newRow("build folder: beside the executable") << "build" << false;
     QTest::newRow("read-only folder copied by hand: user's folders") << "copied-read-only" << true;
     QTest::newRow("installed tree, writable for its owner: user's folders") << "installed" << true;
-    QTest::newRow("installed tree holding a settings file: beside the executable") << "installed-with-settings" << false;
+    QTest::newRow("installed tree holding a settings file: beside the executable")
+        << "installed-with-settings" << false;
 }
 
 void TestDataLocations::modeAndPaths()
@@ -95,11 +96,13 @@ void TestDataLocations::modeAndPaths()
     QCOMPARE(storageMode() == StorageMode::Installed, installed);
     QCOMPARE(settingsFolder(), installed ? configFolder : programFolder);
     QCOMPARE(INI_FileName(), (installed ? configFolder : programFolder) + QStringLiteral("tolvan_RTF.INI"));
-    QCOMPARE(listFilePath(u"REMPLACE_CODE.TXT"), (installed ? configFolder : programFolder) + QStringLiteral("REMPLACE_CODE.TXT"));
+    QCOMPARE(listFilePath(u"REMPLACE_CODE.TXT"),
+             (installed ? configFolder : programFolder) + QStringLiteral("REMPLACE_CODE.TXT"));
     if (!installed)
         QCOMPARE(defaultTemplateFolder(), programFolder);
     if (layout == QLatin1String("installed"))
-        QCOMPARE(programDocumentPath(QStringLiteral("README.md")), path(QStringLiteral("root/usr/share/tolvan_RTF/README.md")));
+        QCOMPARE(programDocumentPath(QStringLiteral("README.md")),
+                 path(QStringLiteral("root/usr/share/tolvan_RTF/README.md")));
     if (layout == QLatin1String("build"))
         QCOMPARE(programDocumentPath(QStringLiteral("README.md")), programFolder + QStringLiteral("README.md"));
 }

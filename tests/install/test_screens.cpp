@@ -1,8 +1,8 @@
 // The window on a desktop of two screens (offscreen, from data/two_screens.json):
 // it comes back on the screen it was closed on, and never off screen.
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "settings/zt32_ini.h"
+#include "window/Unit1.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,11 +30,15 @@ void TestScreens::comesBackOnItsScreen_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QRect>("expected");
-    QTest::newRow("on the right screen") << "900:50:1000:700" << "droite" << QRect(900, 50, 1000, 700);
-    QTest::newRow("as large as the right screen allows") << "900:50:1000:1500" << "droite" << QRect(900, 50, 1000, 1024);
-    QTest::newRow("on the left screen") << "10:20:700:500" << "gauche" << QRect(10, 20, 700, 500);
+    QTest::newRow("on the right screen") << "900:50:1000:700"
+                                         << "droite" << QRect(900, 50, 1000, 700);
+    QTest::newRow("as large as the right screen allows") << "900:50:1000:1500"
+                                                         << "droite" << QRect(900, 50, 1000, 1024);
+    QTest::newRow("on the left screen") << "10:20:700:500"
+                                        << "gauche" << QRect(10, 20, 700, 500);
     QTest::newRow("beyond both screens, back on the primary")
-        << "2500:2000:700:500" << "droite" << QRect(800 + 1280 - 700, 1024 - 500, 700, 500);
+        << "2500:2000:700:500"
+        << "droite" << QRect(800 + 1280 - 700, 1024 - 500, 700, 500);
 }
 
 void TestScreens::comesBackOnItsScreen()

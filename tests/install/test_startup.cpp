@@ -1,13 +1,13 @@
 // Start-up of the program: a folder or file given on the command line, the title
 // that shows the open file, and Qt's own texts in French.
-#include "CommandLine.h"
 #include "Startup.h"
-#include "TJvDirectoryEdit.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "settings/CommandLine.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TJvDirectoryEdit.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,17 +61,26 @@ private slots:
 
 void TestStartup::opensThePathGiven_data()
 {
-    QTest::addColumn<QString>("given");          // relative to the temporary folder
-    QTest::addColumn<QString>("listedFolder");   // relative to the temporary folder
-    QTest::addColumn<QString>("shownFile");      // loaded into both views
-    QTest::addColumn<QString>("box");            // text of the one box shown, or empty
-    QTest::newRow("a file: its folder, that file") << "autres/b.rtf" << "autres" << "b.rtf" << QString();
-    QTest::newRow("a folder: its first file") << "autres" << "autres" << "a.rtf" << QString();
+    QTest::addColumn<QString>("given");        // relative to the temporary folder
+    QTest::addColumn<QString>("listedFolder"); // relative to the temporary folder
+    QTest::addColumn<QString>("shownFile");    // loaded into both views
+    QTest::addColumn<QString>("box");          // text of the one box shown, or empty
+    QTest::newRow("a file: its folder, that file") << "autres/b.rtf"
+                                                   << "autres"
+                                                   << "b.rtf" << QString();
+    QTest::newRow("a folder: its first file") << "autres"
+                                              << "autres"
+                                              << "a.rtf" << QString();
     QTest::newRow("a file the mask leaves out: the first file and a word")
-        << "autres/notes.txt" << "autres" << "a.rtf"
+        << "autres/notes.txt"
+        << "autres"
+        << "a.rtf"
         << "Le fichier \"notes.txt\" n'est pas dans la liste : le filtre de fichiers \"*.rtf\" ne le retient pas.";
     QTest::newRow("a path leading nowhere: the stored folder and a word")
-        << "absent.rtf" << "modeles" << "stored.rtf" << "\"%1/absent.rtf\" n'est ni un dossier ni un fichier existant.";
+        << "absent.rtf"
+        << "modeles"
+        << "stored.rtf"
+        << "\"%1/absent.rtf\" n'est ni un dossier ni un fichier existant.";
 }
 
 void TestStartup::opensThePathGiven()
@@ -122,8 +131,12 @@ void TestStartup::qtTextsInFrench()
     // The folder browser.
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Voir dans :"));
     // The edit menu of a text box or grid cell, and of the two views.
-    const QStringList french{QStringLiteral("&Annuler"), QStringLiteral("&R\u00e9tablir"), QStringLiteral("Co&uper"),
-                             QStringLiteral("Cop&ier"), QStringLiteral("Co&ller"), QStringLiteral("Supprimer"),
+    const QStringList french{QStringLiteral("&Annuler"),
+                             QStringLiteral("&R\u00e9tablir"),
+                             QStringLiteral("Co&uper"),
+                             QStringLiteral("Cop&ier"),
+                             QStringLiteral("Co&ller"),
+                             QStringLiteral("Supprimer"),
                              QStringLiteral("Tout s\u00e9lectionner")};
     QLineEdit box;
     QCOMPARE(actionTexts(box.createStandardContextMenu()), french);

@@ -1,15 +1,15 @@
 #include "TestSupport.h"
 
-#include "TJvFileListBox.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TJvFileListBox.h"
+#include "window/Unit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QFile>
 #include <QTest>
 
 std::optional<QFont> ScriptedPlatform::chooseFont(QWidget *, const QFont &, int maxPointSize)

@@ -1,6 +1,6 @@
 #pragma once
-#include "PlatformServices.h"
 #include "ScriptedBoxes.h"
+#include "platform/PlatformServices.h"
 
 #include <QList>
 #include <QObject>
@@ -21,8 +21,8 @@ public:
     bool openWithDesktop(const QString &target) override;
     void terminate() override { terminated = true; }
 
-    std::optional<QFont> nextFont;     // nothing: the dialog is cancelled
-    QString nextFolder;                 // empty: the browser is cancelled
+    std::optional<QFont> nextFont; // nothing: the dialog is cancelled
+    QString nextFolder;            // empty: the browser is cancelled
     int fontDialogs = 0;
     int lastMaxPointSize = 0;
     QStringList opened;
@@ -37,8 +37,8 @@ public:
     WindowFixture();
     ~WindowFixture();
 
-    QString programFolder() const;      // with a trailing "/"
-    QString templateFolder() const;     // without a trailing "/"
+    QString programFolder() const;  // with a trailing "/"
+    QString templateFolder() const; // without a trailing "/"
     // Writes a file into the template folder and returns its path.
     QString writeTemplate(const QString &name, const QByteArray &bytes) const;
     QByteArray readTemplate(const QString &name) const;
@@ -72,9 +72,9 @@ public:
     {
         QString title;
         QString text;
-        QStringList captions;  // in display order
+        QStringList captions; // in display order
         QString defaultCaption;
-        int icon = 0;          // QMessageBox::Icon
+        int icon = 0; // QMessageBox::Icon
     };
 
     explicit RealBoxDriver(QList<Gesture> gestures = {});

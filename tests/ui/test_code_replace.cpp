@@ -1,49 +1,24 @@
 // Replacement in the RTF code: the open-file command with its boxes, the all-files
 // run with its question, backup, gauge, stop key, count and failures.
-#include "ReplacementList.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-const QString identical = QStringLiteral("Les 2 chaines sont identiques");
-const QString seeRtf = QStringLiteral("Voir le RTF ?");
-
-QString notFound(const QString &search)
-{
-    return QStringLiteral("Occurence non trouv\u00e9e :\r\n\r\n") + search;
-}
-
-QString replacedInfo(const QString &search, const QString &replacement)
-{
-    return QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\n") + search + QStringLiteral("\r\n\r\nPar\r\n\r\n")
-           + replacement;
-}
-
-QString startQuestion(int files)
-{
-    return QStringLiteral("Attention vous allez traiter %1 Fichier(s)\r\n\r\n"
-                          "Voulez vous faire une sauvegarde avant de continuer ?")
-        .arg(files);
-}
-
-QString finalCount(int count)
-{
-    return QString::number(count) + QStringLiteral(" fichier(s) trait\u00e9(s)");
-}
-
 void pressEscape(QWidget *target)
 {
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -88,41 +63,53 @@ void CodeReplaceTest::openFile_data()
     const QList<MsgAnswer> yes;
     QTest::newRow("found, then not found")
         << QByteArray("Cher client,") << QStringList{"client=patient", "absent=x"} << yes
-        << QStringList{replacedInfo("client", "patient"), seeRtf, notFound("absent")} << QByteArray("Cher patient,")
-        << 0;
+        << QStringList{Messages::occurrenceReplaced("client", "patient"), Messages::SeeRtfQuestion,
+                       Messages::occurrenceNotFound("absent")}
+        << QByteArray("Cher patient,") << 0;
     QTest::newRow("cancel keeps the tab")
         << QByteArray("Cher client,") << QStringList{"client=patient"}
         << QList<MsgAnswer>{MsgAnswer::OK, MsgAnswer::Cancel}
-        << QStringList{replacedInfo("client", "patient"), seeRtf} << QByteArray("Cher patient,") << 1;
+        << QStringList{Messages::occurrenceReplaced("client", "patient"), Messages::SeeRtfQuestion}
+        << QByteArray("Cher patient,") << 1;
     QTest::newRow("identical second of three")
         << QByteArray("un deux trois") << QStringList{"un=1", "deux=deux", "trois=3"} << yes
-        << QStringList{replacedInfo("un", "1"), seeRtf, identical} << QByteArray("1 deux trois") << 0;
-    QTest::newRow("empty key and value") << QByteArray("un") << QStringList{"="} << yes << QStringList{identical}
-                                         << QByteArray("un") << 1;
+        << QStringList{Messages::occurrenceReplaced("un", "1"), Messages::SeeRtfQuestion, Messages::IdenticalStrings}
+        << QByteArray("1 deux trois") << 0;
+    QTest::newRow("empty key and value") << QByteArray("un") << QStringList{"="} << yes
+                                         << QStringList{Messages::IdenticalStrings} << QByteArray("un") << 1;
     QTest::newRow("identical before resolution")
-        << QByteArray("le chat noir") << QStringList{"le [*] noir=le [*] noir"} << yes << QStringList{identical}
-        << QByteArray("le chat noir") << 1;
-    QTest::newRow("every occurrence, one box") << QByteArray("x x x") << QStringList{"x=y"} << yes
-                                               << QStringList{replacedInfo("x", "y"), seeRtf} << QByteArray("y y y")
-                                               << 0;
+        << QByteArray("le chat noir") << QStringList{"le [*] noir=le [*] noir"} << yes
+        << QStringList{Messages::IdenticalStrings} << QByteArray("le chat noir") << 1;
+    QTest::newRow("every occurrence, one box")
+        << QByteArray("x x x") << QStringList{"x=y"} << yes
+        << QStringList{Messages::occurrenceReplaced("x", "y"), Messages::SeeRtfQuestion} << QByteArray("y y y") << 0;
     QTest::newRow("exact case") << QByteArray("Client client") << QStringList{"client=patient"} << yes
-                                << QStringList{replacedInfo("client", "patient"), seeRtf}
+                                << QStringList{Messages::occurrenceReplaced("client", "patient"),
+                                               Messages::SeeRtfQuestion}
                                 << QByteArray("Client patient") << 0;
     QTest::newRow("key across a line break")
-        << QByteArray("fin\r\nd\xe9" "but") << QStringList{QString::fromUtf8("fin|début=fin début")} << yes
-        << QStringList{replacedInfo(QString::fromUtf8("fin\r\ndébut"), QString::fromUtf8("fin début")), seeRtf}
-        << QByteArray("fin d\xe9" "but") << 0;
+        << QByteArray("fin\r\nd\xe9"
+                      "but")
+        << QStringList{QString::fromUtf8("fin|début=fin début")} << yes
+        << QStringList{Messages::occurrenceReplaced(QString::fromUtf8("fin\r\ndébut"), QString::fromUtf8("fin début")),
+                       Messages::SeeRtfQuestion}
+        << QByteArray("fin d\xe9"
+                      "but")
+        << 0;
     QTest::newRow("bar alone is every line break")
-        << QByteArray("a\nb\nc") << QStringList{"|=;"} << yes << QStringList{replacedInfo("\r\n", ";"), seeRtf}
-        << QByteArray("a;b;c") << 0;
+        << QByteArray("a\nb\nc") << QStringList{"|=;"} << yes
+        << QStringList{Messages::occurrenceReplaced("\r\n", ";"), Messages::SeeRtfQuestion} << QByteArray("a;b;c") << 0;
     QTest::newRow("wildcard resolved") << QByteArray("le chat noir dort") << QStringList{"le [*] noir=le chien noir"}
-                                       << yes << QStringList{replacedInfo("le chat noir", "le chien noir"), seeRtf}
+                                       << yes
+                                       << QStringList{Messages::occurrenceReplaced("le chat noir", "le chien noir"),
+                                                      Messages::SeeRtfQuestion}
                                        << QByteArray("le chien noir dort") << 0;
     QTest::newRow("wildcard unresolved") << QByteArray("le chat") << QStringList{"x[*]y=z"} << yes
-                                         << QStringList{notFound(QString())} << QByteArray("le chat") << 1;
+                                         << QStringList{Messages::occurrenceNotFound(QString())}
+                                         << QByteArray("le chat") << 1;
     QTest::newRow("replacement never resolved")
-        << QByteArray("abc") << QStringList{"b=[*]"} << yes << QStringList{replacedInfo("b", "[*]"), seeRtf}
-        << QByteArray("a[*]c") << 0;
+        << QByteArray("abc") << QStringList{"b=[*]"} << yes
+        << QStringList{Messages::occurrenceReplaced("b", "[*]"), Messages::SeeRtfQuestion} << QByteArray("a[*]c") << 0;
 }
 
 void CodeReplaceTest::openFile()
@@ -191,8 +178,8 @@ void CodeReplaceTest::allFiles_data()
     QTest::newRow("wildcard resolved in each file")
         << QList<QByteArray>{"le chat noir", "le chien noir"} << QStringList{"le [*] noir=X"}
         << QList<QByteArray>{"X", "X"} << 2 << 1;
-    QTest::newRow("no identical-strings stop") << QList<QByteArray>{"a", "b"} << QStringList{"a=a", "b=c"}
-                                               << QList<QByteArray>{"a", "c"} << 2 << 1;
+    QTest::newRow("no identical-strings stop")
+        << QList<QByteArray>{"a", "b"} << QStringList{"a=a", "b=c"} << QList<QByteArray>{"a", "c"} << 2 << 1;
     QTest::newRow("a later row sees the earlier one's result")
         << QList<QByteArray>{"a"} << QStringList{"a=b", "b=c"} << QList<QByteArray>{"c"} << 2 << 0;
 }
@@ -213,10 +200,11 @@ void CodeReplaceTest::allFiles()
     form.ValueListEditor2->Strings().replaceLines(lines);
     form.PageControl1->setCurrentIndex(1);
     fixture.boxes.answer(MsgAnswer::No);
-    StopRequested = true; // an Esc typed before the run does not stop it
+    form.FormKeyPress(QChar(27)); // an Esc typed before the run does not stop it
     form.BTN_Remplace_CodeTOUS->click();
 
-    QCOMPARE(fixture.boxes.texts(), (QStringList{startQuestion(int(sources.size())), finalCount(count)}));
+    QCOMPARE(fixture.boxes.texts(),
+             (QStringList{Messages::codeRunQuestion(int(sources.size())), Messages::filesProcessed(count)}));
     QCOMPARE(fixture.boxes.shown.first().defaultButton, MsgButton::Yes);
     for (int i = 0; i < sources.size(); ++i)
         QCOMPARE(fixture.readTemplate(QStringLiteral("f%1.rtf").arg(i)), written.at(i));
@@ -228,16 +216,18 @@ void CodeReplaceTest::allFiles()
     const int last = int(sources.size()) - 1;
     QCOMPARE(form.JvFileListBox1->itemIndex(), last);
     QCOMPARE(form.Memo1->text(), QString::fromLatin1(written.at(last)).replace(QRegularExpression("\r?\n"), "\r\n"));
-    QCOMPARE(form.RTF->text(), lastWritten < 0 ? formattedBefore : QString::fromLatin1(written.at(lastWritten))
-                                                                         .replace(QRegularExpression("\r?\n"), "\r\n"));
+    QCOMPARE(form.RTF->text(),
+             lastWritten < 0
+                 ? formattedBefore
+                 : QString::fromLatin1(written.at(lastWritten)).replace(QRegularExpression("\r?\n"), "\r\n"));
 }
 
 void CodeReplaceTest::allFilesRefused_data()
 {
     QTest::addColumn<bool>("withFiles");
     QTest::addColumn<QString>("box");
-    QTest::newRow("no file") << false << QStringLiteral("Pas de fichiers dans la  liste");
-    QTest::newRow("no row") << true << QStringLiteral("Pas d'occurence \u00e0 traiter");
+    QTest::newRow("no file") << false << Messages::NoFilesInList;
+    QTest::newRow("no row") << true << Messages::NoPairsToProcess;
 }
 
 void CodeReplaceTest::allFilesRefused()
@@ -267,7 +257,7 @@ void CodeReplaceTest::allFilesCancelled()
     fixture.boxes.answer(MsgAnswer::Cancel);
     form.BTN_Remplace_CodeTOUS->click();
 
-    QCOMPARE(fixture.boxes.texts(), QStringList{startQuestion(2)});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::codeRunQuestion(2)});
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("un"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), QByteArray("un"));
     QVERIFY(!QDir(fixture.templateFolder() + QStringLiteral("/SAUVE")).exists());
@@ -284,7 +274,7 @@ void CodeReplaceTest::allFilesWithBackup()
     fixture.boxes.answer(MsgAnswer::Yes);
     form.BTN_Remplace_CodeTOUS->click();
 
-    QCOMPARE(fixture.boxes.texts(), (QStringList{startQuestion(1), finalCount(1)}));
+    QCOMPARE(fixture.boxes.texts(), (QStringList{Messages::codeRunQuestion(1), Messages::filesProcessed(1)}));
     QCOMPARE(fixture.readTemplate(QStringLiteral("SAUVE/a.rtf")), QByteArray("un"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("1"));
 }
@@ -345,7 +335,7 @@ void CodeReplaceTest::escapeStopsAfterTheFileInProgress()
     form.BTN_Remplace_CodeTOUS->click();
 
     QVERIFY(guardedWhileRunning);
-    QCOMPARE(fixture.boxes.texts(), QStringList{startQuestion(3)});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::codeRunQuestion(3)});
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("1"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), QByteArray("un"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), QByteArray("un"));
@@ -428,17 +418,18 @@ Q_DECLARE_METATYPE(CodeWrite)
 void CodeReplaceTest::unwritableCharacterRefused_data()
 {
     QTest::addColumn<CodeWrite>("command");
-    QTest::addColumn<bool>("typed"); // into the view; otherwise from the list's value
+    QTest::addColumn<bool>("typed");        // into the view; otherwise from the list's value
     QTest::addColumn<QByteArray>("second"); // the open file afterwards
     QTest::addColumn<QStringList>("boxesBefore");
     const QByteArray untouched("un\r\ndeux N");
     QTest::newRow("save after typing") << CodeWrite::Save << true << untouched << QStringList();
     QTest::newRow("open file, typed") << CodeWrite::OpenFile << true << untouched << QStringList();
     // The first row is done and written; the second is refused before its box.
-    QTest::newRow("open file, from the value") << CodeWrite::OpenFile << false << QByteArray("1\r\ndeux N")
-                                               << QStringList{replacedInfo("un", "1"), seeRtf};
-    QTest::newRow("all files, from the value") << CodeWrite::AllFiles << false << untouched
-                                               << QStringList{startQuestion(3)};
+    QTest::newRow("open file, from the value")
+        << CodeWrite::OpenFile << false << QByteArray("1\r\ndeux N")
+        << QStringList{Messages::occurrenceReplaced("un", "1"), Messages::SeeRtfQuestion};
+    QTest::newRow("all files, from the value")
+        << CodeWrite::AllFiles << false << untouched << QStringList{Messages::codeRunQuestion(3)};
 }
 
 void CodeReplaceTest::unwritableCharacterRefused()
@@ -462,9 +453,15 @@ void CodeReplaceTest::unwritableCharacterRefused()
     const QString shown = form.Memo1->text();
     fixture.boxes.answer(MsgAnswer::No); // no backup before an all-files run
     switch (command) {
-    case CodeWrite::Save: form.RTF_SAVE->trigger(); break;
-    case CodeWrite::OpenFile: form.btn_Remplace_Code1->click(); break;
-    case CodeWrite::AllFiles: form.BTN_Remplace_CodeTOUS->click(); break;
+    case CodeWrite::Save:
+        form.RTF_SAVE->trigger();
+        break;
+    case CodeWrite::OpenFile:
+        form.btn_Remplace_Code1->click();
+        break;
+    case CodeWrite::AllFiles:
+        form.BTN_Remplace_CodeTOUS->click();
+        break;
     }
 
     QStringList boxes = fixture.boxes.texts();
@@ -473,12 +470,13 @@ void CodeReplaceTest::unwritableCharacterRefused()
     boxes.removeLast();
     QCOMPARE(boxes, boxesBefore);
     QVERIFY(refusal.errorIcon);
-    QVERIFY2(refusal.text.contains(QStringLiteral("\u00ab \u2116 \u00bb (U+2116) de la ligne 2")), qPrintable(refusal.text));
-    QVERIFY(refusal.text.contains(QStringLiteral("b.rtf")));
+    QCOMPARE(refusal.text, errorReportText(Messages::unwritableCharacter(
+                               QDir::toNativeSeparators(fixture.templateFolder() + QStringLiteral("/b.rtf")),
+                               QStringLiteral("\u2116"), 0x2116, 2)));
     QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), second);
     QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), QByteArray("un\r\ndeux N"));
-    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), command == CodeWrite::AllFiles ? QByteArray("1\r\ndeux")
-                                                                                          : QByteArray("un\r\ndeux"));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")),
+             command == CodeWrite::AllFiles ? QByteArray("1\r\ndeux") : QByteArray("un\r\ndeux"));
     if (typed)
         QCOMPARE(form.Memo1->text(), shown);
     QVERIFY(!form.runInProgress());

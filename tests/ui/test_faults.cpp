@@ -4,16 +4,17 @@
 // write, and settings or list files that are unreadable, cut short, in another
 // encoding or full of garbage. The window reports, goes on and loses nothing.
 #include "FileSizeLimit.h"
-#include "WithoutFileOverride.h"
-#include "ListFile.h"
-#include "ReplacementList.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "WithoutFileOverride.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "rtf/RichTextFile.h"
-#include "zt32_ini.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -31,7 +32,6 @@
 #include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
-
 
 namespace {
 
@@ -221,7 +221,7 @@ void TestFaults::unreadableDocument()
     form.JvFileListBox1->setItemIndex(1);
     form.JvFileListBox1Change();
     QCOMPARE(fixture.boxes.shown.size(), 1);
-    QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("JvFileListBox1Change\r\n")));
+    QVERIFY(fixture.boxes.shown.first().text.startsWith(Messages::FileLoadContext));
 }
 
 // The template folder goes away while the run processes its messages after the
@@ -240,9 +240,8 @@ void TestFaults::folderRemovedDuringARun()
     for (const char *name : {"a.rtf", "b.rtf", "c.rtf"})
         fixture.writeTemplate(QString::fromLatin1(name), rtfDocument("mot\\par"));
     TForm1 &form = fixture.open();
-    fixture.boxes.onNextBox([&] {
-        QTimer::singleShot(0, &form, [&] { QVERIFY(QDir(fixture.templateFolder()).removeRecursively()); });
-    });
+    fixture.boxes.onNextBox(
+        [&] { QTimer::singleShot(0, &form, [&] { QVERIFY(QDir(fixture.templateFolder()).removeRecursively()); }); });
     startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
 
     const QStringList reports = errorReports(fixture.boxes);
@@ -302,9 +301,19 @@ void TestFaults::listFileKeepsEveryLine_data()
     }
     QTest::newRow("windows-1252") << QByteArray("caf\xe9=th\xe9\r\n\x80=euro\r\n") << false << QString();
     QTest::newRow("utf-8 without mark") << QByteArray("caf\xc3\xa9=th\xc3\xa9\r\n") << false << QString();
-    QTest::newRow("utf-16be") << QByteArray("\xfe\xff\x00" "a\x00=\x00\xe9\x00\r\x00\n", 12) << false << QString();
-    QTest::newRow("utf-8 cut inside a character") << QByteArray("\xef\xbb\xbf" "a=1\r\nb=caf\xc3") << false << QString();
-    QTest::newRow("utf-16le cut inside a character") << QByteArray("\xff\xfe" "a\x00=\x00" "1\x00\r\x00\n\x00" "b", 13) << false << QString();
+    QTest::newRow("utf-16be") << QByteArray("\xfe\xff\x00"
+                                            "a\x00=\x00\xe9\x00\r\x00\n",
+                                            12)
+                              << false << QString();
+    QTest::newRow("utf-8 cut inside a character") << QByteArray("\xef\xbb\xbf"
+                                                                "a=1\r\nb=caf\xc3")
+                                                  << false << QString();
+    QTest::newRow("utf-16le cut inside a character") << QByteArray("\xff\xfe"
+                                                                   "a\x00=\x00"
+                                                                   "1\x00\r\x00\n\x00"
+                                                                   "b",
+                                                                   13)
+                                                     << false << QString();
     QTest::newRow("lines cut at lone CR and LF") << QByteArray("a=1\rb=2\nc=3") << false << QString();
     QTest::newRow("duplicate key") << QByteArray("a=1\r\nA=2\r\nb=3\r\n") << true << QString();
     QTest::newRow("garbage") << garbage << true << QString();
@@ -320,7 +329,7 @@ void TestFaults::listFileKeepsEveryLine()
     const QString path = fixture.programFolder() + QString::fromUtf16(CodeListFileName);
     writeFile(path, bytes);
     fixture.open();
-    const bool messageShown = fixture.boxes.texts().join(QString()).contains(QStringLiteral("INI_GET: 633"));
+    const bool messageShown = fixture.boxes.texts().join(QString()).contains(Messages::SettingsLoadContext);
     // Garbage may or may not hold a line the list refuses; the other rows are exact.
     if (QByteArray(QTest::currentDataTag()) != "garbage")
         QCOMPARE(messageShown, reported);
@@ -333,7 +342,8 @@ void TestFaults::listFileKeepsEveryLine()
         keptWhole = keptWhole || readFile(fixture.programFolder() + copy) == bytes;
     for (const QString &line : listLines(bytes))
         QVERIFY2(keptWhole || kept.contains(line), qPrintable(line));
-    QVERIFY2(afterNul.isEmpty() || keptWhole || kept.contains(afterNul), "the lines after a NUL were dropped by the save");
+    QVERIFY2(afterNul.isEmpty() || keptWhole || kept.contains(afterNul),
+             "the lines after a NUL were dropped by the save");
 }
 
 // A list file that opens but cannot be read: reported at start, and the close
@@ -345,7 +355,7 @@ void TestFaults::unreadableListFileIsNotOverwritten()
     QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
     fixture.open();
     QCOMPARE(fixture.boxes.shown.size(), 1);
-    QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("INI_GET: 633\r\n\r\n")));
+    QVERIFY(fixture.boxes.shown.first().text.startsWith(Messages::SettingsLoadContext));
     QVERIFY(fixture.boxes.shown.first().text.contains(QString::fromUtf16(CodeListFileName)));
 
     fixture.boxes.clear();
@@ -364,14 +374,14 @@ void TestFaults::damagedSettingsFile_data()
     QTest::addColumn<bool>("reported");
 
     QTest::newRow("cut short") << QByteArray("[OPTIONS]\r\nMASQUE=*.rt") << QStringLiteral("*.rt") << false;
-    QTest::newRow("windows-1252") << QByteArray("[OPTIONS]\r\nMASQUE=caf\xe9*.rtf\r\n") << QStringLiteral("caf\u00e9*.rtf")
-                                  << false;
-    QTest::newRow("garbage around the values")
-        << QByteArray("\x01\xff\xfe[[[\r\n=\r\n") + QByteArray("\0\0", 2) + "\x9d]\r\n[OPTIONS]\r\nMASQUE=*.doc\r\n\xc3(\xa0\r\n"
-        << QStringLiteral("*.doc") << false;
-    QTest::newRow("bad window position")
-        << QByteArray("[tolvan_RTF]\r\nForm1=abc:1:2\r\n[OPTIONS]\r\nMASQUE=*.txt\r\nLARGEUR_LISTE1=zz\r\n")
-        << QStringLiteral("*.txt") << true;
+    QTest::newRow("windows-1252") << QByteArray("[OPTIONS]\r\nMASQUE=caf\xe9*.rtf\r\n")
+                                  << QStringLiteral("caf\u00e9*.rtf") << false;
+    QTest::newRow("garbage around the values") << QByteArray("\x01\xff\xfe[[[\r\n=\r\n") + QByteArray("\0\0", 2)
+                                                      + "\x9d]\r\n[OPTIONS]\r\nMASQUE=*.doc\r\n\xc3(\xa0\r\n"
+                                               << QStringLiteral("*.doc") << false;
+    QTest::newRow("bad window position") << QByteArray(
+        "[tolvan_RTF]\r\nForm1=abc:1:2\r\n[OPTIONS]\r\nMASQUE=*.txt\r\nLARGEUR_LISTE1=zz\r\n")
+                                         << QStringLiteral("*.txt") << true;
 }
 
 void TestFaults::damagedSettingsFile()
@@ -386,7 +396,7 @@ void TestFaults::damagedSettingsFile()
     QCOMPARE(form.Edit_MAsk->text(), mask);
     QCOMPARE(fixture.boxes.shown.size(), reported ? 1 : 0);
     if (reported)
-        QVERIFY(fixture.boxes.shown.first().text.startsWith(QStringLiteral("INI_GET: 633\r\n\r\n")));
+        QVERIFY(fixture.boxes.shown.first().text.startsWith(Messages::SettingsLoadContext));
     QVERIFY(fixture.closeWindow());
     QCOMPARE(INI_ReadString(QStringLiteral("Perso"), QStringLiteral("cle"), {}), QStringLiteral("valeur"));
     QCOMPARE(INI_ReadString(QStringLiteral("OPTIONS"), QStringLiteral("MASQUE"), {}), mask);
@@ -396,8 +406,9 @@ void TestFaults::folderWithoutNewFiles_data()
 {
     QTest::addColumn<Run>("run");
     QTest::addColumn<bool>("diskFull");
-    for (const auto &[run, name] : {std::pair{Run::CodeOpenFile, "code, open file"}, std::pair{Run::CodeAllFiles, "code, all files"},
-                                    std::pair{Run::TextOpenFile, "text, open file"}, std::pair{Run::TextAllFiles, "text, all files"}}) {
+    for (const auto &[run, name] :
+         {std::pair{Run::CodeOpenFile, "code, open file"}, std::pair{Run::CodeAllFiles, "code, all files"},
+          std::pair{Run::TextOpenFile, "text, open file"}, std::pair{Run::TextAllFiles, "text, all files"}}) {
         QTest::addRow("%s", name) << run << false;
         QTest::addRow("%s, disk full", name) << run << true;
     }
@@ -417,7 +428,8 @@ void TestFaults::folderWithoutNewFiles()
         form.PageControl1->setCurrentIndex(1);
     const QFile::Permissions open = QFile(fixture.templateFolder()).permissions();
     QVERIFY(QFile::setPermissions(fixture.templateFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                                 | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+                                                                | QFile::ExeGroup | QFile::ReadOther
+                                                                | QFile::ExeOther));
     {
         const WithoutFileOverride asAUser;
         std::optional<FileSizeLimit> limit;
@@ -474,8 +486,8 @@ void TestFaults::leftoversOfAKilledWrite()
     fixture.writeTemplate(leftover, written.left(20));
     // Look-alikes: a name of another pattern or of another document, a file older than
     // the write, and one that holds other bytes than the write's.
-    const QStringList users{QStringLiteral("a.rtf.Ab12C"), QStringLiteral("b.rtf.Xy34Zw"), QStringLiteral("a.rtf.notes1"),
-                            QStringLiteral("a.rtf.Zz99zz")};
+    const QStringList users{QStringLiteral("a.rtf.Ab12C"), QStringLiteral("b.rtf.Xy34Zw"),
+                            QStringLiteral("a.rtf.notes1"), QStringLiteral("a.rtf.Zz99zz")};
     for (const QString &name : users)
         fixture.writeTemplate(name, written.left(20));
     fixture.writeTemplate(users.at(3), "autre chose");

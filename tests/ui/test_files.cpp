@@ -1,10 +1,11 @@
 // The file commands of the window: delete to the trash with its neighbour
 // selection, save of the code view, backup into "SAUVE".
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "messages/Messages.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,6 +33,8 @@ private slots:
     void saveWritesTheEditedCodeView();
     void backupKeepsTheLatestCopies();
     void backupCopiesEveryListedFileForSeveralPatterns();
+    void failedHelperShowsItsBox_data();
+    void failedHelperShowsItsBox();
 
 private:
     QTemporaryDir m_dataHome;
@@ -74,7 +77,7 @@ void TestFiles::deleteSelectsTheNeighbour()
 
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Confirmation);
-    QCOMPARE(fixture.boxes.shown.first().text, QStringLiteral("Supprimer ce fihcier ?\r\n\r\n") + deletedName);
+    QCOMPARE(fixture.boxes.shown.first().text, Messages::deleteFileQuestion(deletedName));
     QVERIFY(!QFile::exists(QDir(fixture.templateFolder()).filePath(deletedName)));
     QVERIFY(!listedNames(form).contains(deletedName));
     QVERIFY(QFile::exists(m_dataHome.filePath(QStringLiteral("Trash/files/")) + deletedName));
@@ -143,6 +146,42 @@ void TestFiles::backupCopiesEveryListedFileForSeveralPatterns()
     QCOMPARE(form.MakeBackup(), QStringList());
     const QDir backup(fixture.templateFolder() + QStringLiteral("/SAUVE"));
     QCOMPARE(backup.entryList(QDir::Files, QDir::Name), (QStringList{"a.rtf", "b.doc"}));
+}
+
+// The file helpers report a failure; the window shows it: a backup folder that
+// cannot be made (a file stands in its place), a file the trash does not take (gone
+// from the disk since it was listed).
+void TestFiles::failedHelperShowsItsBox_data()
+{
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("backup folder") << true;
+    QTest::newRow("trash") << false;
+}
+
+void TestFiles::failedHelperShowsItsBox()
+{
+    QFETCH(bool, backup);
+
+    WindowFixture fixture;
+    const QString path = fixture.writeTemplate(QStringLiteral("a.rtf"), letter("a"));
+    fixture.writeTemplate(QStringLiteral("SAUVE"), "x");
+    TForm1 &form = fixture.open();
+    if (backup) {
+        QCOMPARE(form.MakeBackup(), QStringList{QStringLiteral("a.rtf")});
+        QCOMPARE(fixture.boxes.shown.size(), 1);
+        QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Plain);
+        QCOMPARE(fixture.boxes.shown.first().text,
+                 Messages::folderNotCreated(form.JvFileListBox1->folder() + QStringLiteral("/SAUVE")));
+        return;
+    }
+    QVERIFY(QFile::remove(path));
+    form.Supprimercefichier1->trigger();
+    QCOMPARE(fixture.boxes.shown.size(), 2);
+    const MessageBoxRequest &failure = fixture.boxes.shown.at(1);
+    QCOMPARE(failure.kind, MsgKind::Error);
+    const QString named = Messages::recycleFailed(QDir::toNativeSeparators(path), QString());
+    QVERIFY2(failure.text.startsWith(named) && failure.text.size() > named.size(), qPrintable(failure.text));
+    QCOMPARE(listedNames(form), QStringList());
 }
 
 QTEST_MAIN(TestFiles)

@@ -1,11 +1,12 @@
 // The key/value grids of the window: editing keys, cell edits through the key
 // check, current-row changes reaching the search boxes, purges.
-#include "ListFile.h"
-#include "ReplacementList.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +54,6 @@ void type(const QString &text)
     for (const QChar c : text)
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
-
-const QString duplicate = QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0");
-const QString withEquals = QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
 
 } // namespace
 
@@ -112,47 +110,44 @@ void TestGrid::listKeys_data()
 
     const QStringList abc{"a=1", "b=2", "c=3"};
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("down on the last row appends =") << QStringList{"a=1", "b=2"} << 2 << KeyList{{Qt::Key_Down, 0}}
-                                                     << QStringList{"a=1", "b=2", "="} << 3;
-    QTest::newRow("down on a last row with empty key stays") << QStringList{"a=1", "=x"} << 2
-                                                              << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "=x"} << 2;
+    QTest::newRow("down on the last row appends =")
+        << QStringList{"a=1", "b=2"} << 2 << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "b=2", "="} << 3;
+    QTest::newRow("down on a last row with empty key stays")
+        << QStringList{"a=1", "=x"} << 2 << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "=x"} << 2;
     QTest::newRow("down inside the list moves") << abc << 1 << KeyList{{Qt::Key_Down, 0}} << abc << 2;
-    QTest::newRow("shift+down appends nothing") << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Down, Qt::ShiftModifier}}
-                                                << QStringList{"a=1"} << 1;
-    QTest::newRow("two downs leave one blank line") << QStringList{"a=1"} << 1
-                                                    << KeyList{{Qt::Key_Down, 0}, {Qt::Key_Down, 0}}
-                                                    << QStringList{"a=1", "="} << 2;
+    QTest::newRow("shift+down appends nothing")
+        << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Down, Qt::ShiftModifier}} << QStringList{"a=1"} << 1;
+    QTest::newRow("two downs leave one blank line")
+        << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Down, 0}, {Qt::Key_Down, 0}} << QStringList{"a=1", "="} << 2;
     QTest::newRow("ctrl+down goes to the last row") << abc << 1 << KeyList{{Qt::Key_Down, ctrl}} << abc << 3;
     QTest::newRow("ctrl+up goes to the first row") << abc << 3 << KeyList{{Qt::Key_Up, ctrl}} << abc << 1;
-    QTest::newRow("insert before the current row") << QStringList{"a=1", "b=2"} << 2 << KeyList{{Qt::Key_Insert, 0}}
-                                                   << QStringList{"a=1", "=", "b=2"} << 2;
-    QTest::newRow("insert on an empty key does nothing") << QStringList{"a=1", "=x"} << 2 << KeyList{{Qt::Key_Insert, 0}}
-                                                         << QStringList{"a=1", "=x"} << 2;
-    QTest::newRow("ctrl+delete deletes the current row") << abc << 2 << KeyList{{Qt::Key_Delete, ctrl}}
-                                                         << QStringList{"a=1", "c=3"} << 2;
-    QTest::newRow("ctrl+delete on the last row") << abc << 3 << KeyList{{Qt::Key_Delete, ctrl}}
-                                                 << QStringList{"a=1", "b=2"} << 2;
-    QTest::newRow("ctrl+delete of the only line") << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Delete, ctrl}}
-                                                  << QStringList{} << 1;
-    QTest::newRow("ctrl+delete in an empty list") << QStringList{} << 1 << KeyList{{Qt::Key_Delete, ctrl}}
-                                                  << QStringList{} << 1;
+    QTest::newRow("insert before the current row")
+        << QStringList{"a=1", "b=2"} << 2 << KeyList{{Qt::Key_Insert, 0}} << QStringList{"a=1", "=", "b=2"} << 2;
+    QTest::newRow("insert on an empty key does nothing")
+        << QStringList{"a=1", "=x"} << 2 << KeyList{{Qt::Key_Insert, 0}} << QStringList{"a=1", "=x"} << 2;
+    QTest::newRow("ctrl+delete deletes the current row")
+        << abc << 2 << KeyList{{Qt::Key_Delete, ctrl}} << QStringList{"a=1", "c=3"} << 2;
+    QTest::newRow("ctrl+delete on the last row")
+        << abc << 3 << KeyList{{Qt::Key_Delete, ctrl}} << QStringList{"a=1", "b=2"} << 2;
+    QTest::newRow("ctrl+delete of the only line")
+        << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Delete, ctrl}} << QStringList{} << 1;
+    QTest::newRow("ctrl+delete in an empty list")
+        << QStringList{} << 1 << KeyList{{Qt::Key_Delete, ctrl}} << QStringList{} << 1;
     QTest::newRow("delete alone keeps the row") << abc << 2 << KeyList{{Qt::Key_Delete, 0}} << abc << 2;
-    QTest::newRow("esc deletes a blank line") << QStringList{"a=1", "=", "c=3"} << 2 << KeyList{{Qt::Key_Escape, 0}}
-                                              << QStringList{"a=1", "c=3"} << 2;
-    QTest::newRow("esc keeps a line with a value") << QStringList{"=x"} << 1 << KeyList{{Qt::Key_Escape, 0}}
-                                                   << QStringList{"=x"} << 1;
-    QTest::newRow("leaving a blank line upwards deletes it") << QStringList{"a=1", "="} << 2 << KeyList{{Qt::Key_Up, 0}}
-                                                             << QStringList{"a=1"} << 1;
-    QTest::newRow("leaving a blank line downwards deletes it") << QStringList{"a=1", "=", "c=3"} << 2
-                                                               << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "c=3"}
-                                                               << 2;
-    QTest::newRow("an empty line from a file is blank too") << QStringList{"a=1", "", "c=3"} << 2
-                                                            << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1", "c=3"} << 1;
-    QTest::newRow("a line without = is no blank line") << QStringList{"a=1", "abc"} << 2 << KeyList{{Qt::Key_Up, 0}}
-                                                       << QStringList{"a=1", "abc"} << 1;
-    QTest::newRow("appended line dropped when left") << QStringList{"a=1"} << 1
-                                                     << KeyList{{Qt::Key_Down, 0}, {Qt::Key_Up, ctrl}}
-                                                     << QStringList{"a=1"} << 1;
+    QTest::newRow("esc deletes a blank line")
+        << QStringList{"a=1", "=", "c=3"} << 2 << KeyList{{Qt::Key_Escape, 0}} << QStringList{"a=1", "c=3"} << 2;
+    QTest::newRow("esc keeps a line with a value")
+        << QStringList{"=x"} << 1 << KeyList{{Qt::Key_Escape, 0}} << QStringList{"=x"} << 1;
+    QTest::newRow("leaving a blank line upwards deletes it")
+        << QStringList{"a=1", "="} << 2 << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1"} << 1;
+    QTest::newRow("leaving a blank line downwards deletes it")
+        << QStringList{"a=1", "=", "c=3"} << 2 << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "c=3"} << 2;
+    QTest::newRow("an empty line from a file is blank too")
+        << QStringList{"a=1", "", "c=3"} << 2 << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1", "c=3"} << 1;
+    QTest::newRow("a line without = is no blank line")
+        << QStringList{"a=1", "abc"} << 2 << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1", "abc"} << 1;
+    QTest::newRow("appended line dropped when left")
+        << QStringList{"a=1"} << 1 << KeyList{{Qt::Key_Down, 0}, {Qt::Key_Up, ctrl}} << QStringList{"a=1"} << 1;
 }
 
 void TestGrid::listKeys()
@@ -188,26 +183,25 @@ void TestGrid::cellEdits_data()
     QTest::addColumn<QString>("message");
 
     const KeyList enter{{Qt::Key_Return, 0}};
-    QTest::newRow("typing replaces a key") << QStringList{"a=1"} << 1 << 0 << "xyz" << enter << QStringList{"xyz=1"} << 1
-                                           << "";
-    QTest::newRow("typing replaces a value") << QStringList{"a=1"} << 1 << 1 << "v|w" << enter
-                                             << QStringList{"a=v|w"} << 1 << "";
+    QTest::newRow("typing replaces a key")
+        << QStringList{"a=1"} << 1 << 0 << "xyz" << enter << QStringList{"xyz=1"} << 1 << "";
+    QTest::newRow("typing replaces a value")
+        << QStringList{"a=1"} << 1 << 1 << "v|w" << enter << QStringList{"a=v|w"} << 1 << "";
     QTest::newRow("duplicate key refused") << QStringList{"a=1", "b=2"} << 2 << 0 << "A" << enter
-                                           << QStringList{"a=1", "b=2"} << 2 << duplicate.arg("A");
-    QTest::newRow("own key in other case accepted") << QStringList{"abc=1"} << 1 << 0 << "ABC" << enter
-                                                    << QStringList{"ABC=1"} << 1 << "";
+                                           << QStringList{"a=1", "b=2"} << 2 << Messages::keyExists("A");
+    QTest::newRow("own key in other case accepted")
+        << QStringList{"abc=1"} << 1 << 0 << "ABC" << enter << QStringList{"ABC=1"} << 1 << "";
     QTest::newRow("key with = refused") << QStringList{"a=1"} << 1 << 0 << "x=y" << enter << QStringList{"a=1"} << 1
-                                        << withEquals;
-    QTest::newRow("empty keys may repeat") << QStringList{"=1", "b=2"} << 2 << 0 << "" << KeyList{{Qt::Key_F2, 0},
-                                                                                             {Qt::Key_Backspace, 0},
-                                                                                             {Qt::Key_Return, 0}}
-                                           << QStringList{"=1", "=2"} << 2 << "";
-    QTest::newRow("key typed in an empty list creates the line") << QStringList{} << 1 << 0 << "k" << enter
-                                                                  << QStringList{"k="} << 1 << "";
-    QTest::newRow("value typed in an empty list creates the line") << QStringList{} << 1 << 1 << "v" << enter
-                                                                    << QStringList{"=v"} << 1 << "";
-    QTest::newRow("refused key in an empty list adds nothing") << QStringList{} << 1 << 0 << "a=b" << enter
-                                                                << QStringList{} << 1 << withEquals;
+                                        << Messages::KeyWithEqualSign;
+    QTest::newRow("empty keys may repeat")
+        << QStringList{"=1", "b=2"} << 2 << 0 << ""
+        << KeyList{{Qt::Key_F2, 0}, {Qt::Key_Backspace, 0}, {Qt::Key_Return, 0}} << QStringList{"=1", "=2"} << 2 << "";
+    QTest::newRow("key typed in an empty list creates the line")
+        << QStringList{} << 1 << 0 << "k" << enter << QStringList{"k="} << 1 << "";
+    QTest::newRow("value typed in an empty list creates the line")
+        << QStringList{} << 1 << 1 << "v" << enter << QStringList{"=v"} << 1 << "";
+    QTest::newRow("refused key in an empty list adds nothing")
+        << QStringList{} << 1 << 0 << "a=b" << enter << QStringList{} << 1 << Messages::KeyWithEqualSign;
     QTest::newRow("esc undoes the edit") << QStringList{"a=1"} << 1 << 0 << "zz" << KeyList{{Qt::Key_Escape, 0}}
                                          << QStringList{"a=1"} << 1 << "";
     QTest::newRow("esc undoes, a second esc deletes the blank line")
@@ -215,20 +209,20 @@ void TestGrid::cellEdits_data()
         << QStringList{"a=1"} << 1 << "";
     QTest::newRow("down while editing the last row stores and appends")
         << QStringList{"a=1"} << 1 << 0 << "b" << KeyList{{Qt::Key_Down, 0}} << QStringList{"b=1", "="} << 2 << "";
-    QTest::newRow("up while editing stores and moves") << QStringList{"a=1", "b=2"} << 2 << 1 << "x"
-                                                       << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1", "b=x"} << 1 << "";
+    QTest::newRow("up while editing stores and moves")
+        << QStringList{"a=1", "b=2"} << 2 << 1 << "x" << KeyList{{Qt::Key_Up, 0}} << QStringList{"a=1", "b=x"} << 1
+        << "";
     QTest::newRow("ctrl+delete while editing deletes the row")
         << QStringList{"a=1", "b=2"} << 1 << 0 << "zz" << KeyList{{Qt::Key_Delete, Qt::ControlModifier}}
         << QStringList{"b=2"} << 1 << "";
-    QTest::newRow("insert while editing stores and inserts") << QStringList{"a=1"} << 1 << 0 << "k"
-                                                             << KeyList{{Qt::Key_Insert, 0}} << QStringList{"=", "k=1"}
-                                                             << 1 << "";
-    QTest::newRow("tab stores and moves to the value") << QStringList{"a=1"} << 1 << 0 << "k"
-                                                       << KeyList{{Qt::Key_Tab, 0}, {Qt::Key_2, 0}, {Qt::Key_Return, 0}}
-                                                       << QStringList{"k=2"} << 1 << "";
-    QTest::newRow("duplicate key then down keeps the line") << QStringList{"a=1", "b=2"} << 2 << 0 << "a"
-                                                            << KeyList{{Qt::Key_Down, 0}}
-                                                            << QStringList{"a=1", "b=2", "="} << 3 << duplicate.arg("a");
+    QTest::newRow("insert while editing stores and inserts")
+        << QStringList{"a=1"} << 1 << 0 << "k" << KeyList{{Qt::Key_Insert, 0}} << QStringList{"=", "k=1"} << 1 << "";
+    QTest::newRow("tab stores and moves to the value")
+        << QStringList{"a=1"} << 1 << 0 << "k" << KeyList{{Qt::Key_Tab, 0}, {Qt::Key_2, 0}, {Qt::Key_Return, 0}}
+        << QStringList{"k=2"} << 1 << "";
+    QTest::newRow("duplicate key then down keeps the line")
+        << QStringList{"a=1", "b=2"} << 2 << 0 << "a" << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "b=2", "="}
+        << 3 << Messages::keyExists("a");
 }
 
 void TestGrid::cellEdits()
@@ -340,8 +334,8 @@ void TestGrid::purge_data()
     QTest::addColumn<MsgAnswer>("answer");
     QTest::addColumn<QString>("confirmation");
     QTest::addColumn<bool>("cleared");
-    const QString rtf = QStringLiteral("Purger la liste des expressions RTF");
-    const QString code = QStringLiteral("Purger la liste des expressions CODE");
+    const QString rtf = Messages::PurgeTextListQuestion;
+    const QString code = Messages::PurgeCodeListQuestion;
     QTest::newRow("text list, OK") << false << MsgButton::OK << rtf << true;
     QTest::newRow("text list, Cancel") << false << MsgButton::Cancel << rtf << false;
     QTest::newRow("code list, OK") << true << MsgButton::OK << code << true;
@@ -393,7 +387,8 @@ void TestGrid::pasteAndCopyWithoutAnOpenEditor()
     QFETCH(QStringList, expected);
     WindowFixture fixture;
     TForm1 &form = fixture.open();
-    TValueListEditor &grid = prepare(form, form.ValueListEditor2, {QStringLiteral("a=1"), QStringLiteral("b=2")}, 2, column);
+    TValueListEditor &grid =
+        prepare(form, form.ValueListEditor2, {QStringLiteral("a=1"), QStringLiteral("b=2")}, 2, column);
     QVERIFY(grid.hasFocus());
     QGuiApplication::clipboard()->setText(QStringLiteral("[*]"));
 
@@ -426,14 +421,15 @@ void TestGrid::typingRightAfterAClickIsKept()
     QFETCH(bool, thenClose);
     WindowFixture fixture;
     TForm1 &form = fixture.open();
-    TValueListEditor &grid = prepare(form, form.ValueListEditor2, {QStringLiteral("a=1"), QStringLiteral("b=2")},
-                                     alreadyCurrent ? 2 : 1, 1);
+    TValueListEditor &grid =
+        prepare(form, form.ValueListEditor2, {QStringLiteral("a=1"), QStringLiteral("b=2")}, alreadyCurrent ? 2 : 1, 1);
     const QPoint cell = grid.visualRect(grid.model()->index(1, 1)).center();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
     type(QStringLiteral("xyz"));
     if (thenClose) {
         QVERIFY(fixture.closeWindow());
-        QCOMPARE(readBytes(fixture.programFolder() + QString::fromUtf16(CodeListFileName)), QByteArray("a=1\r\nb=xyz\r\n"));
+        QCOMPARE(readBytes(fixture.programFolder() + QString::fromUtf16(CodeListFileName)),
+                 QByteArray("a=1\r\nb=xyz\r\n"));
         return;
     }
     press(Qt::Key_Return);

@@ -3,11 +3,11 @@
 // leaves no temporary file in the folder. The run goes on in a child process (this
 // same program, started with TOLVAN_KILLED_RUN set to its program and template
 // folders), which the test kills once a few documents are written.
-#include "ReplacementList.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "lists/ReplacementList.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,8 @@ QByteArray letter(int i)
 {
     QByteArray body;
     for (int line = 0; line < 6000; ++line)
-        body += "mot " + QByteArray::number(i) + " mot mot mot mot mot mot mot mot mot mot mot mot mot mot mot\\par\r\n";
+        body +=
+            "mot " + QByteArray::number(i) + " mot mot mot mot mot mot mot mot mot mot mot mot mot mot mot\\par\r\n";
     return rtfDocument(body);
 }
 
@@ -86,7 +87,8 @@ void TestKilledRun::everyDocumentFormerOrFinished()
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildVariable), fixture.programFolder() + QLatin1Char('\n') + fixture.templateFolder());
+    environment.insert(QString::fromLatin1(ChildVariable),
+                       fixture.programFolder() + QLatin1Char('\n') + fixture.templateFolder());
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {});
@@ -122,9 +124,12 @@ void TestKilledRun::everyDocumentFormerOrFinished()
     QStringList names;
     for (int i = 0; i < Files; ++i)
         names.append(nameOf(i));
-    QCOMPARE(QDir(fixture.templateFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-             names);
-    QVERIFY(QDir(fixture.programFolder()).entryList({QStringLiteral(".tolvan_RTF-ecriture-*")}, QDir::Hidden | QDir::Files).isEmpty());
+    QCOMPARE(
+        QDir(fixture.templateFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        names);
+    QVERIFY(QDir(fixture.programFolder())
+                .entryList({QStringLiteral(".tolvan_RTF-ecriture-*")}, QDir::Hidden | QDir::Files)
+                .isEmpty());
 }
 
 int main(int argc, char **argv)

@@ -1,9 +1,10 @@
 // The commands that fill the lists from the views and paste the wildcard tag.
-#include "ReplacementList.h"
-#include "TJvRichEdit.h"
 #include "TestSupport.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,11 +63,16 @@ void TestLists::toListText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("breaks become markers") << "ab\rcd" << "ab|cd";
-    QTest::newRow("one trailing break dropped") << "ab\rcd\r" << "ab|cd";
-    QTest::newRow("of two trailing breaks one kept") << "ab\r\r" << "ab|";
-    QTest::newRow("LF kept as it is") << "a\nb" << "a\nb";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("breaks become markers") << "ab\rcd"
+                                           << "ab|cd";
+    QTest::newRow("one trailing break dropped") << "ab\rcd\r"
+                                                << "ab|cd";
+    QTest::newRow("of two trailing breaks one kept") << "ab\r\r"
+                                                     << "ab|";
+    QTest::newRow("LF kept as it is") << "a\nb"
+                                      << "a\nb";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestLists::toListText()
@@ -88,14 +94,17 @@ void TestLists::newKeyCommands_data()
 
     for (bool fromCode : {true, false}) {
         const char *view = fromCode ? "code view: " : "formatted view: ";
-        auto row = [view](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(view) + name)); };
+        auto row = [view](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(view) + name));
+        };
         row("two paragraphs, the second with its break")
             << fromCode << "ab\ncd\nef" << 0 << 6 << "ab|cd=" << (fromCode ? initialCodeSearch : "ab");
-        row("two trailing breaks keep one marker") << fromCode << "ab\n\nx" << 0 << 4 << "ab|="
-                                                   << (fromCode ? initialCodeSearch : "ab");
-        row("= splits key and value") << fromCode << "x=y" << 0 << 3 << "x=y=" << (fromCode ? initialCodeSearch : "x=y");
-        row("a selection inside a line") << fromCode << "Cher Monsieur" << 5 << 8 << "Monsieur="
-                                         << (fromCode ? initialCodeSearch : "Monsieur");
+        row("two trailing breaks keep one marker")
+            << fromCode << "ab\n\nx" << 0 << 4 << "ab|=" << (fromCode ? initialCodeSearch : "ab");
+        row("= splits key and value") << fromCode << "x=y" << 0 << 3
+                                      << "x=y=" << (fromCode ? initialCodeSearch : "x=y");
+        row("a selection inside a line") << fromCode << "Cher Monsieur" << 5 << 8
+                                         << "Monsieur=" << (fromCode ? initialCodeSearch : "Monsieur");
     }
 }
 
@@ -145,8 +154,7 @@ void TestLists::duplicateKeyChangesNothing()
 
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QVERIFY(fixture.boxes.shown.first().errorIcon);
-    QVERIFY(fixture.boxes.shown.first().text.contains(
-        QStringLiteral("Une cl\u00e9 nomm\u00e9e \"ABC\" existe d\u00e9j\u00e0")));
+    QVERIFY(fixture.boxes.shown.first().text.contains(Messages::keyExists("ABC")));
     QCOMPARE(grid->Strings().lines(), lines);
     QCOMPARE(form.Edit_CODE_search->text(), initialCodeSearch);
     QCOMPARE(form.PageControl1->currentIndex(), 0);
@@ -184,16 +192,17 @@ void TestLists::valueCommands_data()
 
     for (bool fromCode : {true, false}) {
         const char *view = fromCode ? "code view: " : "formatted view: ";
-        auto row = [view](const char *name) -> QTestData & { return QTest::newRow(qPrintable(QString::fromLatin1(view) + name)); };
+        auto row = [view](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromLatin1(view) + name));
+        };
         row("value for the current key") << fromCode << QStringList{"k=old", "b=2"} << 1 << "new"
                                          << QStringList{"k=new", "b=2"};
-        row("lines become markers") << fromCode << QStringList{"k=old"} << 1 << "a\nb\n"
-                                    << QStringList{"k=a|b"};
+        row("lines become markers") << fromCode << QStringList{"k=old"} << 1 << "a\nb\n" << QStringList{"k=a|b"};
         row("an empty key goes to the first line with an empty key")
             << fromCode << QStringList{"=a", "b=2", "="} << 3 << "v" << QStringList{"=v", "b=2", "="};
         row("empty list") << fromCode << QStringList{} << 1 << "v" << QStringList{"=v"};
-        row("a line without = is never found") << fromCode << QStringList{"abc"} << 1 << "v"
-                                               << QStringList{"abc", "=v"};
+        row("a line without = is never found")
+            << fromCode << QStringList{"abc"} << 1 << "v" << QStringList{"abc", "=v"};
     }
 }
 

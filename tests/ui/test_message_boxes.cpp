@@ -1,12 +1,13 @@
 // The real message boxes of the window: French captions and titles, the button Enter
 // presses, the answer of Esc and of the close box, for every kind the window shows;
 // and Esc on the box a run shows after each file stops the run there.
-#include "QtMessageBoxService.h"
-#include "ReplacementList.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
-#include "zt32_Dialogs.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
+#include "platform/QtMessageBoxService.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QMessageBox>
 #include <QProgressBar>
@@ -79,9 +80,9 @@ void TestMessageBoxes::answers_data()
     for (const auto &[gesture, answer, name] :
          {std::tuple{Gesture::Enter, MsgButton::Yes, "Enter"}, std::tuple{Gesture::Escape, MsgButton::Cancel, "Esc"},
           std::tuple{Gesture::CloseBox, MsgButton::Cancel, "close box"}})
-        QTest::addRow("yes no cancel, %s", name) << MsgKind::Warning << yesNoCancel << int(MsgButton::Yes) << gesture
-                                                 << answer << QStringList{Yes, No, Cancel} << Yes << warning
-                                                 << int(QMessageBox::Warning);
+        QTest::addRow("yes no cancel, %s", name)
+            << MsgKind::Warning << yesNoCancel << int(MsgButton::Yes) << gesture << answer
+            << QStringList{Yes, No, Cancel} << Yes << warning << int(QMessageBox::Warning);
     // The questions whose safe answer is No (overwrite a changed file, go on without backup).
     for (const auto &[gesture, answer, name] :
          {std::tuple{Gesture::Enter, MsgButton::No, "Enter"}, std::tuple{Gesture::Escape, MsgButton::No, "Esc"},
@@ -157,7 +158,7 @@ void TestMessageBoxes::escapeOnARunBoxStopsTheRun()
     form.btn_rtf_Tous->click();
 
     QCOMPARE(driver.seen.size(), 2);
-    QCOMPARE(driver.seen.at(1).text, QStringLiteral("1 fichier(s) trait\u00e9(s)"));
+    QCOMPARE(driver.seen.at(1).text, Messages::filesProcessed(1));
     QVERIFY(fixture.readTemplate(QStringLiteral("a.rtf")).contains("patient"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("b.rtf")), letter);
     QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), letter);

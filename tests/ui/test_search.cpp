@@ -1,16 +1,27 @@
 // Search in the two views: successive hits, the silent wrap, the warning, wildcards in the code view.
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "messages/Messages.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "window/Unit1.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-const QString notFound = QStringLiteral("\r\n\r\nNon trouv\u00e9 !");
+// The window on the letter "ab ab", both occurrences of "ab" found one after the other
+// in the formatted view.
+TForm1 &openAfterTwoHits(WindowFixture &fixture)
+{
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
+    TForm1 &form = fixture.open();
+    form.Edit_RTF_search->setText(QStringLiteral("ab"));
+    form.BTN_RTF_SEARCH->click();
+    form.BTN_RTF_SEARCH->click();
+    return form;
 }
+} // namespace
 
 class SearchTest : public QObject
 {
@@ -65,15 +76,15 @@ void SearchTest::textSearchSteps()
         fixture.boxes.clear();
         form.BTN_RTF_SEARCH->click();
         if (expected < 0) {
-            QCOMPARE(fixture.boxes.texts(), QStringList{term + notFound});
+            QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
             QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Warning);
-            QCOMPARE(form.RTF->searchPosition, 0);
+            QCOMPARE(form.RTF->searchPosition(), 0);
         } else {
             QCOMPARE(fixture.boxes.texts(), QStringList());
             QCOMPARE(form.RTF->selStart(), expected);
             QCOMPARE(form.RTF->selLength(), term.size());
             QCOMPARE(form.RTF->selText().toLower(), term.toLower());
-            QCOMPARE(form.RTF->searchPosition, expected + term.size());
+            QCOMPARE(form.RTF->searchPosition(), expected + term.size());
         }
     }
 }
@@ -86,8 +97,10 @@ void SearchTest::canonicalEquivalents_data()
     QTest::addColumn<QString>("term");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("length");
-    QTest::newRow("composed term, decomposed text") << QByteArray("cafe\\u769? ici") << QStringLiteral("caf\u00e9") << 0 << 5;
-    QTest::newRow("decomposed term, composed text") << QByteArray("caf\\'e9 ici") << QStringLiteral("cafe\u0301") << 0 << 4;
+    QTest::newRow("composed term, decomposed text")
+        << QByteArray("cafe\\u769? ici") << QStringLiteral("caf\u00e9") << 0 << 5;
+    QTest::newRow("decomposed term, composed text")
+        << QByteArray("caf\\'e9 ici") << QStringLiteral("cafe\u0301") << 0 << 4;
     QTest::newRow("never half a letter") << QByteArray("cafe\\u769? e") << QStringLiteral("e") << 6 << 1;
 }
 
@@ -106,7 +119,7 @@ void SearchTest::canonicalEquivalents()
     QCOMPARE(fixture.boxes.texts(), QStringList());
     QCOMPARE(form.RTF->selStart(), start);
     QCOMPARE(form.RTF->selLength(), length);
-    QCOMPARE(form.RTF->searchPosition, start + length);
+    QCOMPARE(form.RTF->searchPosition(), start + length);
 }
 
 void SearchTest::codeSearchSteps_data()
@@ -120,8 +133,7 @@ void SearchTest::codeSearchSteps_data()
     QTest::newRow("wildcard resolved") << QByteArray("le chat noir") << "le [*] noir" << QList<int>{0} << 12;
     QTest::newRow("tag words ignored") << QByteArray("le chat noir") << "le [*mot] noir" << QList<int>{0} << 12;
     // A resolved term across a line break counts the break as one position.
-    QTest::newRow("wildcard over CR LF")
-        << QByteArray("ab\r\ncd x ab\r\ncd") << "b[*]c" << QList<int>{1, 9, 1} << 3;
+    QTest::newRow("wildcard over CR LF") << QByteArray("ab\r\ncd x ab\r\ncd") << "b[*]c" << QList<int>{1, 9, 1} << 3;
     QTest::newRow("wildcard over LF") << QByteArray("ab\ncd x ab\ncd") << "b[*]c" << QList<int>{1, 9} << 3;
     QTest::newRow("wildcard unresolved") << QByteArray("le chat") << "x[*]y" << QList<int>{-1} << 0;
     QTest::newRow("nowhere") << QByteArray("le chat") << "chien" << QList<int>{-1} << 0;
@@ -142,13 +154,13 @@ void SearchTest::codeSearchSteps()
         fixture.boxes.clear();
         form.BTN_CODE_SEARCH->click();
         if (expected < 0) {
-            QCOMPARE(fixture.boxes.texts(), QStringList{term + notFound});
-            QCOMPARE(form.Memo1->searchPosition, 0);
+            QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(term)});
+            QCOMPARE(form.Memo1->searchPosition(), 0);
         } else {
             QCOMPARE(fixture.boxes.texts(), QStringList());
             QCOMPARE(form.Memo1->selStart(), expected);
             QCOMPARE(form.Memo1->selLength(), length);
-            QCOMPARE(form.Memo1->searchPosition, expected + length);
+            QCOMPARE(form.Memo1->searchPosition(), expected + length);
         }
     }
 }
@@ -156,34 +168,26 @@ void SearchTest::codeSearchSteps()
 void SearchTest::notFoundKeepsTheSelection()
 {
     WindowFixture fixture;
-    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
-    TForm1 &form = fixture.open();
-    form.Edit_RTF_search->setText(QStringLiteral("ab"));
-    form.BTN_RTF_SEARCH->click();
-    form.BTN_RTF_SEARCH->click();
+    TForm1 &form = openAfterTwoHits(fixture);
     form.Edit_RTF_search->setText(QStringLiteral("zz"));
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(form.RTF->selStart(), 3);
     QCOMPARE(form.RTF->selLength(), 2);
-    QCOMPARE(form.RTF->searchPosition, 0);
+    QCOMPARE(form.RTF->searchPosition(), 0);
 }
 
 void SearchTest::positionIsKeptPerView()
 {
     WindowFixture fixture;
-    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("ab ab"));
-    TForm1 &form = fixture.open();
-    form.Edit_RTF_search->setText(QStringLiteral("ab"));
-    form.BTN_RTF_SEARCH->click();
-    form.BTN_RTF_SEARCH->click();
-    QCOMPARE(form.RTF->searchPosition, 5);
+    TForm1 &form = openAfterTwoHits(fixture);
+    QCOMPARE(form.RTF->searchPosition(), 5);
 
     form.Edit_CODE_search->setText(QStringLiteral("ab"));
     form.BTN_CODE_SEARCH->click();
     const int first = form.Memo1->text().indexOf(QLatin1String("ab"));
     QCOMPARE(form.Memo1->selStart(), first);
-    QCOMPARE(form.Memo1->searchPosition, first + 2);
-    QCOMPARE(form.RTF->searchPosition, 5);
+    QCOMPARE(form.Memo1->searchPosition(), first + 2);
+    QCOMPARE(form.RTF->searchPosition(), 5);
 }
 
 void SearchTest::positionSurvivesLoadingAnotherFile()
@@ -194,11 +198,11 @@ void SearchTest::positionSurvivesLoadingAnotherFile()
     TForm1 &form = fixture.open();
     form.Edit_RTF_search->setText(QStringLiteral("ab"));
     form.BTN_RTF_SEARCH->click();
-    QCOMPARE(form.RTF->searchPosition, 19);
+    QCOMPARE(form.RTF->searchPosition(), 19);
 
     form.JvFileListBox1->setItemIndex(1);
     form.JvFileListBox1Change();
-    QCOMPARE(form.RTF->searchPosition, 19);
+    QCOMPARE(form.RTF->searchPosition(), 19);
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(fixture.boxes.texts(), QStringList());
     QCOMPARE(form.RTF->selStart(), 0);
@@ -230,10 +234,10 @@ void SearchTest::patternWithoutClosingBracket()
     for (int i = 0; i < kinds.size(); ++i) {
         const QString text = fixture.boxes.shown.at(i).text;
         if (kinds.at(i) == QLatin1String("syntax")) {
-            QVERIFY(text.startsWith(QLatin1String("ZT32_STR->STR_GetGeneriqued")));
+            QCOMPARE(text, Messages::wildcardSyntaxError(term));
             QCOMPARE(fixture.boxes.shown.at(i).kind, MsgKind::Plain);
         } else {
-            QCOMPARE(text, term + notFound);
+            QCOMPARE(text, Messages::notFound(term));
         }
     }
     if (kinds.size() == 1)
@@ -265,7 +269,7 @@ void SearchTest::enterRunsTheSearch()
 
     box->clear();
     QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(fixture.boxes.texts(), QStringList{notFound});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notFound(QString())});
 }
 
 QTEST_MAIN(SearchTest)

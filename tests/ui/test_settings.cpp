@@ -1,16 +1,17 @@
 // Settings load and save through the real window: file layout, values read back,
 // window position rules, the folder fallback, list files and closing.
-#include "ListFile.h"
-#include "ReplacementList.h"
-#include "TJvCaptionPanel.h"
-#include "TJvDirectoryEdit.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "TValueListEditor.h"
-#include "Unit1.h"
-#include "zt32_ini.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "settings/zt32_ini.h"
+#include "widgets/TJvCaptionPanel.h"
+#include "widgets/TJvDirectoryEdit.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -23,7 +24,6 @@
 namespace {
 
 const QString Options = QStringLiteral("OPTIONS");
-const QString IniGet = QStringLiteral("INI_GET: 633\r\n\r\n");
 // The code tab's splitter is never laid out while its tab was not shown, and
 // panelHeight() then reads its squeezed size; the height setter and getter of
 // the window have to keep the wanted height until the first layout.
@@ -149,15 +149,31 @@ void TestSettings::valuesReadBack_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
     const QString longTerm = QString(2990, QLatin1Char('a')) + QStringLiteral("0123456789");
-    QTest::newRow("mask") << "MASQUE" << "*.doc" << "*.doc";
-    QTest::newRow("blanks at both ends") << "CHERCHE_RTF" << "  deux blancs  " << "  deux blancs  ";
-    QTest::newRow("double quotes") << "CHERCHE_RTF" << "\"entre guillemets\"" << "\"entre guillemets\"";
-    QTest::newRow("accents and INI signs") << "CHERCHE_CODE" << "\u00e9\u20ac\u00fc ; # = [x]" << "\u00e9\u20ac\u00fc ; # = [x]";
-    QTest::newRow("RTF code") << "CHERCHE_CODE" << "a|b\\par{\\b}" << "a|b\\par{\\b}";
-    QTest::newRow("an empty value is kept, not the default") << "CHERCHE_CODE" << "" << "";
+    QTest::newRow("mask") << "MASQUE"
+                          << "*.doc"
+                          << "*.doc";
+    QTest::newRow("blanks at both ends") << "CHERCHE_RTF"
+                                         << "  deux blancs  "
+                                         << "  deux blancs  ";
+    QTest::newRow("double quotes") << "CHERCHE_RTF"
+                                   << "\"entre guillemets\""
+                                   << "\"entre guillemets\"";
+    QTest::newRow("accents and INI signs") << "CHERCHE_CODE"
+                                           << "\u00e9\u20ac\u00fc ; # = [x]"
+                                           << "\u00e9\u20ac\u00fc ; # = [x]";
+    QTest::newRow("RTF code") << "CHERCHE_CODE"
+                              << "a|b\\par{\\b}"
+                              << "a|b\\par{\\b}";
+    QTest::newRow("an empty value is kept, not the default") << "CHERCHE_CODE"
+                                                             << ""
+                                                             << "";
     QTest::newRow("3,000 characters come back cut to 2047") << "CHERCHE_RTF" << longTerm << longTerm.left(2047);
-    QTest::newRow("font name") << "FONT_NAME" << "Courier New" << "Courier New";
-    QTest::newRow("font size") << "FONT_SIZE" << "15" << "15";
+    QTest::newRow("font name") << "FONT_NAME"
+                               << "Courier New"
+                               << "Courier New";
+    QTest::newRow("font size") << "FONT_SIZE"
+                               << "15"
+                               << "15";
 }
 
 void TestSettings::valuesReadBack()
@@ -181,16 +197,36 @@ void TestSettings::integerForms_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("decimal") << "LARGEUR_LISTE1" << "150" << "150";
-    QTest::newRow("0x64 gives 100") << "LARGEUR_LISTE1" << "0x64" << "100";
-    QTest::newRow("$C8") << "LARGEUR_LISTE1" << "$C8" << "200";
-    QTest::newRow("x96") << "LARGEUR_LISTE2" << "x96" << "150";
-    QTest::newRow("leading blanks and sign") << "LARGEUR_LISTE2" << "  +120" << "120";
-    QTest::newRow("a word gives the design width") << "LARGEUR_LISTE1" << "large" << "210";
-    QTest::newRow("digits then letters") << "LARGEUR_LISTE2" << "12abc" << "218";
-    QTest::newRow("empty value") << "LARGEUR_LISTE1" << "" << "210";
-    QTest::newRow("font size in hexadecimal") << "FONT_SIZE" << "0xE" << "14";
-    QTest::newRow("font size no number") << "FONT_SIZE" << "grand" << "12";
+    QTest::newRow("decimal") << "LARGEUR_LISTE1"
+                             << "150"
+                             << "150";
+    QTest::newRow("0x64 gives 100") << "LARGEUR_LISTE1"
+                                    << "0x64"
+                                    << "100";
+    QTest::newRow("$C8") << "LARGEUR_LISTE1"
+                         << "$C8"
+                         << "200";
+    QTest::newRow("x96") << "LARGEUR_LISTE2"
+                         << "x96"
+                         << "150";
+    QTest::newRow("leading blanks and sign") << "LARGEUR_LISTE2"
+                                             << "  +120"
+                                             << "120";
+    QTest::newRow("a word gives the design width") << "LARGEUR_LISTE1"
+                                                   << "large"
+                                                   << "210";
+    QTest::newRow("digits then letters") << "LARGEUR_LISTE2"
+                                         << "12abc"
+                                         << "218";
+    QTest::newRow("empty value") << "LARGEUR_LISTE1"
+                                 << ""
+                                 << "210";
+    QTest::newRow("font size in hexadecimal") << "FONT_SIZE"
+                                              << "0xE"
+                                              << "14";
+    QTest::newRow("font size no number") << "FONT_SIZE"
+                                         << "grand"
+                                         << "12";
 }
 
 void TestSettings::integerForms()
@@ -252,11 +288,9 @@ void TestSettings::badPositionStillLoadsTheRest_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty piece") << "10::400:300" << IniGet + "'''' n'est pas une valeur enti\u00e8re valide";
-    QTest::newRow("a word") << "a:20:400:300" << IniGet + "''a'' n'est pas une valeur enti\u00e8re valide";
-    QTest::newRow("three pieces") << "1:2:3"
-                                  << IniGet + "''1:2:3'' n'est pas une position de fen\u00eatre valide "
-                                              "(quatre entiers s\u00e9par\u00e9s par \":\" attendus)";
+    QTest::newRow("empty piece") << "10::400:300" << Messages::SettingsLoadContext + Messages::notAnInteger("");
+    QTest::newRow("a word") << "a:20:400:300" << Messages::SettingsLoadContext + Messages::notAnInteger("a");
+    QTest::newRow("three pieces") << "1:2:3" << Messages::SettingsLoadContext + Messages::notAPosition("1:2:3");
 }
 
 void TestSettings::badPositionStillLoadsTheRest()
@@ -332,8 +366,7 @@ void TestSettings::stoppedListLoadKeepsTheFormerFile()
     INI_WriteString(Options, QStringLiteral("FONT_NAME"), QStringLiteral("Courier"));
     TForm1 &form = fixture.open();
 
-    QCOMPARE(fixture.boxes.texts(),
-             QStringList{IniGet + QStringLiteral("Une cl\u00e9 nomm\u00e9e \"A\" existe d\u00e9j\u00e0")});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::SettingsLoadContext + Messages::keyExists("A")});
     QCOMPARE(form.ValueListEditor1->Strings().lines(), QStringList{QStringLiteral("a=1")});
     // The steps after the refused line still load.
     QCOMPARE(form.ValueListEditor2->Strings().lines(), QStringList{QStringLiteral("k=v")});
@@ -368,9 +401,7 @@ void TestSettings::failedSaveKeepsTheWindowOpenUntilASaveWorks()
         QCOMPARE(fixture.boxes.shown.size(), 1);
         const MessageBoxRequest &report = fixture.boxes.shown.first();
         QVERIFY(report.errorIcon);
-        QVERIFY2(report.text.contains(QStringLiteral("Impossible d'\u00e9crire dans ") + INI_FileName()),
-                 qPrintable(report.text));
-        QVERIFY2(report.text.contains(QStringLiteral("\"Quitter\" (Ctrl+Q)")), qPrintable(report.text));
+        QCOMPARE(report.text, errorReportText(Messages::windowStaysOpen(Messages::cannotWriteTo(INI_FileName()))));
         QVERIFY(form.isVisible());
     }
 

@@ -1,15 +1,16 @@
 // Replacement in the formatted text: whole words without regard to case, the
 // open-file command with its stops, the all-files run with its boxes, stop key
 // and failures, and the replacement loop on a bare document.
-#include "ReplacementList.h"
-#include "RichTextFind.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "TextReplace.h"
-#include "Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "replace/RichTextFind.h"
+#include "replace/TextReplace.h"
 #include "rtf/RichTextFile.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,18 +23,7 @@
 #include <QTextDocument>
 
 namespace {
-const QString identical = QStringLiteral("Les 2 chaines sont identiques");
 const QDateTime longAgo(QDate(2000, 1, 1), QTime(0, 0));
-
-QString runQuestion(int files)
-{
-    return QStringLiteral("Attention vous allez traiter %1 Fichier(s)\r\n\r\nVoulez vous continuer ?").arg(files);
-}
-
-QString countBox(int count)
-{
-    return QString::number(count) + QStringLiteral(" fichier(s) trait\u00e9(s)");
-}
 
 // Dates a template far back, so that a later write shows in its time stamp.
 void ageTemplate(const WindowFixture &fixture, const QString &name)
@@ -77,6 +67,7 @@ private slots:
     void openFileRefused();
     void allFiles_data();
     void allFiles();
+    void allFilesLeavesTheLastFileAsWritten();
     void allFilesWithoutFiles();
     void allFilesCancelled();
     void escapeStopsAfterTheFileInProgress();
@@ -92,17 +83,40 @@ void TextReplaceTest::documentLoop_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("replaced");
 
-    QTest::newRow("whole word") << "Cher client," << "client" << "patient" << "Cher patient," << 1;
-    QTest::newRow("not inside a word") << "nom nombre renom" << "nom" << QString::fromUtf8("prénom")
+    QTest::newRow("whole word") << "Cher client,"
+                                << "client"
+                                << "patient"
+                                << "Cher patient," << 1;
+    QTest::newRow("not inside a word") << "nom nombre renom"
+                                       << "nom" << QString::fromUtf8("prénom")
                                        << QString::fromUtf8("prénom nombre renom") << 1;
-    QTest::newRow("case ignored") << "MADAME madame Madame" << "madame" << "Madame" << "Madame Madame Madame" << 3;
-    QTest::newRow("replacement holding the search") << "a b a" << "a" << "a a" << "a a b a a" << 2;
-    QTest::newRow("across a paragraph break") << QString::fromUtf8("la fin\rdébut ici") << QString::fromUtf8("fin\rdébut")
-                                              << "suite" << "la suite ici" << 1;
-    QTest::newRow("replacement splits a paragraph") << "un deux" << "un" << "un\run" << "un\run deux" << 1;
-    QTest::newRow("wildcard is literal") << "x [*] y le chat" << "[*]" << "z" << "x z y le chat" << 1;
-    QTest::newRow("empty search") << "abc" << "" << "x" << "abc" << 0;
-    QTest::newRow("nowhere") << "abc" << "zz" << "x" << "abc" << 0;
+    QTest::newRow("case ignored") << "MADAME madame Madame"
+                                  << "madame"
+                                  << "Madame"
+                                  << "Madame Madame Madame" << 3;
+    QTest::newRow("replacement holding the search") << "a b a"
+                                                    << "a"
+                                                    << "a a"
+                                                    << "a a b a a" << 2;
+    QTest::newRow("across a paragraph break")
+        << QString::fromUtf8("la fin\rdébut ici") << QString::fromUtf8("fin\rdébut") << "suite"
+        << "la suite ici" << 1;
+    QTest::newRow("replacement splits a paragraph") << "un deux"
+                                                    << "un"
+                                                    << "un\run"
+                                                    << "un\run deux" << 1;
+    QTest::newRow("wildcard is literal") << "x [*] y le chat"
+                                         << "[*]"
+                                         << "z"
+                                         << "x z y le chat" << 1;
+    QTest::newRow("empty search") << "abc"
+                                  << ""
+                                  << "x"
+                                  << "abc" << 0;
+    QTest::newRow("nowhere") << "abc"
+                             << "zz"
+                             << "x"
+                             << "abc" << 0;
 }
 
 void TextReplaceTest::documentLoop()
@@ -143,13 +157,13 @@ void TextReplaceTest::openFile_data()
 
     QTest::newRow("one row") << QByteArray("Cher client,") << QStringList{"client=patient"} << "Cher patient,"
                              << QStringList() << true;
-    QTest::newRow("rows in order")
-        << QByteArray("Cher client, madame MADAME nombre")
-        << QStringList{"client=patient", "madame=Madame", QString::fromUtf8("nom=prénom")}
-        << "Cher patient, Madame Madame nombre" << QStringList() << true;
+    QTest::newRow("rows in order") << QByteArray("Cher client, madame MADAME nombre")
+                                   << QStringList{"client=patient", "madame=Madame", QString::fromUtf8("nom=prénom")}
+                                   << "Cher patient, Madame Madame nombre" << QStringList() << true;
     QTest::newRow("bar is a paragraph break")
-        << QByteArray("la fin\\par d\\'e9" "but ici") << QStringList{QString::fromUtf8("fin|début=suite|et fin")}
-        << "la suite\ret fin ici" << QStringList() << true;
+        << QByteArray("la fin\\par d\\'e9"
+                      "but ici")
+        << QStringList{QString::fromUtf8("fin|début=suite|et fin")} << "la suite\ret fin ici" << QStringList() << true;
     QTest::newRow("whole words by one rule")
         << QByteArray("NOM_CLIENT NOM, l'\\'e9cole M. Dupont prix #\\'a3")
         << QStringList{"NOM=Dupont", "l'=la ", "M. =Monsieur ", QString::fromUtf8(" #£=# £")}
@@ -165,7 +179,7 @@ void TextReplaceTest::openFile_data()
     QTest::newRow("empty key ends") << QByteArray("abc") << QStringList{"=y"} << "abc" << QStringList() << true;
     QTest::newRow("identical second of three")
         << QByteArray("un deux trois") << QStringList{"un=1", "deux=deux", "trois=3"} << "1 deux trois"
-        << QStringList{identical} << false;
+        << QStringList{Messages::IdenticalStrings} << false;
 }
 
 void TextReplaceTest::openFile()
@@ -211,8 +225,8 @@ void TextReplaceTest::openFileRefused_data()
 {
     QTest::addColumn<bool>("withFiles");
     QTest::addColumn<QString>("box");
-    QTest::newRow("no file") << false << QStringLiteral("Pas de fichiers dans la  liste");
-    QTest::newRow("no row") << true << QStringLiteral("Pas d'occurence \u00e0 traiter");
+    QTest::newRow("no file") << false << Messages::NoFilesInList;
+    QTest::newRow("no row") << true << Messages::NoPairsToProcess;
 }
 
 void TextReplaceTest::openFileRefused()
@@ -258,8 +272,9 @@ void TextReplaceTest::allFiles_data()
         << QList<QByteArray>{"NOM_CLIENT", "Nous restons"} << QStringList{"NOM=Dupont", "NOUS RESTONS=Nous demeurons"}
         << QStringList{"NOM_CLIENT", "Nous demeurons"} << QList<int>{0, 1};
     QTest::newRow("containment across a paragraph break")
-        << QList<QByteArray>{"la fin\\par d\\'e9" "but"} << QStringList{QString::fromUtf8("fin|début=suite")}
-        << QStringList{"la suite"} << QList<int>{1};
+        << QList<QByteArray>{"la fin\\par d\\'e9"
+                             "but"}
+        << QStringList{QString::fromUtf8("fin|début=suite")} << QStringList{"la suite"} << QList<int>{1};
     QTest::newRow("no identical-strings stop")
         << QList<QByteArray>{"a b"} << QStringList{"a=a", "b=c"} << QStringList{"a c"} << QList<int>{2};
 }
@@ -279,12 +294,12 @@ void TextReplaceTest::allFiles()
     TForm1 &form = fixture.open();
     const QString code = form.Memo1->text();
     form.ValueListEditor1->Strings().replaceLines(lines);
-    StopRequested = true; // an Esc typed before the run does not stop it
+    form.FormKeyPress(QChar(27)); // an Esc typed before the run does not stop it
     form.btn_rtf_Tous->click();
 
-    QStringList expectedBoxes{runQuestion(int(bodies.size()))};
+    QStringList expectedBoxes{Messages::textRunQuestion(int(bodies.size()))};
     for (int count : counts)
-        expectedBoxes.append(countBox(count));
+        expectedBoxes.append(Messages::filesProcessed(count));
     QCOMPARE(fixture.boxes.texts(), expectedBoxes);
     QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Confirmation);
     QCOMPARE(fixture.boxes.shown.first().defaultButton, MsgButton::OK);
@@ -300,12 +315,31 @@ void TextReplaceTest::allFiles()
     QVERIFY(!form.runInProgress());
 }
 
+// The formatted view ends on the last file as the run wrote it: its content the
+// file's, the caret behind the last replacement, the file named in the title.
+void TextReplaceTest::allFilesLeavesTheLastFileAsWritten()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("client"));
+    const QString last = fixture.writeTemplate(QStringLiteral("b.rtf"), rtfDocument("un client, deux clients"));
+    TForm1 &form = fixture.open();
+    form.ValueListEditor1->Strings().replaceLines({QStringLiteral("client=patient"), QStringLiteral("deux=2")});
+    form.btn_rtf_Tous->click();
+
+    QCOMPARE(form.RTF->fileName(), last);
+    QCOMPARE(viewText(*form.RTF), QStringLiteral("un patient, 2 clients"));
+    QCOMPARE(form.RTF->selStart(), 13);
+    QVERIFY(!form.RTF->isModified());
+    QCOMPARE(form.RTF->diskState(), TJvRichEdit::DiskState::Same);
+    QVERIFY(form.windowTitle().startsWith(QStringLiteral("b.rtf - ")));
+}
+
 void TextReplaceTest::allFilesWithoutFiles()
 {
     WindowFixture fixture;
     TForm1 &form = fixture.open();
     form.btn_rtf_Tous->click();
-    QCOMPARE(fixture.boxes.texts(), QStringList{runQuestion(0)});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::textRunQuestion(0)});
     QVERIFY(form.Gauge1->isHidden());
 }
 
@@ -322,7 +356,7 @@ void TextReplaceTest::allFilesCancelled()
     fixture.boxes.answer(MsgAnswer::Cancel);
     form.btn_rtf_Tous->click();
 
-    QCOMPARE(fixture.boxes.texts(), QStringList{runQuestion(2)});
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::textRunQuestion(2)});
     QVERIFY(!wasWritten(fixture, QStringLiteral("a.rtf")));
     QVERIFY(!wasWritten(fixture, QStringLiteral("b.rtf")));
     QVERIFY(form.Gauge1->isHidden());
@@ -353,7 +387,7 @@ void TextReplaceTest::escapeStopsAfterTheFileInProgress()
     form.btn_rtf_Tous->click();
 
     QVERIFY(guardedWhileRunning);
-    QCOMPARE(fixture.boxes.texts(), (QStringList{runQuestion(3), countBox(1)}));
+    QCOMPARE(fixture.boxes.texts(), (QStringList{Messages::textRunQuestion(3), Messages::filesProcessed(1)}));
     QVERIFY(wasWritten(fixture, QStringLiteral("a.rtf")));
     QVERIFY(!wasWritten(fixture, QStringLiteral("b.rtf")));
     QVERIFY(!wasWritten(fixture, QStringLiteral("c.rtf")));
@@ -390,7 +424,7 @@ void TextReplaceTest::failureMidRun()
     form.btn_rtf_Tous->click();
 
     QCOMPARE(fixture.boxes.shown.size(), 3);
-    QCOMPARE(fixture.boxes.shown.at(1).text, countBox(1));
+    QCOMPARE(fixture.boxes.shown.at(1).text, Messages::filesProcessed(1));
     QVERIFY(fixture.boxes.shown.at(2).errorIcon);
     QVERIFY(fixture.boxes.shown.at(2).text.contains(second));
     QVERIFY(wasWritten(fixture, QStringLiteral("a.rtf")));
@@ -398,6 +432,11 @@ void TextReplaceTest::failureMidRun()
     if (!unreadable)
         QVERIFY(!wasWritten(fixture, second));
     QVERIFY(!wasWritten(fixture, QStringLiteral("c.rtf")));
+    // The view shows the file the run ended on: the one it could not write, with its
+    // replacement not saved, or the last one written.
+    QCOMPARE(QFileInfo(form.RTF->fileName()).fileName(), unreadable ? QStringLiteral("a.rtf") : second);
+    QCOMPARE(form.RTF->isModified(), !unreadable);
+    QCOMPARE(viewText(*form.RTF), QStringLiteral("patient"));
     QVERIFY(!form.Gauge1->isHidden());
     QVERIFY(!form.runInProgress());
 }

@@ -1,14 +1,15 @@
 // Each view is written only to the file it was loaded from: after a run that left the
 // list highlighting another file, after a re-read, and when the file changed on disk
 // since the view read it.
-#include "ReplacementList.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "rtf/RichTextFile.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -124,7 +125,8 @@ void TestViewFiles::codeCommandAfterAFormattedRun()
     form.btn_Remplace_Code1->click();
 
     verifyEachFileIsItsOwn(fixture);
-    QCOMPARE(formattedText(fixture.readTemplate(nameOf(Files - 1))), QStringLiteral("Lettre numero %1 ami").arg(Files - 1));
+    QCOMPARE(formattedText(fixture.readTemplate(nameOf(Files - 1))),
+             QStringLiteral("Lettre numero %1 ami").arg(Files - 1));
     // The file shown before the run keeps what the run wrote.
     QCOMPARE(formattedText(fixture.readTemplate(nameOf(2))), QStringLiteral("lettre numero 2 ami"));
     QCOMPARE(form.Memo1->fileName(), form.selectedFile());
@@ -182,17 +184,11 @@ void TestViewFiles::fileChangedOnDiskAsksFirst()
     fixture.boxes.answer(answer);
     run(form, command);
 
-    QStringList questions;
-    for (const MessageBoxRequest &box : fixture.boxes.shown) {
-        if (box.text.contains(QStringLiteral("modifi\u00e9 sur le disque")))
-            questions.append(box.text);
-    }
-    QCOMPARE(questions.size(), 1);
-    QVERIFY(questions.first().contains(QDir::toNativeSeparators(path)));
-    const MessageBoxRequest &question = *std::find_if(fixture.boxes.shown.cbegin(), fixture.boxes.shown.cend(),
-                                                      [](const MessageBoxRequest &box) {
-                                                          return box.text.contains(QStringLiteral("modifi\u00e9 sur"));
-                                                      });
+    const QString changedQuestion = Messages::changedOnDiskQuestion(QDir::toNativeSeparators(path));
+    QCOMPARE(fixture.boxes.texts().count(changedQuestion), 1);
+    const MessageBoxRequest &question =
+        *std::find_if(fixture.boxes.shown.cbegin(), fixture.boxes.shown.cend(),
+                      [&](const MessageBoxRequest &box) { return box.text == changedQuestion; });
     QCOMPARE(question.defaultButton, MsgButton::No);
     if (answer == MsgAnswer::No) {
         QCOMPARE(readBytes(path), changed);
@@ -202,8 +198,7 @@ void TestViewFiles::fileChangedOnDiskAsksFirst()
         fixture.boxes.clear();
         prepare(form, command);
         run(form, command);
-        for (const QString &text : fixture.boxes.texts())
-            QVERIFY2(!text.contains(QStringLiteral("modifi\u00e9 sur le disque")), qPrintable(text));
+        QVERIFY(!fixture.boxes.texts().contains(changedQuestion));
     }
 }
 
@@ -239,8 +234,8 @@ void TestViewFiles::editedViewNamesItsOwnFile()
     QVERIFY2(fixture.boxes.shown.first().text.contains(QDir::toNativeSeparators(a)),
              qPrintable(fixture.boxes.shown.first().text));
     QCOMPARE(readBytes(b), rtfDocument("b client\\par"));
-    QCOMPARE(formattedText(readBytes(a)), answer == MsgAnswer::OK ? QStringLiteral("a patient")
-                                                                  : QStringLiteral("a client"));
+    QCOMPARE(formattedText(readBytes(a)),
+             answer == MsgAnswer::OK ? QStringLiteral("a patient") : QStringLiteral("a client"));
 }
 
 QTEST_MAIN(TestViewFiles)

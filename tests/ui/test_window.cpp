@@ -1,11 +1,13 @@
 // The main window: start-up, folder and file list, loading both views, key
 // preview, shortcuts and the small commands.
-#include "TJvDirectoryEdit.h"
-#include "TJvFileListBox.h"
-#include "TJvRichEdit.h"
-#include "TValueListEditor.h"
 #include "TestSupport.h"
-#include "Unit1.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "widgets/TJvDirectoryEdit.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
 
 Q_DECLARE_METATYPE(Qt::FocusReason)
 
@@ -13,13 +15,13 @@ Q_DECLARE_METATYPE(Qt::FocusReason)
 #include <QAction>
 #include <QCompleter>
 #include <QDir>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QSplitter>
-#include <QTabBar>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -47,6 +49,8 @@ private slots:
     void browsesToAnotherFolderKeepingTheViews();
     void escSetsTheStopFlag_data();
     void escSetsTheStopFlag();
+    void aRunDisablesWhatWouldInterfere_data();
+    void aRunDisablesWhatWouldInterfere();
     void contextShortcutsActOnlyInTheirOwner_data();
     void contextShortcutsActOnlyInTheirOwner();
     void f5ReReadsTheList();
@@ -101,7 +105,8 @@ void TestWindow::listsFilesByMask_data()
     QTest::newRow("case-insensitive, sorted without case") << mixed << "*.rtf" << QStringList{"A.RTF", "b.rtf"};
     QTest::newRow("two patterns") << mixed << "*.rtf;*.doc" << QStringList{"A.RTF", "b.rtf", "c.doc"};
     QTest::newRow("empty mask lists all but hidden") << mixed << "" << QStringList{"A.RTF", "b.rtf", "c.doc", "d.txt"};
-    QTest::newRow("question mark is one character") << QStringList{"a1.rtf", "a12.rtf"} << "a?.rtf" << QStringList{"a1.rtf"};
+    QTest::newRow("question mark is one character")
+        << QStringList{"a1.rtf", "a12.rtf"} << "a?.rtf" << QStringList{"a1.rtf"};
     QTest::newRow("whole name must match") << QStringList{"x.rtf.bak", "x.rtf"} << "*.rtf" << QStringList{"x.rtf"};
     QTest::newRow("nothing matches") << QStringList{"a.doc"} << "*.rtf" << QStringList{};
 }
@@ -129,7 +134,8 @@ void TestWindow::loadsEachFormat_data()
 
     QTest::newRow("rtf shown formatted") << "a.rtf" << kLetter << "Cher client,\r\nBonjour";
     QTest::newRow("plain text in an rtf file") << "b.rtf" << QByteArray("Bonjour\r\nMadame") << "Bonjour\r\nMadame";
-    QTest::newRow("rtf source in a txt file stays source") << "c.txt" << QByteArray("{\\rtf1 x\\par}") << "{\\rtf1 x\\par}";
+    QTest::newRow("rtf source in a txt file stays source")
+        << "c.txt" << QByteArray("{\\rtf1 x\\par}") << "{\\rtf1 x\\par}";
 }
 
 void TestWindow::loadsEachFormat()
@@ -153,13 +159,14 @@ void TestWindow::reportsAFileThatCannotBeLoaded()
 {
     WindowFixture fixture;
     // Reading this file fails with an input/output error, even for root.
-    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QDir(fixture.templateFolder()).filePath(QStringLiteral("bad.rtf"))));
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"),
+                        QDir(fixture.templateFolder()).filePath(QStringLiteral("bad.rtf"))));
     TForm1 &form = fixture.open();
     QCOMPARE(fixture.boxes.shown.size(), 1);
     const MessageBoxRequest &box = fixture.boxes.shown.first();
     QCOMPARE(box.kind, MsgKind::Plain);
-    QVERIFY(box.text.startsWith(QStringLiteral("JvFileListBox1Change\r\n")));
-    QVERIFY(box.text.size() > QStringLiteral("JvFileListBox1Change\r\n").size());
+    QVERIFY(box.text.startsWith(Messages::FileLoadContext));
+    QVERIFY(box.text.size() > Messages::FileLoadContext.size());
     QVERIFY(form.isVisible());
 }
 
@@ -223,9 +230,75 @@ void TestWindow::escSetsTheStopFlag()
     auto *widget = form.findChild<QWidget *>(widgetName);
     QVERIFY(widget);
     form.PageControl1->setCurrentWidget(form.TabSheet2->isAncestorOf(widget) ? form.TabSheet2 : form.TabSheet1);
-    StopRequested = false;
+    QVERIFY(!form.StopRequested());
     QTest::keyClick(widget, Qt::Key_Escape);
-    QVERIFY(StopRequested);
+    QVERIFY(form.StopRequested());
+}
+
+namespace {
+// The window's widgets and commands disabled by themselves, not through a parent.
+QStringList disabledObjects(const TForm1 &form)
+{
+    QStringList names;
+    for (const QObject *object : form.findChildren<QObject *>()) {
+        const auto *widget = qobject_cast<const QWidget *>(object);
+        const auto *action = qobject_cast<const QAction *>(object);
+        if ((widget && widget->testAttribute(Qt::WA_ForceDisabled)) || (action && !action->isEnabled()))
+            names.append(object->objectName());
+    }
+    names.sort();
+    return names;
+}
+} // namespace
+
+// While a run processes the window's messages, exactly the commands that would
+// interfere with it are disabled (each marked where it is made), and only then.
+void TestWindow::aRunDisablesWhatWouldInterfere_data()
+{
+    QTest::addColumn<bool>("code");
+    QTest::newRow("code run") << true;
+    QTest::newRow("text run") << false;
+}
+
+void TestWindow::aRunDisablesWhatWouldInterfere()
+{
+    QFETCH(bool, code);
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("client"));
+    TForm1 &form = fixture.open();
+    (code ? form.ValueListEditor2 : form.ValueListEditor1)->Strings().replaceLines({QStringLiteral("client=patient")});
+    const QStringList before = disabledObjects(form);
+    QStringList during;
+    // The second box comes while the run is on: the code run's count, the text run's box after its file.
+    fixture.boxes.answer(code ? MsgButton::No : MsgButton::OK);
+    fixture.boxes.onNextBox([&] { fixture.boxes.onNextBox([&] { during = disabledObjects(form); }); });
+    (code ? form.BTN_Remplace_CodeTOUS : form.btn_rtf_Tous)->click();
+
+    for (const QString &name : before)
+        during.removeOne(name);
+    QStringList interfering{"JvDirectoryEdit1",
+                            "Edit_MAsk",
+                            "JvFileListBox1",
+                            "ValueListEditor1",
+                            "ValueListEditor2",
+                            "btn_rtf_1",
+                            "btn_rtf_Tous",
+                            "btn_Remplace_Code1",
+                            "BTN_Remplace_CodeTOUS",
+                            "Supprimercefichier1",
+                            "RTF_SAVE",
+                            "INI_SAVE",
+                            "PurgerlalistedesexpressionsRTF1",
+                            "PurgerlalsitedesExpressionsCODE1",
+                            "Collerdanslaliste1",
+                            "CollerdanslaZoneremplacer1",
+                            "Collerlexpressiondansallistedesmotsremplacer1",
+                            "Collerlexpressiondanslalistedesmotsderemplacement1",
+                            "Raffraichir1",
+                            "Quitter1"};
+    interfering.sort();
+    QCOMPARE(during, interfering);
+    QCOMPARE(disabledObjects(form), before);
 }
 
 void TestWindow::contextShortcutsActOnlyInTheirOwner_data()
@@ -236,10 +309,12 @@ void TestWindow::contextShortcutsActOnlyInTheirOwner_data()
     QTest::addColumn<QString>("elsewhere");
     QTest::newRow("Ctrl+Shift+C in the code view") << "Collerdanslaliste1" << QKeySequence("Ctrl+Shift+C") << "Memo1"
                                                    << "RTF";
-    QTest::newRow("Ctrl+Shift+V in the code view") << "CollerdanslaZoneremplacer1" << QKeySequence("Ctrl+Shift+V")
-                                                   << "Memo1" << "Edit_CODE_search";
-    QTest::newRow("Ctrl+Alt+V in the formatted view") << "Collerlexpressiondanslalistedesmotsderemplacement1"
-                                                      << QKeySequence("Ctrl+Alt+V") << "RTF" << "Memo1";
+    QTest::newRow("Ctrl+Shift+V in the code view")
+        << "CollerdanslaZoneremplacer1" << QKeySequence("Ctrl+Shift+V") << "Memo1"
+        << "Edit_CODE_search";
+    QTest::newRow("Ctrl+Alt+V in the formatted view")
+        << "Collerlexpressiondanslalistedesmotsderemplacement1" << QKeySequence("Ctrl+Alt+V") << "RTF"
+        << "Memo1";
 }
 
 void TestWindow::contextShortcutsActOnlyInTheirOwner()
@@ -261,7 +336,8 @@ void TestWindow::contextShortcutsActOnlyInTheirOwner()
         auto *target = form.findChild<QWidget *>(name);
         auto *view = qobject_cast<TJvRichEdit *>(target);
         QWidget *focusWidget = view ? static_cast<QWidget *>(view->editor()) : target;
-        form.PageControl1->setCurrentWidget(form.TabSheet2->isAncestorOf(focusWidget) ? form.TabSheet2 : form.TabSheet1);
+        form.PageControl1->setCurrentWidget(form.TabSheet2->isAncestorOf(focusWidget) ? form.TabSheet2
+                                                                                      : form.TabSheet1);
         form.activateWindow();
         focusWidget->setFocus();
         QCoreApplication::processEvents();
@@ -331,9 +407,7 @@ void TestWindow::helpShowsTheListText()
     QCOMPARE(box.kind, MsgKind::Information);
     QCOMPARE(box.title, QStringLiteral("Informations"));
     QCOMPARE(box.buttons, MsgButtons(MsgButton::OK));
-    QVERIFY(box.text.startsWith(QStringLiteral("Les listes se complètent automatiquement en cliquant droit sur le "
-                                               "texte et en choisissant\"COLLER\"\r\n\r\n")));
-    QVERIFY(box.text.endsWith(QStringLiteral("Les lignes se suppriment avec \"CTRL + SUPPR\"")));
+    QCOMPARE(box.text, Messages::ListsHelp);
 }
 
 void TestWindow::quitEndsWithoutClosing()
@@ -453,7 +527,7 @@ void TestWindow::folderBoxChecksWhenTypingEnds()
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QVERIFY(fixture.boxes.shown.first().errorIcon);
     QCOMPARE(fixture.boxes.shown.first().text,
-             QStringLiteral("Le dossier \"%1\" n'existe pas.").arg(other + QStringLiteral("/manque")));
+             errorReportText(Messages::folderMissing(other + QStringLiteral("/manque"))));
     QCOMPARE(listedNames(form), QStringList{QStringLiteral("z.rtf")});
 }
 

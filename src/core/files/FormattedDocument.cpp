@@ -1,0 +1,28 @@
+#include "files/FormattedDocument.h"
+
+#include "rtf/RichTextFile.h"
+
+#include <QFileInfo>
+#include <QTextDocument>
+
+bool isPlainTextName(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+}
+
+std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const QString &path, const QFont &defaultFont)
+{
+    // Built detached: much faster than editing a laid-out document.
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(defaultFont);
+    doc->setUndoRedoEnabled(false);
+    rtf::loadFormatted(*doc, bytes, isPlainTextName(path));
+    doc->setUndoRedoEnabled(true);
+    doc->setModified(false);
+    return doc;
+}
+
+QByteArray formattedBytes(const QTextDocument &doc, const QString &path)
+{
+    return rtf::saveFormatted(doc, isPlainTextName(path));
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+// Makes sure dir exists, creating missing parents; false when it cannot be created.
+bool DIR_Force(const QString &dir);
+
+// folder with one trailing "/".
+QString withTrailingDelimiter(const QString &folder);
+// The backup folder "SAUVE" of a template folder.
+QString backupFolderFor(const QString &listFolder);

@@ -1,0 +1,144 @@
+#include "lists/ListFile.h"
+
+#include "errors/AppError.h"
+#include "files/TextLines.h"
+#include "files/zt32_FILE.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "rtf/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+struct ByteOrderMark
+{
+    ListEncoding encoding;
+    QByteArray bytes;
+};
+
+const ByteOrderMark byteOrderMarks[] = {
+    {ListEncoding::Utf8, QByteArray("\xEF\xBB\xBF", 3)},
+    {ListEncoding::Utf16LE, QByteArray("\xFF\xFE", 2)},
+    {ListEncoding::Utf16BE, QByteArray("\xFE\xFF", 2)},
+};
+
+QByteArray markOf(ListEncoding encoding)
+{
+    for (const ByteOrderMark &mark : byteOrderMarks) {
+        if (mark.encoding == encoding)
+            return mark.bytes;
+    }
+    return {};
+}
+
+QStringConverter::Encoding unicodeEncoding(ListEncoding encoding)
+{
+    switch (encoding) {
+    case ListEncoding::Utf16LE:
+        return QStringConverter::Utf16LE;
+    case ListEncoding::Utf16BE:
+        return QStringConverter::Utf16BE;
+    default:
+        return QStringConverter::Utf8;
+    }
+}
+
+QString decodeText(const QByteArray &bytes, ListEncoding *encoding)
+{
+    for (const ByteOrderMark &mark : byteOrderMarks) {
+        if (bytes.startsWith(mark.bytes)) {
+            *encoding = mark.encoding;
+            QStringDecoder decoder(unicodeEncoding(mark.encoding));
+            return decoder(bytes.mid(mark.bytes.size()));
+        }
+    }
+    *encoding = ListEncoding::Ansi;
+    return CodePage::ansiToString(bytes);
+}
+
+// A free name beside path for keeping the former list file.
+QString keptCopyPath(const QString &path)
+{
+    QString candidate = path + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = path + QStringLiteral(".%1.bak").arg(n);
+    return candidate;
+}
+
+AppError createError(const QString &path, const QString &cause)
+{
+    return AppError(Messages::fileNotCreated(path, cause));
+}
+
+} // namespace
+
+QStringList decodeListFile(const QByteArray &bytes, ListEncoding *encoding, bool *cutAtNul)
+{
+    QString text = decodeText(bytes, encoding);
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (cutAtNul)
+        *cutAtNul = nul >= 0 && nul + 1 < text.size();
+    if (nul >= 0)
+        text.truncate(nul);
+    return splitLines(text);
+}
+
+QByteArray encodeListFile(const QStringList &lines, ListEncoding encoding)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    if (encoding == ListEncoding::Ansi)
+        return CodePage::stringToAnsi(text);
+    QStringEncoder encoder(unicodeEncoding(encoding));
+    return markOf(encoding) + QByteArray(encoder(text));
+}
+
+void loadListFile(ReplacementList &list, const QString &path, ListFileState &state)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError)
+        throw AppError(Messages::fileNotOpened(path, file.errorString()));
+    ListEncoding encoding;
+    bool cutAtNul = false;
+    const QStringList lines = decodeListFile(bytes, &encoding, &cutAtNul);
+    state.encoding = encoding;
+    // Lines after a NUL are not loaded: the next save keeps the file as a copy.
+    state.loadStopped = cutAtNul;
+    try {
+        list.replaceLines(lines);
+    } catch (const AppError &) {
+        state.loadStopped = true;
+        throw;
+    }
+}
+
+QString saveListFile(const ReplacementList &list, const QString &path, ListFileState &state)
+{
+    ListEncoding encoding = state.encoding;
+    if (encoding == ListEncoding::Ansi && !CodePage::ansiCanEncode(list.listText()))
+        encoding = ListEncoding::Utf8;
+
+    QString notice;
+    if (state.loadStopped && QFileInfo::exists(path)) {
+        const QString copyPath = keptCopyPath(path);
+        QFile former(path);
+        if (!former.copy(copyPath))
+            throw createError(copyPath, former.errorString());
+        notice = Messages::listKeptAsCopy(path, copyPath);
+    }
+
+    QString cause;
+    if (!saveBytesAtomically(path, encodeListFile(list.lines(), encoding), &cause))
+        throw createError(path, cause);
+    state.encoding = encoding;
+    state.loadStopped = false;
+    return notice;
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Every text the tool shows in a box or reports as an error, word for word (the
+// typos and double spaces included: users and their notes know them so). The
+// window, the core, the tools and the tests take them from here.
+namespace Messages {
+
+// Replacement commands.
+inline const QString NoFilesInList = QStringLiteral("Pas de fichiers dans la  liste");
+inline const QString NoPairsToProcess = QStringLiteral("Pas d'occurence \u00e0 traiter");
+inline const QString IdenticalStrings = QStringLiteral("Les 2 chaines sont identiques");
+inline const QString SeeRtfQuestion = QStringLiteral("Voir le RTF ?");
+QString occurrenceNotFound(const QString &search);
+QString occurrenceReplaced(const QString &search, const QString &replacement);
+// The start question of the all-files run over the code list, which offers a backup.
+QString codeRunQuestion(int files);
+// The start question of the all-files run over the text list.
+QString textRunQuestion(int files);
+QString backupFailedQuestion(const QStringList &failedNames);
+// The count of an all-files run: (file, row) pairs applied.
+QString filesProcessed(int count);
+
+// Search.
+QString notFound(const QString &term);
+QString wildcardSyntaxError(const QString &pattern);
+
+// Lists.
+inline const QString PurgeTextListQuestion = QStringLiteral("Purger la liste des expressions RTF");
+inline const QString PurgeCodeListQuestion = QStringLiteral("Purger la liste des expressions CODE");
+inline const QString ListsHelp = QStringLiteral(
+    "Les listes se compl\u00e8tent automatiquement en cliquant droit sur le texte et en choisissant"
+    "\"COLLER\"\r\n\r\nOn peut ajouter une ligne manuellement en appuyant sur la \"FLECHE BAS\" "
+    "\u00e0 partir de la ligne pr\u00e9c\u00e9dente\r\n\r\nLes listes se corrigent en s\u00e9lectionnant le texte"
+    "\r\n\r\nLes lignes se suppriment avec \"CTRL + SUPPR\"");
+inline const QString KeyWithEqualSign = QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
+QString keyExists(const QString &key);
+QString noSuchRow(int row);
+QString listKeptAsCopy(const QString &path, const QString &copyPath);
+
+// Files and folders.
+inline const QString FileLoadContext = QStringLiteral("JvFileListBox1Change\r\n"); // before the error of a file load
+QString deleteFileQuestion(const QString &name);
+QString recycleFailed(const QString &path, const QString &cause);
+QString folderNotCreated(const QString &folder); // the backup folder
+QString folderMissing(const QString &folder);
+QString folderNotMade(const QString &folder); // a folder of the program's data
+inline const QString NothingSaved =
+    QStringLiteral("Aucun fichier s\u00e9lectionn\u00e9 : rien n'a \u00e9t\u00e9 enregistr\u00e9");
+inline const QString NoFileSelected = QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9.");
+inline const QString FileNotWrittenWhole = QStringLiteral("Le fichier n'a pas pu \u00eatre \u00e9crit en entier.");
+inline const QString FormerContentNotRestored =
+    QStringLiteral(" Son contenu pr\u00e9c\u00e9dent n'a pas pu \u00eatre r\u00e9tabli.");
+QString fileNotSaved(const QString &path, const QString &cause);
+QString fileNotRead(const QString &path, const QString &cause);
+QString fileNotCreated(const QString &path, const QString &cause);
+QString fileNotOpened(const QString &path, const QString &cause);
+QString unwritableCharacter(const QString &path, const QString &character, uint code, qsizetype line);
+// A command on a view whose file is not the one the list highlights.
+QString otherFileQuestion(const QString &highlightedName, const QString &viewFile);
+QString changedOnDiskQuestion(const QString &file);
+QString missingOnDiskQuestion(const QString &file);
+QString startFileNotListed(const QString &name, const QString &mask);
+
+// Settings, window, start.
+inline const QString SettingsLoadContext =
+    QStringLiteral("INI_GET: 633\r\n\r\n"); // before the error of a settings load step
+QString cannotWriteTo(const QString &path);
+QString notAPosition(const QString &stored);
+QString notAnInteger(const QString &text);
+QString windowStaysOpen(const QString &error);
+inline const QString StyleMissing = QStringLiteral("Style \"Metropolis UI Blue\" introuvable");
+QString onePathOnly(const QString &extra);
+QString unknownOption(const QString &name);
+QString optionTakesNoValue(const QString &option);
+QString optionNeedsValue(const QString &option, const QString &valueName);
+QString noFolderNorFile(const QString &path);
+
+} // namespace Messages

@@ -1,9 +1,0 @@
-#pragma once
-#include "zt32_Dialogs.h"
-
-// The real message boxes: QMessageBox with French captions, centred, wrapped to half the screen.
-class QtMessageBoxService : public MessageBoxService
-{
-public:
-    MsgAnswer show(const MessageBoxRequest &request) override;
-};

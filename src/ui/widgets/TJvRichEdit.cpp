@@ -1,0 +1,203 @@
+#include "widgets/TJvRichEdit.h"
+
+#include "files/FormattedDocument.h"
+#include "files/zt32_FILE.h"
+#include "replace/CodeRun.h"
+#include "replace/TextReplace.h"
+#include "rtf/CodePage.h"
+#include "rtf/RichTextFile.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+}
+} // namespace
+
+TJvRichEdit::TJvRichEdit(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (mode == Mode::RichText) {
+        m_rich = new QTextEdit(this);
+        m_rich->setAcceptRichText(true);
+        layout->addWidget(m_rich);
+    } else {
+        m_plain = new QPlainTextEdit(this);
+        m_plain->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_plain->setTabChangesFocus(false);
+        layout->addWidget(m_plain);
+    }
+    editor()->setObjectName(objectName() + QStringLiteral("Editor"));
+    setFocusProxy(editor());
+}
+
+QTextDocument *TJvRichEdit::document() const
+{
+    return m_rich ? m_rich->document() : m_plain->document();
+}
+
+QAbstractScrollArea *TJvRichEdit::editor() const
+{
+    if (m_rich)
+        return m_rich;
+    return m_plain;
+}
+
+void TJvRichEdit::loadFromFile(const QString &path)
+{
+    const QByteArray bytes = readWholeFile(path);
+    if (m_rich) {
+        showDocument(path, formattedDocument(bytes, path, m_rich->document()->defaultFont()), bytes);
+        return;
+    }
+    m_plain->setPlainText(CodePage::ansiToString(bytes));
+    setCursor(QTextCursor(document()));
+    takeFile(path, bytes);
+    emit loaded(path);
+}
+
+void TJvRichEdit::save()
+{
+    const QByteArray bytes = m_plain ? codeViewBytes(text(), m_file) : formattedBytes(*document(), m_file);
+    writeFileAtomically(m_file, bytes);
+    takeFile(m_file, bytes);
+}
+
+void TJvRichEdit::showFileText(const QString &path, const QString &text, const QByteArray &bytes)
+{
+    setText(text);
+    setSelStart(0);
+    takeFile(path, bytes);
+}
+
+void TJvRichEdit::showDocument(const QString &path, std::unique_ptr<QTextDocument> doc, const QByteArray &bytes)
+{
+    Q_ASSERT(m_rich);
+    const bool edited = doc->isModified();
+    // The editor frees only the document it made itself; ours are freed here.
+    QTextDocument *former = m_rich->document();
+    const bool ours = former->parent() == m_rich;
+    doc->setParent(m_rich);
+    m_rich->setDocument(doc.release());
+    if (ours)
+        delete former;
+    setCursor(QTextCursor(document()));
+    takeFile(path, bytes);
+    document()->setModified(edited);
+    emit loaded(path);
+}
+
+void TJvRichEdit::takeFile(const QString &path, const QByteArray &bytes)
+{
+    m_file = path;
+    m_fileDigest = digestOf(bytes);
+    document()->setModified(false);
+}
+
+TJvRichEdit::DiskState TJvRichEdit::diskState() const
+{
+    const QFileInfo info(m_file);
+    if (!info.exists() && !info.isSymLink())
+        return DiskState::Missing;
+    QFile file(m_file);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return DiskState::Unknown;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return DiskState::Unknown;
+    return digestOf(bytes) == m_fileDigest ? DiskState::Same : DiskState::Changed;
+}
+
+bool TJvRichEdit::isModified() const
+{
+    return document()->isModified();
+}
+
+QString TJvRichEdit::text() const
+{
+    return rtf::wholeText(*document());
+}
+
+void TJvRichEdit::setText(const QString &text)
+{
+    if (m_plain)
+        m_plain->setPlainText(text);
+    else
+        m_rich->setPlainText(text);
+    // The content no longer is what the file holds, until it is written.
+    document()->setModified(true);
+}
+
+QTextCursor TJvRichEdit::cursor() const
+{
+    return m_rich ? m_rich->textCursor() : m_plain->textCursor();
+}
+
+void TJvRichEdit::setCursor(const QTextCursor &cursor)
+{
+    if (m_rich) {
+        m_rich->setTextCursor(cursor);
+        m_rich->ensureCursorVisible();
+    } else {
+        m_plain->setTextCursor(cursor);
+        m_plain->ensureCursorVisible();
+    }
+}
+
+int TJvRichEdit::selStart() const
+{
+    return cursor().selectionStart();
+}
+
+int TJvRichEdit::selLength() const
+{
+    const QTextCursor c = cursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TJvRichEdit::setSelStart(int start)
+{
+    QTextCursor c(document());
+    c.setPosition(qBound(0, start, document()->characterCount() - 1));
+    setCursor(c);
+}
+
+void TJvRichEdit::setSelLength(int length)
+{
+    QTextCursor c = cursor();
+    const int start = c.selectionStart();
+    const int last = document()->characterCount() - 1;
+    c.setPosition(start);
+    c.setPosition(qBound(start, start + length, last), QTextCursor::KeepAnchor);
+    setCursor(c);
+}
+
+QString TJvRichEdit::selText() const
+{
+    return selectedTextCR(cursor());
+}
+
+void TJvRichEdit::setSelText(const QString &text)
+{
+    QTextCursor c = cursor();
+    replaceSelectionKeepingFormat(c, text);
+    setCursor(c);
+}
+
+void TJvRichEdit::SetFocus()
+{
+    editor()->setFocus(Qt::OtherFocusReason);
+}

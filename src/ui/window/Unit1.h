@@ -1,0 +1,226 @@
+#pragma once
+#include "errors/ErrorMessage.h"
+#include "lists/ListFile.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class MessageBoxService;
+class PlatformServices;
+class TJvCaptionPanel;
+class TJvDirectoryEdit;
+class TJvFileListBox;
+class TJvRichEdit;
+class TValueListEditor;
+class RunGuard;
+template <typename Prepared> struct AllFilesSteps;
+
+// The main window. Construction lives in Unit1.cpp; the handlers live in files by area:
+// Unit1_shell.cpp (start, close, menus, font), Unit1_files.cpp (folder, list, views, delete, save),
+// Unit1_lists.cpp (purges and list editing), Unit1_settings.cpp (settings load and save),
+// Unit1_code.cpp (replacement in the RTF code), Unit1_text.cpp (replacement in the formatted text),
+// Unit1_search.cpp (search).
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    TForm1(MessageBoxService &boxes, PlatformServices &platform, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    MessageBoxService &boxes() const { return m_boxes; }
+
+    // Components, under the names the handlers use.
+    TJvCaptionPanel *JvCaptionPanel1 = nullptr;
+    QWidget *Panel1 = nullptr;
+    TJvDirectoryEdit *JvDirectoryEdit1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *Edit_MAsk = nullptr;
+    TJvFileListBox *JvFileListBox1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    TJvCaptionPanel *panel_RTF = nullptr;
+    TValueListEditor *ValueListEditor1 = nullptr;
+    QProgressBar *Gauge1 = nullptr;
+    QPushButton *btn_rtf_1 = nullptr;
+    QPushButton *btn_rtf_Tous = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit_RTF_search = nullptr;
+    QPushButton *BTN_RTF_SEARCH = nullptr;
+    QLabel *Label2 = nullptr;
+    TJvRichEdit *RTF = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    TJvCaptionPanel *PANEL_CODE = nullptr;
+    TValueListEditor *ValueListEditor2 = nullptr;
+    QProgressBar *Gauge2 = nullptr;
+    QPushButton *btn_Remplace_Code1 = nullptr;
+    QPushButton *BTN_Remplace_CodeTOUS = nullptr;
+    QLabel *Label13 = nullptr;
+    QLineEdit *Edit_CODE_search = nullptr;
+    QPushButton *BTN_CODE_SEARCH = nullptr;
+    QLabel *Label3 = nullptr;
+    TJvRichEdit *Memo1 = nullptr;
+
+    // Menus and their items.
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *Popup_CODE = nullptr;
+    QMenu *Popup_RTF = nullptr;
+    QAction *Quitter1 = nullptr;
+    QAction *Ciperlecaractregnriquedanselmpresepapier1 = nullptr;
+    QAction *PurgerlalistedesexpressionsRTF1 = nullptr;
+    QAction *PurgerlalsitedesExpressionsCODE1 = nullptr;
+    QAction *mnu_FONT = nullptr;
+    QAction *chk_ShowCode = nullptr;
+    QAction *INISAVE1 = nullptr;
+    QAction *Enligne1 = nullptr;
+    QAction *Rvisions1 = nullptr;
+    QAction *Gestiondeslistes1 = nullptr;
+    QAction *Raffraichir1 = nullptr;
+    QAction *Supprimercefichier1 = nullptr;
+    QAction *Enregistrerlesmodifications1 = nullptr;
+    QAction *Enregistrerlaconfiguration1 = nullptr;
+    QAction *Ouvrirledossierdetravail1 = nullptr;
+    QAction *Collerdanslaliste1 = nullptr;
+    QAction *CollerdanslaZoneremplacer1 = nullptr;
+    QAction *ailledelapoliceduCODE1 = nullptr;
+    QAction *Collerlexpressiondansallistedesmotsremplacer1 = nullptr;
+    QAction *Collerlexpressiondanslalistedesmotsderemplacement1 = nullptr;
+
+    // Commands of the command list.
+    QAction *INI_GET = nullptr;
+    QAction *INI_SAVE = nullptr;
+    QAction *EditionEditPaste1 = nullptr;
+    QAction *EditionEditCut1 = nullptr;
+    QAction *EditionEditCopy1 = nullptr;
+    QAction *EditionEditUndo1 = nullptr;
+    QAction *RTF_SAVE = nullptr;
+    QAction *Font_Size = nullptr;
+
+    // Opens the folder of a path given on the command line; for a file, the window
+    // selects and loads that file when it is shown. Call before show(). Throws
+    // AppError for a path that leads to no folder and no file.
+    void openAtStart(const QString &path);
+
+    // Window events.
+    void FormCreate();
+    void FormShow();
+    void FormKeyPress(QChar key);
+
+    // Shell commands.
+    void Quitter1Click();
+    void Enligne1Click();
+    void Rvisions1Click();
+    void Gestiondeslistes1Click();
+    void Font_SizeExecute();
+    void Raffraichir1Click();
+    int INI_ShellOpen(const QString &target);
+
+    // Folder, file list and views.
+    void JvDirectoryEdit1Change();
+    void Edit_MAskChange();
+    void JvFileListBox1Change();
+    void JvFileListBox1DblClick();
+    void Ouvrirledossierdetravail1Click();
+    void Supprimercefichier1Click();
+    void RTF_SAVEExecute();
+    // Copies the folder's matching files into "SAUVE"; the names whose copy failed.
+    QStringList MakeBackup();
+    QString selectedFile() const;
+    // A command on a view works on the view's own file. When the list highlights another
+    // file and the view holds no edit, both views are loaded from the highlighted file
+    // first; otherwise the user is told which file the command works on. False: cancelled.
+    bool viewFileForCommand(TJvRichEdit &view);
+    // Writes a view to its own file. A file whose bytes changed on disk since the view
+    // read it is overwritten only on the user's yes. False: nothing was written.
+    bool writeView(TJvRichEdit &view);
+
+    // Lists.
+    void PurgerlalistedesexpressionsRTF1Click();
+    void PurgerlalsitedesExpressionsCODE1Click();
+    void ValueListEditor1Click();
+    void ValueListEditor2Click();
+    void Collerdanslaliste1Click();
+    void CollerdanslaZoneremplacer1Click();
+    void Collerlexpressiondansallistedesmotsremplacer1Click();
+    void Collerlexpressiondanslalistedesmotsderemplacement1Click();
+    void Ciperlecaractregnriquedanselmpresepapier1Click();
+    QString ToListText(const QString &text) const;
+
+    // Settings.
+    void INI_GETExecute();
+    void INI_SAVEExecute();
+
+    // Replacement and search.
+    void btn_Remplace_Code1Click();
+    void BTN_Remplace_CodeTOUSClick();
+    void btn_rtf_1Click();
+    void btn_rtf_TousClick();
+    void BTN_RTF_SEARCHClick();
+    void BTN_CODE_SEARCHClick();
+    void Edit_RTF_searchKeyPress(QChar key);
+    void Edit_CODE_searchKeyPress(QChar key);
+
+    // True while an all-files run processes window messages: commands that would
+    // interfere with it are refused until it ends.
+    bool runInProgress() const { return m_runDepth > 0; }
+    // The stop flag of the all-files runs: Esc sets it anywhere in the window
+    // (FormKeyPress); a run clears it when it starts and tests it after each file.
+    bool StopRequested() const { return m_stopRequested; }
+
+    // Heights of the two list panels, which the user can drag.
+    int panelHeight(TJvCaptionPanel *panel) const;
+    void setPanelHeight(TJvCaptionPanel *panel, int height);
+
+    // Runs a handler; an error it does not catch goes to the default error report.
+    template <typename Handler> void guarded(Handler &&handler);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class RunGuard;
+
+    void createComponents();
+    QWidget *createFolderBand();
+    QWidget *createTextTab();
+    QWidget *createCodeTab();
+    void createCommands();
+    void createMenus();
+    void connectHandlers();
+    void applyDesignValues();
+    QAction *addCommand(const QString &name, const QString &caption, const QKeySequence &shortcut);
+    void reportError(const QString &message);
+    void commitGridEdits();
+    void processPendingMessages();
+    // Runs an all-files command over every file of the list (window/AllFilesRun.h).
+    template <typename Prepared> void runOverAllFiles(QProgressBar &gauge, const AllFilesSteps<Prepared> &steps);
+    // The title: the open file's name before the designed caption.
+    void showOpenFileInTitle(const QString &path);
+    int startItemIndex();
+
+    MessageBoxService &m_boxes;
+    PlatformServices &m_platform;
+    bool m_shown = false;
+    QString m_caption;   // the designed window title
+    QString m_startFile; // the file named on the command line, selected when the window is shown
+    int m_runDepth = 0;
+    bool m_stopRequested = false;
+    // Encoding and load outcome of each list file, for its next save.
+    ListFileState m_textListState;
+    ListFileState m_codeListState;
+};
+
+template <typename Handler> void TForm1::guarded(Handler &&handler)
+{
+    if (const std::optional<QString> message = errorMessageOf(std::forward<Handler>(handler)))
+        reportError(*message);
+}

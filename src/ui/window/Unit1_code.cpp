@@ -1,0 +1,115 @@
+// Replacement in the RTF code.
+#include "window/Unit1.h"
+
+#include "files/zt32_FILE.h"
+#include "lists/ListPairs.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
+#include "replace/ApplyPairs.h"
+#include "replace/CodeRun.h"
+#include "replace/PreparedFile.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/AllFilesRun.h"
+
+#include <QProgressBar>
+#include <QTabWidget>
+
+#include <optional>
+
+void TForm1::btn_Remplace_Code1Click()
+{
+    const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
+    if (pairs.isEmpty() || !viewFileForCommand(*Memo1))
+        return;
+    // One row at a time, each written and shown before the next as the user answers its boxes.
+    const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
+        if (!done.applied) {
+            DLG_Warning(m_boxes, Messages::occurrenceNotFound(done.search));
+            return true;
+        }
+        // Refused before the view changes and the box says it is done.
+        refuseUnwritableCodeText(text, Memo1->fileName());
+        Memo1->setText(text);
+        DLG_Info(m_boxes, Messages::occurrenceReplaced(done.search, pairs.at(row).replacement));
+        if (!writeView(*Memo1))
+            return false;
+        RTF->loadFromFile(Memo1->fileName());
+        if (DLG_Confirm(m_boxes, Messages::SeeRtfQuestion, MsgKind::Confirmation))
+            PageControl1->setCurrentIndex(0);
+        // The next row works on what the view holds.
+        text = Memo1->text();
+        return true;
+    };
+    QString text = Memo1->text();
+    if (applyCodePairs(text, pairs, IdenticalPair::StopsTheList, showRow).identicalRow)
+        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+}
+
+namespace {
+// The start question of the all-files run, with the backup it offers. False: the run does not start.
+bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
+{
+    const MsgAnswer answer = DLG_MessageBox(boxes, Messages::codeRunQuestion(files), MsgKind::Warning,
+                                            MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Yes);
+    if (answer == MsgAnswer::Cancel)
+        return false;
+    if (answer == MsgAnswer::No)
+        return true;
+    const QStringList failed = form.MakeBackup();
+    if (failed.isEmpty())
+        return true;
+    // A run without the copies the user asked for goes ahead only on an explicit yes.
+    return DLG_MessageBox(boxes, Messages::backupFailedQuestion(failed), MsgKind::Warning,
+                          MsgButton::Yes | MsgButton::No, MsgButton::No)
+           == MsgAnswer::Yes;
+}
+} // namespace
+
+void TForm1::BTN_Remplace_CodeTOUSClick()
+{
+    if (JvFileListBox1->count() == 0) {
+        DLG_Message(m_boxes, Messages::NoFilesInList, MsgKind::Warning);
+        return;
+    }
+    if (ValueListEditor2->Strings().count() == 0) {
+        DLG_Message(m_boxes, Messages::NoPairsToProcess, MsgKind::Warning);
+        return;
+    }
+    JvFileListBox1->setItemIndex(0);
+    if (!askCodeRunStart(*this, m_boxes, JvFileListBox1->count()))
+        return;
+
+    const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
+    int replaced = 0;
+    // The views are brought to their final state once, after the loop: the code view
+    // shows the last file processed (its bytes those now on disk), the formatted view
+    // the last file written.
+    std::optional<PreparedCodeFile> last;
+    QString lastWritten;
+    AllFilesSteps<PreparedCodeFile> steps;
+    steps.prepare = [&pairs](const QString &file) { return prepareCodeFile(file, pairs); };
+    steps.commit = [&](PreparedCodeFile &file) {
+        last = file;
+        if (!file.changed())
+            return;
+        replaced += file.result.appliedRows();
+        const QByteArray bytes = codeViewBytes(file.text, file.path);
+        writeFileAtomically(file.path, bytes);
+        last->bytes = bytes;
+        lastWritten = file.path;
+    };
+    steps.showFinalViews = [&] {
+        if (last)
+            Memo1->showFileText(last->path, last->text, last->bytes);
+        if (!lastWritten.isEmpty())
+            RTF->loadFromFile(lastWritten);
+    };
+    steps.finish = [&] {
+        DLG_Info(m_boxes, Messages::filesProcessed(replaced));
+        PageControl1->setCurrentIndex(0);
+    };
+    runOverAllFiles(*Gauge2, steps);
+}

@@ -1,0 +1,129 @@
+// Folder, file list, loading the views, opening, deleting, saving and backing up files.
+#include "window/Unit1.h"
+
+#include "files/zt32_DIR.h"
+#include "files/zt32_FILE.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
+#include "widgets/TJvDirectoryEdit.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+QString TForm1::selectedFile() const
+{
+    return JvFileListBox1->fileName();
+}
+
+void TForm1::JvDirectoryEdit1Change()
+{
+    const QString folder = JvDirectoryEdit1->text();
+    if (folder.isEmpty())
+        return;
+    JvFileListBox1->setFolder(folder);
+}
+
+void TForm1::Edit_MAskChange()
+{
+    JvFileListBox1->setMask(Edit_MAsk->text());
+}
+
+void TForm1::JvFileListBox1Change()
+{
+    const QString file = selectedFile();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    const std::optional<QString> message = errorMessageOf([&] {
+        RTF->loadFromFile(file);
+        Memo1->loadFromFile(file);
+    });
+    if (message)
+        INI_ShowMessage(m_boxes, Messages::FileLoadContext + *message);
+}
+
+void TForm1::JvFileListBox1DblClick()
+{
+    const QString file = selectedFile();
+    if (!file.isEmpty())
+        INI_ShellOpen(file);
+}
+
+void TForm1::Ouvrirledossierdetravail1Click()
+{
+    INI_ShellOpen(JvFileListBox1->folder());
+}
+
+void TForm1::Supprimercefichier1Click()
+{
+    const QString file = selectedFile();
+    if (file.isEmpty())
+        return;
+    const int index = JvFileListBox1->itemIndex();
+    if (!DLG_Confirm(m_boxes, Messages::deleteFileQuestion(QFileInfo(file).fileName()), MsgKind::Confirmation))
+        return;
+    QString cause;
+    if (!FILE_Recycle(file, &cause))
+        DLG_Message(m_boxes, Messages::recycleFailed(QDir::toNativeSeparators(file), cause), MsgKind::Error);
+    JvFileListBox1->reRead();
+    JvFileListBox1->setItemIndex(index < JvFileListBox1->count() ? index : JvFileListBox1->count() - 1);
+    JvFileListBox1Change();
+}
+
+void TForm1::RTF_SAVEExecute()
+{
+    if (Memo1->fileName().isEmpty())
+        throw AppError(Messages::NothingSaved);
+    if (viewFileForCommand(*Memo1))
+        writeView(*Memo1);
+}
+
+bool TForm1::viewFileForCommand(TJvRichEdit &view)
+{
+    const QString highlighted = selectedFile();
+    if (view.fileName() == highlighted || (view.fileName().isEmpty() && highlighted.isEmpty()))
+        return true;
+    if (!highlighted.isEmpty() && (!view.isModified() || view.fileName().isEmpty())) {
+        JvFileListBox1Change();
+        return view.fileName() == highlighted;
+    }
+    const QString highlightedName = highlighted.isEmpty() ? QString() : QFileInfo(highlighted).fileName();
+    return DLG_Confirm(m_boxes, Messages::otherFileQuestion(highlightedName, QDir::toNativeSeparators(view.fileName())),
+                       MsgKind::Confirmation);
+}
+
+bool TForm1::writeView(TJvRichEdit &view)
+{
+    QString question;
+    if (!view.fileName().isEmpty()) {
+        const QString file = QDir::toNativeSeparators(view.fileName());
+        switch (view.diskState()) {
+        case TJvRichEdit::DiskState::Same:
+        case TJvRichEdit::DiskState::Unknown:
+            break;
+        case TJvRichEdit::DiskState::Changed:
+            question = Messages::changedOnDiskQuestion(file);
+            break;
+        case TJvRichEdit::DiskState::Missing:
+            question = Messages::missingOnDiskQuestion(file);
+            break;
+        }
+    }
+    if (!question.isEmpty()
+        && DLG_MessageBox(m_boxes, question, MsgKind::Warning, MsgButton::Yes | MsgButton::No, MsgButton::No)
+               != MsgAnswer::Yes)
+        return false;
+    view.save();
+    return true;
+}
+
+QStringList TForm1::MakeBackup()
+{
+    const QString folder = JvFileListBox1->folder();
+    const QString backup = backupFolderFor(folder);
+    if (!DIR_Force(backup))
+        INI_ShowMessage(m_boxes, Messages::folderNotCreated(backup));
+    return FILE_CopyMask(Edit_MAsk->text(), folder, backup).failed;
+}

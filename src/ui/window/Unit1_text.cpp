@@ -1,0 +1,67 @@
+// Replacement in the formatted text.
+#include "window/Unit1.h"
+
+#include "lists/ListPairs.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
+#include "platform/BusyCursor.h"
+#include "replace/ApplyPairs.h"
+#include "replace/PreparedFile.h"
+#include "widgets/TJvFileListBox.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "widgets/zt32_RTF.h"
+#include "window/AllFilesRun.h"
+
+#include <QProgressBar>
+#include <QTextDocument>
+
+void TForm1::btn_rtf_1Click()
+{
+    if (JvFileListBox1->count() == 0) {
+        DLG_Message(m_boxes, Messages::NoFilesInList, MsgKind::Warning);
+        return;
+    }
+    if (ValueListEditor1->Strings().listText().isEmpty()) {
+        DLG_Message(m_boxes, Messages::NoPairsToProcess, MsgKind::Warning);
+        return;
+    }
+    if (!viewFileForCommand(*RTF))
+        return;
+    if (RTF_ReplaceAll(*RTF, textPairs(ValueListEditor1->Strings()), IdenticalPair::StopsTheList).identicalRow) {
+        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+        return;
+    }
+    writeView(*RTF);
+}
+
+void TForm1::btn_rtf_TousClick()
+{
+    const int files = JvFileListBox1->count();
+    if (files > 0)
+        JvFileListBox1->setItemIndex(0);
+    if (DLG_MessageBox(m_boxes, Messages::textRunQuestion(files), MsgKind::Confirmation,
+                       MsgButton::OK | MsgButton::Cancel, MsgButton::OK)
+        != MsgAnswer::OK)
+        return;
+
+    const QList<ListPair> pairs = textPairs(ValueListEditor1->Strings());
+    const QFont font = RTF->document()->defaultFont();
+    // The count of rows applied since the start of the run, shown after each file.
+    int replaced = 0;
+    AllFilesSteps<PreparedTextFile> steps;
+    steps.prepare = [&](const QString &file) {
+        const BusyCursor busy;
+        return prepareTextFile(file, pairs, font);
+    };
+    // The formatted view shows each file as it is written; the code view keeps what it showed.
+    steps.commit = [&](PreparedTextFile &file) {
+        replaced += file.result.appliedRows();
+        RTF->showDocument(file.path, std::move(file.document), file.bytes);
+        RTF_ShowLastReplacement(*RTF, file.result);
+        RTF->save();
+    };
+    steps.afterFile = [&] { DLG_Info(m_boxes, Messages::filesProcessed(replaced)); };
+    runOverAllFiles(*Gauge1, steps);
+}

@@ -1,0 +1,216 @@
+// The one routine that applies a list's pairs to a document, for the code list on
+// the code view's text and for the text list on a formatted document, and the
+// all-files runs' preparation of one file: per row, whether it applied and how many
+// occurrences it replaced.
+#include "TestFiles.h"
+#include "errors/AppError.h"
+#include "lists/ListPairs.h"
+#include "lists/ReplacementList.h"
+#include "replace/ApplyPairs.h"
+#include "replace/PreparedFile.h"
+#include "replace/RichTextFind.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+QList<ListPair> pairsFrom(const QStringList &lines, QList<ListPair> (*form)(const ReplacementList &))
+{
+    ReplacementList list;
+    list.replaceLines(lines);
+    return form(list);
+}
+
+// Each row as "applied:occurrences", or "-" for a row not applied.
+QStringList rowsOf(const PairsResult &result)
+{
+    QStringList rows;
+    for (const RowResult &row : result.rows)
+        rows.append(row.applied ? QStringLiteral("%1:%2").arg(row.search).arg(row.occurrences) : QStringLiteral("-"));
+    return rows;
+}
+
+const QByteArray Letter = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Cher client,\\par un client\\par}";
+
+} // namespace
+
+class TestApplyPairs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void codePairs_data();
+    void codePairs();
+    void codeRowStep();
+    void textPairs_data();
+    void textPairs();
+    void preparedFiles();
+    void unreadableFile_data();
+    void unreadableFile();
+};
+
+void TestApplyPairs::codePairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("openFileRule");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("identicalRow"); // -1: none
+
+    QTest::newRow("every occurrence, exact case")
+        << "un Un un" << QStringList{"un=1"} << false << "1 Un 1" << QStringList{"un:2"} << -1;
+    QTest::newRow("a row not found") << "abc" << QStringList{"x=y", "b=B"} << false << "aBc" << QStringList{"-", "b:1"}
+                                     << -1;
+    QTest::newRow("a later row sees the earlier one's result")
+        << "a" << QStringList{"a=b", "b=c"} << false << "c" << QStringList{"a:1", "b:1"} << -1;
+    QTest::newRow("wildcard resolved against the text as it stands")
+        << "le chat noir" << QStringList{"chat=chien", "le [*] noir=X"} << false << "X"
+        << QStringList{"chat:1", "le chien noir:1"} << -1;
+    QTest::newRow("bar is a line break") << "a\r\nb" << QStringList{"a|b=ab"} << false << "ab"
+                                         << QStringList{"a\r\nb:1"} << -1;
+    QTest::newRow("identical row applied by the all-files rule")
+        << "a b" << QStringList{"a=a", "b=c"} << false << "a c" << QStringList{"a:1", "b:1"} << -1;
+    QTest::newRow("identical row stops the open-file rule")
+        << "a b" << QStringList{"b=c", "a=a", "c=d"} << true << "a c" << QStringList{"b:1"} << 1;
+    QTest::newRow("identical before resolution")
+        << "le chat noir" << QStringList{"le [*] noir=le [*] noir"} << true << "le chat noir" << QStringList{} << 0;
+}
+
+void TestApplyPairs::codePairs()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, openFileRule);
+    QFETCH(QString, result);
+    QFETCH(QStringList, rows);
+    QFETCH(int, identicalRow);
+
+    const PairsResult outcome = applyCodePairs(text, pairsFrom(lines, ::codePairs),
+                                               openFileRule ? IdenticalPair::StopsTheList : IdenticalPair::Applied);
+    QCOMPARE(text, result);
+    QCOMPARE(rowsOf(outcome), rows);
+    QCOMPARE(outcome.identicalRow.value_or(-1), identicalRow);
+    QCOMPARE(outcome.appliedRows(), int(rows.size() - rows.count(QStringLiteral("-"))));
+    QCOMPARE(outcome.lastEnd, -1);
+}
+
+// The open-file command's step after each row: it sees the row and the text, may put
+// what its view holds in the text's place, and may end the list.
+void TestApplyPairs::codeRowStep()
+{
+    QString text = QStringLiteral("a b c");
+    QStringList seen;
+    const PairsResult result = applyCodePairs(
+        text, pairsFrom({"a=x", "zz=y", "b=y", "c=z"}, ::codePairs), IdenticalPair::StopsTheList,
+        [&](qsizetype row, const RowResult &done, QString &current) {
+            seen.append(QStringLiteral("%1 %2 %3").arg(row).arg(done.applied ? "applied" : "not found", current));
+            if (row == 0)
+                current = QStringLiteral("x b c!");
+            return row < 2;
+        });
+    QCOMPARE(seen, (QStringList{"0 applied x b c", "1 not found x b c!", "2 applied x y c!"}));
+    QCOMPARE(text, QStringLiteral("x y c!"));
+    QCOMPARE(result.rows.size(), 3);
+    QVERIFY(!result.identicalRow);
+}
+
+void TestApplyPairs::textPairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("openFileRule");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("lastEnd");
+
+    QTest::newRow("whole words, case ignored") << "Nom nombre NOM" << QStringList{"nom=Dupont"} << false
+                                               << "Dupont nombre Dupont" << QStringList{"nom:2"} << 20;
+    QTest::newRow("not contained") << "abc" << QStringList{"b=x"} << false << "abc" << QStringList{"-"} << -1;
+    QTest::newRow("last end is the last replacing row's")
+        << "un deux un" << QStringList{"deux=2", "un=1", "zz=0"} << false << "1 2 1"
+        << QStringList{"deux:1", "un:2", "-"} << 5;
+    QTest::newRow("key across a paragraph break") << "la fin\rd\u00e9but ici" << QStringList{"fin|d\u00e9but=suite"}
+                                                  << false << "la suite ici" << QStringList{"fin\rd\u00e9but:1"} << 8;
+    QTest::newRow("identical row stops the open-file rule")
+        << "a b c" << QStringList{"a=x", "b=b", "c=z"} << true << "x b c" << QStringList{"a:1"} << 1;
+    QTest::newRow("identical row applied by the all-files rule")
+        << "a b c" << QStringList{"a=x", "b=b", "c=z"} << false << "x b z" << QStringList{"a:1", "b:1", "c:1"} << 5;
+}
+
+void TestApplyPairs::textPairs()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, openFileRule);
+    QFETCH(QString, result);
+    QFETCH(QStringList, rows);
+    QFETCH(int, lastEnd);
+
+    QTextDocument doc;
+    doc.setPlainText(QString(text).replace(u'\r', u'\n'));
+    const PairsResult outcome = applyTextPairs(doc, pairsFrom(lines, ::textPairs),
+                                               openFileRule ? IdenticalPair::StopsTheList : IdenticalPair::Applied);
+    QCOMPARE(documentTextCR(doc), result);
+    QCOMPARE(rowsOf(outcome), rows);
+    QCOMPARE(outcome.lastEnd, lastEnd);
+    QCOMPARE(outcome.identicalRow.has_value(), openFileRule);
+}
+
+// A file prepared for an all-files run: read, the list applied by the all-files rule,
+// nothing written.
+void TestApplyPairs::preparedFiles()
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("a.rtf"));
+    writeBytes(rtf, Letter);
+    const PreparedCodeFile code = prepareCodeFile(rtf, pairsFrom({"client=patient", "x=x"}, ::codePairs));
+    QCOMPARE(code.bytes, Letter);
+    QCOMPARE(code.text, QString::fromLatin1(Letter).replace(QLatin1String("client"), QLatin1String("patient")));
+    QCOMPARE(rowsOf(code.result), (QStringList{"client:2", "-"}));
+    QVERIFY(code.changed());
+
+    const PreparedCodeFile untouched = prepareCodeFile(rtf, pairsFrom({"zz=y"}, ::codePairs));
+    QVERIFY(!untouched.changed());
+
+    const PreparedTextFile text = prepareTextFile(rtf, pairsFrom({"client=patient"}, ::textPairs), QFont());
+    QCOMPARE(documentTextCR(*text.document), QStringLiteral("Cher patient,\run patient"));
+    QCOMPARE(rowsOf(text.result), QStringList{"client:2"});
+    QVERIFY(text.document->isModified());
+    QCOMPARE(readBytes(rtf), Letter);
+
+    // A ".txt" name: the bytes are the text, as the view shows them.
+    const QString txt = dir.filePath(QStringLiteral("b.TXT"));
+    writeBytes(txt, "{\\rtf1 client}");
+    const PreparedTextFile plain = prepareTextFile(txt, pairsFrom({"client=patient"}, ::textPairs), QFont());
+    QCOMPARE(documentTextCR(*plain.document), QStringLiteral("{\\rtf1 patient}"));
+}
+
+void TestApplyPairs::unreadableFile_data()
+{
+    QTest::addColumn<bool>("code");
+    QTest::newRow("code list") << true;
+    QTest::newRow("text list") << false;
+}
+
+void TestApplyPairs::unreadableFile()
+{
+    QFETCH(bool, code);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("absent.rtf"));
+    try {
+        if (code)
+            prepareCodeFile(missing, {});
+        else
+            prepareTextFile(missing, {}, QFont());
+        QFAIL("no error");
+    } catch (const AppError &error) {
+        QVERIFY(error.message().contains(QStringLiteral("absent.rtf")));
+    }
+}
+
+QTEST_MAIN(TestApplyPairs)
+#include "test_applypairs.moc"

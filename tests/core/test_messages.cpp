@@ -1,0 +1,160 @@
+// The one place where the tool's texts are pinned word for word, typos, double
+// spaces and accents included: every other test takes them from messages/Messages.h.
+#include "messages/Messages.h"
+
+#include <QTest>
+
+class TestMessages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wording_data();
+    void wording();
+};
+
+void TestMessages::wording_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    using namespace Messages;
+    const QString file = QStringLiteral("/mod\u00e8les/a.rtf");
+    const QString cause = QStringLiteral("Permission non accord\u00e9e");
+
+    QTest::newRow("no files") << NoFilesInList << QStringLiteral("Pas de fichiers dans la  liste");
+    QTest::newRow("no pairs") << NoPairsToProcess << QStringLiteral("Pas d'occurence \u00e0 traiter");
+    QTest::newRow("identical") << IdenticalStrings << QStringLiteral("Les 2 chaines sont identiques");
+    QTest::newRow("see rtf") << SeeRtfQuestion << QStringLiteral("Voir le RTF ?");
+    QTest::newRow("occurrence not found")
+        << occurrenceNotFound("x[*]y") << QStringLiteral("Occurence non trouv\u00e9e :\r\n\r\nx[*]y");
+    QTest::newRow("occurrence replaced") << occurrenceReplaced("a", "b")
+                                         << QStringLiteral("1 Occurence remplac\u00e9e\r\n\r\na\r\n\r\nPar\r\n\r\nb");
+    QTest::newRow("code run question")
+        << codeRunQuestion(3)
+        << QStringLiteral("Attention vous allez traiter 3 Fichier(s)\r\n\r\nVoulez vous faire une sauvegarde avant de "
+                          "continuer ?");
+    QTest::newRow("text run question") << textRunQuestion(
+        0) << QStringLiteral("Attention vous allez traiter 0 Fichier(s)\r\n\r\nVoulez vous continuer ?");
+    QTest::newRow("backup failed") << backupFailedQuestion({"a.rtf", "b.rtf"})
+                                   << QStringLiteral(
+                                          "La sauvegarde de ces fichiers a \u00e9chou\u00e9 :\r\n\r\na.rtf\r\n"
+                                          "b.rtf\r\n\r\nVoulez vous continuer sans leur sauvegarde ?");
+    QTest::newRow("files processed") << filesProcessed(12) << QStringLiteral("12 fichier(s) trait\u00e9(s)");
+    QTest::newRow("not found") << notFound("nom") << QStringLiteral("nom\r\n\r\nNon trouv\u00e9 !");
+    QTest::newRow("wildcard syntax")
+        << wildcardSyntaxError("a[*b")
+        << QStringLiteral("ZT32_STR->STR_GetGeneriqued: Erreur de syntaxe du mod\u00e8le de recherche \"xxx [*] yyy"
+                          "\r\n\r\na[*b\r\n\r\nBalise de fermeture ] non trouv\u00e9e !");
+    QTest::newRow("purge text list") << PurgeTextListQuestion << QStringLiteral("Purger la liste des expressions RTF");
+    QTest::newRow("purge code list") << PurgeCodeListQuestion << QStringLiteral("Purger la liste des expressions CODE");
+    QTest::newRow("lists help")
+        << ListsHelp
+        << QStringLiteral(
+               "Les listes se compl\u00e8tent automatiquement en cliquant droit sur le texte et en "
+               "choisissant\"COLLER\"\r\n\r\nOn peut ajouter une ligne manuellement en appuyant sur la "
+               "\"FLECHE BAS\" \u00e0 partir de la ligne pr\u00e9c\u00e9dente\r\n\r\nLes listes se "
+               "corrigent en s\u00e9lectionnant le texte\r\n\r\nLes lignes se suppriment avec \"CTRL + SUPPR\"");
+    QTest::newRow("key with =") << KeyWithEqualSign
+                                << QStringLiteral("La cl\u00e9 ne doit pas contenir de signe \u00e9gal (\"=\")");
+    QTest::newRow("key exists") << keyExists("Nom")
+                                << QStringLiteral("Une cl\u00e9 nomm\u00e9e \"Nom\" existe d\u00e9j\u00e0");
+    QTest::newRow("no such row") << noSuchRow(4) << QStringLiteral("La ligne 4 n'existe pas dans la liste");
+    QTest::newRow("list kept as copy")
+        << listKeptAsCopy("L.TXT", "L.TXT.bak")
+        << QStringLiteral(
+               "La liste n'avait pas pu \u00eatre charg\u00e9e en entier depuis \"L.TXT\" : l'ancien fichier "
+               "est conserv\u00e9 sous \"L.TXT.bak\".");
+    QTest::newRow("file load context") << FileLoadContext << QStringLiteral("JvFileListBox1Change\r\n");
+    QTest::newRow("delete question") << deleteFileQuestion("a.rtf")
+                                     << QStringLiteral("Supprimer ce fihcier ?\r\n\r\na.rtf");
+    QTest::newRow("recycle failed") << recycleFailed(file, cause)
+                                    << QStringLiteral(
+                                           "Impossible de mettre le fichier \"/mod\u00e8les/a.rtf\" \u00e0 la "
+                                           "corbeille.\r\n\r\nPermission non accord\u00e9e");
+    QTest::newRow("backup folder not created")
+        << folderNotCreated("/x/SAUVE") << QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n/x/SAUVE");
+    QTest::newRow("folder missing") << folderMissing("/x") << QStringLiteral("Le dossier \"/x\" n'existe pas");
+    QTest::newRow("data folder not made")
+        << folderNotMade("/x") << QStringLiteral("Impossible de cr\u00e9er le dossier \"/x\"");
+    QTest::newRow("nothing saved")
+        << NothingSaved
+        << QStringLiteral("Aucun fichier s\u00e9lectionn\u00e9 : rien n'a \u00e9t\u00e9 enregistr\u00e9");
+    QTest::newRow("no file selected") << NoFileSelected << QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9.");
+    QTest::newRow("not written whole") << FileNotWrittenWhole
+                                       << QStringLiteral("Le fichier n'a pas pu \u00eatre \u00e9crit en entier.");
+    QTest::newRow("former content lost") << FormerContentNotRestored
+                                         << QStringLiteral(
+                                                " Son contenu pr\u00e9c\u00e9dent n'a pas pu \u00eatre r\u00e9tabli.");
+    QTest::newRow("file not saved") << fileNotSaved(file, cause)
+                                    << QStringLiteral("Impossible d'enregistrer le fichier \"/mod\u00e8les/a.rtf\". "
+                                                      "Permission non accord\u00e9e");
+    QTest::newRow("file not read") << fileNotRead(file, cause)
+                                   << QStringLiteral(
+                                          "Impossible de lire le fichier \"/mod\u00e8les/a.rtf\". Permission "
+                                          "non accord\u00e9e");
+    QTest::newRow("file not created") << fileNotCreated("L.TXT", cause)
+                                      << QStringLiteral("Impossible de cr\u00e9er le fichier \"L.TXT\". Permission non "
+                                                        "accord\u00e9e");
+    QTest::newRow("file not opened") << fileNotOpened("L.TXT", cause)
+                                     << QStringLiteral("Impossible d'ouvrir le fichier \"L.TXT\". Permission non "
+                                                       "accord\u00e9e");
+    QTest::newRow("unwritable character")
+        << unwritableCharacter(file, QStringLiteral("\u2116"), 0x2116, 2)
+        << QStringLiteral(
+               "Impossible d'enregistrer le fichier \"/mod\u00e8les/a.rtf\" : le caract\u00e8re \u00ab \u2116 "
+               "\u00bb (U+2116) de la ligne 2 n'existe pas en Windows-1252. Le fichier n'a pas \u00e9t\u00e9 "
+               "modifi\u00e9.");
+    QTest::newRow("other file, none highlighted")
+        << otherFileQuestion(QString(), file)
+        << QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9 dans la liste.\r\n\r\nLa commande s'applique au "
+                          "fichier affich\u00e9 :\r\n\r\n/mod\u00e8les/a.rtf\r\n\r\nContinuer ?");
+    QTest::newRow("other file highlighted")
+        << otherFileQuestion("b.rtf", file)
+        << QStringLiteral("Le fichier s\u00e9lectionn\u00e9 dans la liste, \"b.rtf\", n'est pas celui qui est "
+                          "affich\u00e9.\r\n\r\nLa commande s'applique au fichier affich\u00e9 :\r\n\r\n/mod\u00e8les/"
+                          "a.rtf\r\n\r\nContinuer ?");
+    QTest::newRow("changed on disk")
+        << changedOnDiskQuestion(file)
+        << QStringLiteral("Le fichier \"/mod\u00e8les/a.rtf\" a \u00e9t\u00e9 modifi\u00e9 sur le disque depuis son "
+                          "chargement.\r\n\r\nL'\u00e9craser avec le contenu affich\u00e9 ?");
+    QTest::newRow("missing on disk")
+        << missingOnDiskQuestion(file)
+        << QStringLiteral("Le fichier \"/mod\u00e8les/a.rtf\" n'existe plus sur le disque.\r\n\r\nL'enregistrer de "
+                          "nouveau avec le contenu affich\u00e9 ?");
+    QTest::newRow("start file not listed")
+        << startFileNotListed("a.doc", "*.rtf")
+        << QStringLiteral("Le fichier \"a.doc\" n'est pas dans la liste : le filtre de fichiers \"*.rtf\" ne le "
+                          "retient pas.");
+    QTest::newRow("settings load context") << SettingsLoadContext << QStringLiteral("INI_GET: 633\r\n\r\n");
+    QTest::newRow("cannot write") << cannotWriteTo("/p/T.INI")
+                                  << QStringLiteral("Impossible d'\u00e9crire dans /p/T.INI");
+    QTest::newRow("not a position") << notAPosition("1:2")
+                                    << QStringLiteral(
+                                           "''1:2'' n'est pas une position de fen\u00eatre valide (quatre entiers "
+                                           "s\u00e9par\u00e9s par \":\" attendus)");
+    QTest::newRow("not an integer") << notAnInteger("a")
+                                    << QStringLiteral("''a'' n'est pas une valeur enti\u00e8re valide");
+    QTest::newRow("window stays open")
+        << windowStaysOpen("Erreur")
+        << QStringLiteral("Erreur\r\n\r\nLa fen\u00eatre reste ouverte : \"Quitter\" (Ctrl+Q) ferme le programme sans "
+                          "enregistrer");
+    QTest::newRow("style missing") << StyleMissing << QStringLiteral("Style \"Metropolis UI Blue\" introuvable");
+    QTest::newRow("one path only") << onePathOnly(
+        "b") << QStringLiteral("Un seul dossier ou fichier peut \u00eatre ouvert : \"b\" est de trop");
+    QTest::newRow("unknown option") << unknownOption("-x") << QStringLiteral("Option inconnue : -x");
+    QTest::newRow("option takes no value")
+        << optionTakesNoValue("--help") << QStringLiteral("L'option --help ne prend pas de valeur");
+    QTest::newRow("option needs value") << optionNeedsValue("--run", "<liste>")
+                                        << QStringLiteral("L'option --run attend une valeur : <liste>");
+    QTest::newRow("no folder nor file") << noFolderNorFile("x")
+                                        << QStringLiteral("\"x\" n'est ni un dossier ni un fichier existant");
+}
+
+void TestMessages::wording()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+QTEST_GUILESS_MAIN(TestMessages)
+#include "test_messages.moc"
