@@ -26,8 +26,9 @@ QByteArray repeated(int count, const std::function<QByteArray(int)> &piece)
     return out;
 }
 
-const QByteArray header = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
-                          "{\\colortbl;\\red255\\green0\\blue0;}\r\n";
+const QByteArray header =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;}\r\n";
 
 // Character words before a late font table: the reader must not look ahead once per word.
 QByteArray wordsBeforeFontTable(int n)
@@ -54,11 +55,15 @@ QByteArray tableCells(int n)
 
 QByteArray nestedTables(int n)
 {
-    const QByteArray inner = "\\pard\\intbl\\itap2 p\\nestcell q\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}";
-    return header + repeated(150 * n, [&](int) {
-               return "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\itap1 " + inner + inner + inner
-                      + "\\pard\\intbl\\itap1 z\\cell w\\cell\\row\r\n";
-           }) + "}";
+    const QByteArray inner =
+        "\\pard\\intbl\\itap2 p\\nestcell q\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}";
+    return header
+           + repeated(150 * n,
+                      [&](int) {
+                          return "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\itap1 " + inner + inner + inner
+                                 + "\\pard\\intbl\\itap1 z\\cell w\\cell\\row\r\n";
+                      })
+           + "}";
 }
 
 // Groups nested deep, each with a word and text of its own, then many nested runs.
@@ -66,8 +71,8 @@ QByteArray deepGroups(int n)
 {
     const int depth = 1500 * n;
     return header + repeated(depth, [](int i) { return (i % 2 ? "{\\i " : "{\\b ") + number(i % 10); })
-           + QByteArray(depth, '}') + "\\par " + repeated(3000 * n, [](int) { return QByteArray("{\\b{\\i{\\ul y }}}"); })
-           + "}";
+           + QByteArray(depth, '}') + "\\par "
+           + repeated(3000 * n, [](int) { return QByteArray("{\\b{\\i{\\ul y }}}"); }) + "}";
 }
 
 // Binary data holding braces, in a skipped destination, in a picture and in the body.
@@ -75,24 +80,31 @@ QByteArray longBinary(int n)
 {
     const int length = 40000 * n;
     const QByteArray data = repeated(length, [](int i) { return QByteArray(1, "{}\\x"[i % 4]); });
-    return header + "a{\\*\\foo\\bin" + number(length) + " " + data + "}{\\pict\\pngblip\\bin" + number(length) + " " + data
-           + "}\\bin" + number(length) + " " + data + "b\\par}";
+    return header + "a{\\*\\foo\\bin" + number(length) + " " + data + "}{\\pict\\pngblip\\bin" + number(length) + " "
+           + data + "}\\bin" + number(length) + " " + data + "b\\par}";
 }
 
 // One long word of \uN with their fallbacks, code pages switching between them.
 QByteArray unicodeRuns(int n)
 {
-    return header + "\\uc1 " + repeated(5000 * n, [](int i) {
-               return "\\u" + number(8364 + i % 7) + "?\\u-3913?\\u233\\'e9" + (i % 50 ? "" : "\\uc2 \\u1071\\'80\\'80\\uc1 ");
-           }) + "\\par}";
+    return header + "\\uc1 "
+           + repeated(5000 * n,
+                      [](int i) {
+                          return "\\u" + number(8364 + i % 7) + "?\\u-3913?\\u233\\'e9"
+                                 + (i % 50 ? "" : "\\uc2 \\u1071\\'80\\'80\\uc1 ");
+                      })
+           + "\\par}";
 }
 
 QByteArray fields(int n)
 {
-    return header + repeated(1500 * n, [](int i) {
-               return "{\\field{\\*\\fldinst HYPERLINK \"http://example.org/" + number(i) + "\"}{\\fldrslt link " + number(i)
-                      + "}} ";
-           }) + "\\par}";
+    return header
+           + repeated(1500 * n,
+                      [](int i) {
+                          return "{\\field{\\*\\fldinst HYPERLINK \"http://example.org/" + number(i)
+                                 + "\"}{\\fldrslt link " + number(i) + "}} ";
+                      })
+           + "\\par}";
 }
 
 QByteArray styles(int n)
@@ -100,7 +112,8 @@ QByteArray styles(int n)
     const int count = 1500 * n;
     return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet"
            + repeated(count, [](int i) { return "{\\s" + number(i) + "\\sbasedon0\\snext0 Style " + number(i) + ";}"; })
-           + "}\r\n" + repeated(count, [](int i) { return "\\pard\\s" + number(i) + " s" + number(i) + "\\par "; }) + "}";
+           + "}\r\n" + repeated(count, [](int i) { return "\\pard\\s" + number(i) + " s" + number(i) + "\\par "; })
+           + "}";
 }
 
 QByteArray fonts(int n)
@@ -110,7 +123,8 @@ QByteArray fonts(int n)
     return "{\\rtf1\\ansi{\\fonttbl"
            + repeated(count,
                       [](int i) {
-                          return "{\\f" + number(i) + "\\fnil\\fcharset" + number(charsets[i % 4]) + " Font " + number(i) + ";}";
+                          return "{\\f" + number(i) + "\\fnil\\fcharset" + number(charsets[i % 4]) + " Font "
+                                 + number(i) + ";}";
                       })
            + "}\r\n" + repeated(count, [](int i) { return "{\\f" + number(i) + " \\u233? x}"; }) + "\\par}";
 }
@@ -121,9 +135,11 @@ QByteArray colours(int n)
     return "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;"
            + repeated(count,
                       [](int i) {
-                          return "\\red" + number(i % 256) + "\\green" + number(i / 256 % 256) + "\\blue" + number(i % 7) + ";";
+                          return "\\red" + number(i % 256) + "\\green" + number(i / 256 % 256) + "\\blue"
+                                 + number(i % 7) + ";";
                       })
-           + "}\r\n" + repeated(count, [count](int i) { return "{\\cf" + number(i + 1) + "\\cb" + number(count - i) + " c }"; })
+           + "}\r\n"
+           + repeated(count, [count](int i) { return "{\\cf" + number(i + 1) + "\\cb" + number(count - i) + " c }"; })
            + "\\par}";
 }
 

@@ -357,23 +357,52 @@ struct Prefix
 
 // Families of words recognised by their start.
 constexpr Prefix Prefixes[] = {
-    {"tx", WordScope::Paragraph, true}, {"tq", WordScope::Paragraph, true}, {"tl", WordScope::Paragraph, true},
-    {"brdr", WordScope::Border, true},  {"brsp", WordScope::Border, true},
-    {"pos", WordScope::Paragraph},    {"abs", WordScope::Paragraph},  {"dxfrtext", WordScope::Paragraph},
-    {"frmtxt", WordScope::Paragraph}, {"wrap", WordScope::Paragraph}, {"sect", WordScope::Section},
-    {"dfrmtxt", WordScope::Paragraph}, {"bg", WordScope::Paragraph},
-    {"sbk", WordScope::Section},      {"pgn", WordScope::Section},    {"pgbrdr", WordScope::Section},
-    {"linestart", WordScope::Section}, {"vertal", WordScope::Section}, {"sftn", WordScope::Section},
-    {"saftn", WordScope::Section},    {"cl", WordScope::Row},
+    {"tx", WordScope::Paragraph, true},
+    {"tq", WordScope::Paragraph, true},
+    {"tl", WordScope::Paragraph, true},
+    {"brdr", WordScope::Border, true},
+    {"brsp", WordScope::Border, true},
+    {"pos", WordScope::Paragraph},
+    {"abs", WordScope::Paragraph},
+    {"dxfrtext", WordScope::Paragraph},
+    {"frmtxt", WordScope::Paragraph},
+    {"wrap", WordScope::Paragraph},
+    {"sect", WordScope::Section},
+    {"dfrmtxt", WordScope::Paragraph},
+    {"bg", WordScope::Paragraph},
+    {"sbk", WordScope::Section},
+    {"pgn", WordScope::Section},
+    {"pgbrdr", WordScope::Section},
+    {"linestart", WordScope::Section},
+    {"vertal", WordScope::Section},
+    {"sftn", WordScope::Section},
+    {"saftn", WordScope::Section},
+    {"cl", WordScope::Row},
     // Row words by their families: document settings start with "tr" too (\trackmoves, \truncex).
-    {"trg", WordScope::Row},          {"trl", WordScope::Row},        {"trr", WordScope::Row},
-    {"trq", WordScope::Row},          {"trpad", WordScope::Row},      {"trspd", WordScope::Row},
-    {"trbrdr", WordScope::Row},       {"trfts", WordScope::Row},      {"trw", WordScope::Row},
-    {"trauto", WordScope::Row},       {"trhdr", WordScope::Row},      {"trkeep", WordScope::Row},
-    {"trcb", WordScope::Row},         {"trcf", WordScope::Row},       {"trshdng", WordScope::Row},
-    {"trpat", WordScope::Row},        {"trbg", WordScope::Row},       {"trfl", WordScope::Row},
-    {"ts", WordScope::Row},           {"tbl", WordScope::Row},        {"tpos", WordScope::Row},
-    {"tdfrmtxt", WordScope::Row},     {"ftn", WordScope::Document},   {"aftn", WordScope::Document},
+    {"trg", WordScope::Row},
+    {"trl", WordScope::Row},
+    {"trr", WordScope::Row},
+    {"trq", WordScope::Row},
+    {"trpad", WordScope::Row},
+    {"trspd", WordScope::Row},
+    {"trbrdr", WordScope::Row},
+    {"trfts", WordScope::Row},
+    {"trw", WordScope::Row},
+    {"trauto", WordScope::Row},
+    {"trhdr", WordScope::Row},
+    {"trkeep", WordScope::Row},
+    {"trcb", WordScope::Row},
+    {"trcf", WordScope::Row},
+    {"trshdng", WordScope::Row},
+    {"trpat", WordScope::Row},
+    {"trbg", WordScope::Row},
+    {"trfl", WordScope::Row},
+    {"ts", WordScope::Row},
+    {"tbl", WordScope::Row},
+    {"tpos", WordScope::Row},
+    {"tdfrmtxt", WordScope::Row},
+    {"ftn", WordScope::Document},
+    {"aftn", WordScope::Document},
 };
 
 QHash<QByteArray, WordInfo> buildTable()
@@ -392,7 +421,8 @@ WordInfo lookupFamily(const QByteArray &word)
         return WordInfo{WordId::Other, WordKind::Flag, WordScope::Section};
     for (const Prefix &prefix : Prefixes) {
         if (word.startsWith(prefix.text))
-            return WordInfo{WordId::Other, WordKind::Flag, prefix.scope, 0, prefix.cumulative ? unsigned(Cumulative) : 0};
+            return WordInfo{WordId::Other, WordKind::Flag, prefix.scope, 0,
+                            prefix.cumulative ? unsigned(Cumulative) : 0};
     }
     return WordInfo{};
 }

@@ -24,29 +24,75 @@ enum class WordScope { Character, Paragraph, Section, Row, Document, Special, Bo
 enum class WordId {
     Other,
     // Document and header
-    Rtf, AnsiCodePage, Mac, Pc, Pca, DefaultFont, UnicodeSkip, Unicode, Binary,
+    Rtf,
+    AnsiCodePage,
+    Mac,
+    Pc,
+    Pca,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    Binary,
     // Destinations read
-    FontTable, ColorTable, Field, FieldInstruction, FieldResult, Picture, ShapePicture, OldNumbering,
+    FontTable,
+    ColorTable,
+    Field,
+    FieldInstruction,
+    FieldResult,
+    Picture,
+    ShapePicture,
+    OldNumbering,
     // Breaks
     Row,
     // Character
-    Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Foreground, Background,
-    Superscript, Subscript, NoSuperSub,
+    Plain,
+    Font,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Foreground,
+    Background,
+    Superscript,
+    Subscript,
+    NoSuperSub,
     // Paragraph and row
-    ParagraphDefault, InTable, NestingLevel, AlignLeft, AlignCenter, AlignRight, AlignJustify,
-    LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop, RowDefault,
+    ParagraphDefault,
+    InTable,
+    NestingLevel,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    TabStop,
+    RowDefault,
     // Font and colour table entries
-    Charset, CodePage, Red, Green, Blue,
+    Charset,
+    CodePage,
+    Red,
+    Green,
+    Blue,
     // Pictures
-    PictureType, PictureGoalWidth, PictureGoalHeight, PictureScaleX, PictureScaleY,
+    PictureType,
+    PictureGoalWidth,
+    PictureGoalHeight,
+    PictureScaleX,
+    PictureScaleY,
 };
 
 // Flags of a word, besides its kind and scope.
 enum WordFlag : unsigned {
-    Shown = 1,          // a character word the view shows: in the header it starts the body
-    Interpreted = 2,    // a destination the reader reads even after \*
-    BorderSide = 4,     // starts a border: the border words after it are its own
-    Cumulative = 8,     // each setting counts (tab stops, borders): a later one never replaces an earlier one
+    Shown = 1,       // a character word the view shows: in the header it starts the body
+    Interpreted = 2, // a destination the reader reads even after \*
+    BorderSide = 4,  // starts a border: the border words after it are its own
+    Cumulative = 8,  // each setting counts (tab stops, borders): a later one never replaces an earlier one
 };
 
 struct WordInfo

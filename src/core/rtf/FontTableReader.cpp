@@ -67,7 +67,7 @@ void FontTableReader::finishEntry(qsizetype end, int documentCodePage)
     if (m_entryStart < 0)
         return;
     m_font.source = m_input.mid(m_entryStart, end - m_entryStart);
-    m_font.codePage = m_codePage > 0 ? m_codePage
+    m_font.codePage = m_codePage > 0   ? m_codePage
                       : m_charset >= 0 ? CodePages::fromCharset(m_charset, documentCodePage)
                                        : documentCodePage;
     m_font.name = m_decoder.decode(m_name, m_font.codePage == CodePages::Symbol ? 1252 : m_font.codePage).trimmed();

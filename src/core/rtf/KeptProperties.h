@@ -35,9 +35,9 @@ enum CellProperty {
 
 enum DocumentProperty {
     HeaderBeforeTables = QTextFormat::UserProperty + 60, // header words before the font table
-    HeaderAfterTables,                                    // style sheet, lists, info, ...
-    Fonts,                                                // QVariantList of FontEntry::toVariant
-    Colors,                                               // QVariantList of QByteArray entries
+    HeaderAfterTables,                                   // style sheet, lists, info, ...
+    Fonts,                                               // QVariantList of FontEntry::toVariant
+    Colors,                                              // QVariantList of QByteArray entries
     DocumentCodePage,
 };
 

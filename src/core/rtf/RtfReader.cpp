@@ -33,8 +33,7 @@ QByteArray wordText(const Token &token)
 Reader::Reader(const QByteArray &bytes)
     : m_tokenizer(bytes), m_fontTable(m_tokenizer.bytes(), m_decoder), m_colorTable(m_tokenizer.bytes()),
       m_pendingRaw(m_tokenizer.bytes())
-{
-}
+{}
 
 void Reader::PendingSource::append(QByteArrayView source)
 {
@@ -80,7 +79,9 @@ void Reader::keepWord(QList<Word> &words, Word word, bool replacesEarlier)
         if (!words.isEmpty() && words.last().runType)
             words.removeLast();
     } else {
-        word.runTypeName = words.isEmpty() ? QByteArray() : words.last().runType ? words.last().name : words.last().runTypeName;
+        word.runTypeName = words.isEmpty()        ? QByteArray()
+                           : words.last().runType ? words.last().name
+                                                  : words.last().runTypeName;
         // A later setting of a word replaces the earlier one given behind the same run
         // type: the two apply to the same characters. Behind another run type they do not.
         for (qsizetype i = words.size() - 1; replacesEarlier && i >= 0; --i) {
@@ -433,8 +434,9 @@ void Reader::closeGroup(const Token &token)
     // Taken only for a group that is kept: copying every group's source would cost
     // time in proportion to the nesting depth.
     const auto source = [&] {
-        return closed.captureStart < 0 ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
-                                       : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
+        return closed.captureStart < 0
+                   ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
+                   : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
     };
     if (closed.fieldGroup && !m_fields.isEmpty())
         m_fields.removeLast();
@@ -819,7 +821,8 @@ const QTextCharFormat &Reader::charFormat()
     if (const QColor color = m_colorTable.color(state.background); color.isValid())
         format.setBackground(color);
     if (state.vertical != 0)
-        format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+        format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                       : QTextCharFormat::AlignSubScript);
     format.setProperty(Kept::CharWords, sharedText(joinWords(state.charWords)));
     if (!state.fields.isEmpty()) {
         QStringList ids;
@@ -1021,8 +1024,8 @@ void Reader::endRow()
         addRaw("\\row ");
         return;
     }
-    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords), sharedText(joinWords(top().paragraph.words)),
-                            sharedText(joinWords(top().charWords))});
+    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords),
+                            sharedText(joinWords(top().paragraph.words)), sharedText(joinWords(top().charWords))});
     m_layoutAtRowEnd = m_layoutChanges;
     m_textAtRowEnd = m_textCount;
 }

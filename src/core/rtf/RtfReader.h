@@ -169,7 +169,7 @@ private:
     FontTableReader m_fontTable;
     ColorTableReader m_colorTable;
     PictureReader m_picture;
-    QByteArray m_bytes;        // text bytes not yet decoded
+    QByteArray m_bytes; // text bytes not yet decoded
     int m_bytesCodePage = 1252;
 
     Paragraph m_para;
@@ -177,8 +177,8 @@ private:
     qsizetype m_textAtParagraphEnd = 0;
     PendingSource m_pendingRaw;
     bool m_pendingRawAtStart = false;
-    QByteArray m_paraRawStart; // source before the paragraph's first character
-    QByteArray m_rawBeforeRow; // source before the definition of the row the paragraph starts
+    QByteArray m_paraRawStart;  // source before the paragraph's first character
+    QByteArray m_rawBeforeRow;  // source before the definition of the row the paragraph starts
     QByteArray m_sectionSource; // section words met after the paragraph began
     QList<Paragraph> m_cellParas;
     QList<QList<Paragraph>> m_rowCells;

@@ -12,11 +12,11 @@ struct Token
     enum Type { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Binary, Text };
     Type type = End;
     // Name and data share the tokenizer's bytes: copy them to keep them past the reading.
-    QByteArray word;      // control word name, or the symbol character
-    WordInfo info;        // of a control word, looked up once here
+    QByteArray word; // control word name, or the symbol character
+    WordInfo info;   // of a control word, looked up once here
     int param = 0;
     bool hasParam = false;
-    QByteArray data;      // text bytes or \bin payload
+    QByteArray data;        // text bytes or \bin payload
     unsigned char byte = 0; // value of \'hh
     qsizetype begin = 0;
     qsizetype end = 0;

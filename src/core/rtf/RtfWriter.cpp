@@ -244,12 +244,14 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
     const bool hasRaw = format.hasProperty(Kept::RawStart) || format.hasProperty(Kept::RawEnd)
                         || format.hasProperty(Kept::SectionSource) || format.hasProperty(Kept::RawBeforeRow);
     // An empty last paragraph without a mark of its own holds nothing to write.
-    if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw && endWordOf(block, false, false).isEmpty())
+    if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw
+        && endWordOf(block, false, false).isEmpty())
         return;
     const QVariant id = format.property(Kept::BlockId);
-    const bool firstOfId = !id.isValid() || !block.previous().isValid()
-                           || block.previous().blockFormat().property(Kept::BlockId) != id;
-    const bool lastOfId = !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
+    const bool firstOfId =
+        !id.isValid() || !block.previous().isValid() || block.previous().blockFormat().property(Kept::BlockId) != id;
+    const bool lastOfId =
+        !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
     if (firstOfId) {
         m_body += format.property(Kept::SectionSource).toByteArray();
         m_body += format.property(Kept::RawBeforeRow).toByteArray();
@@ -327,7 +329,8 @@ QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCe
         return "\\cell";
     const QTextBlockFormat format = block.blockFormat();
     const QVariant id = format.property(Kept::BlockId);
-    const bool split = id.isValid() && block.next().isValid() && block.next().blockFormat().property(Kept::BlockId) == id;
+    const bool split =
+        id.isValid() && block.next().isValid() && block.next().blockFormat().property(Kept::BlockId) == id;
     const QByteArray kept = latin(format.stringProperty(Kept::EndWord));
     if (split || kept == "\\cell" || (!inCell && kept == "\\nestcell"))
         return "\\par";
@@ -486,18 +489,39 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         switch (c) {
-        case u'\\': out += "\\\\"; continue;
-        case u'{': out += "\\{"; continue;
-        case u'}': out += "\\}"; continue;
-        case u'\t': out += "\\tab "; continue;
-        case 0x2028: out += "\\line "; continue;
-        case 0x00A0: out += "\\~"; continue;
-        case 0x00AD: out += "\\-"; continue;
-        case 0x2011: out += "\\_"; continue;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'{':
+            out += "\\{";
+            continue;
+        case u'}':
+            out += "\\}";
+            continue;
+        case u'\t':
+            out += "\\tab ";
+            continue;
+        case 0x2028:
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0x00AD:
+            out += "\\-";
+            continue;
+        case 0x2011:
+            out += "\\_";
+            continue;
         // Word's own words for the joiners; readers that do not show them skip them.
-        case 0x200C: out += "\\zwnj "; continue;
-        case 0x200D: out += "\\zwj "; continue;
-        default: break;
+        case 0x200C:
+            out += "\\zwnj ";
+            continue;
+        case 0x200D:
+            out += "\\zwj ";
+            continue;
+        default:
+            break;
         }
         if (c >= 0x20 && c < 0x80) {
             out += char(c);
@@ -522,7 +546,8 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         const QPair<int, char32_t> key(codePage, c);
         auto found = m_encoded.find(key);
         if (found == m_encoded.end())
-            found = m_encoded.insert(key, QChar::isSurrogate(c) ? QByteArray() : CodePages::encodeChar(QString(QChar(c)), codePage));
+            found = m_encoded.insert(key, QChar::isSurrogate(c) ? QByteArray()
+                                                                : CodePages::encodeChar(QString(QChar(c)), codePage));
         if (found.value().size() == 1)
             appendHexByte(out, static_cast<unsigned char>(found.value()[0]));
         else

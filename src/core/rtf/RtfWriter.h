@@ -62,7 +62,7 @@ private:
     QByteArray m_headerAfter;
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
-    QByteArray m_words; // character words in effect in the output
+    QByteArray m_words;          // character words in effect in the output
     QByteArray m_paragraphWords; // the last \pard and paragraph words written
     QList<OpenField> m_fields;
     int m_lastRawId = 0;
