@@ -192,6 +192,9 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("character defaults before the font table stay in the header")
         << QByteArray("{\\rtf1\\ansi\\fs20{\\fonttbl{\\f0 A;}}{\\fs28 a}b\\par}")
         << QByteArray("\\fs20\r\n{\\fonttbl{\\f0 A;}}") << QStringLiteral("ab");
+    QTest::newRow("many character defaults before a late font table stay in the header")
+        << QByteArray("{\\rtf1\\ansi\\fs20\\b0\\i0{\\*\\generator G;}\\cf0{\\fonttbl{\\f0 A;}}{\\fs28 a}b\\par}")
+        << QByteArray("\\fs20\\b0\\i0{\\*\\generator G;}\\cf0\r\n{\\fonttbl{\\f0 A;}}") << QStringLiteral("ab");
     QTest::newRow("page border words with their border")
         << QByteArray("{\\rtf1 \\sectd\\pgbrdrl\\brdrs\\brdrw10 \\pard a\\par}")
         << QByteArray("\\pgbrdrl\\brdrs\\brdrw10") << QStringLiteral("a");
