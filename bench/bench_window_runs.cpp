@@ -4,15 +4,15 @@
 //   bench_window_runs views FILE      load of FILE into both views
 //   bench_window_runs parse FILE      read FILE and parse it into a detached document
 // Prints "seconds=<time of the command alone>" and what the run reported.
-#include "platform/PlatformServices.h"
+#include "files/zt32_FILE.h"
 #include "lists/ReplacementList.h"
+#include "messages/zt32_Dialogs.h"
+#include "platform/PlatformServices.h"
+#include "rtf/RichTextFile.h"
+#include "settings/zt32_ini.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
 #include "window/Unit1.h"
-#include "rtf/RichTextFile.h"
-#include "messages/zt32_Dialogs.h"
-#include "files/zt32_FILE.h"
-#include "settings/zt32_ini.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -96,11 +96,9 @@ int runFolderCommand(bool code, const QString &folder)
     QCoreApplication::processEvents();
     (code ? form.ValueListEditor2 : form.ValueListEditor1)->Strings().replaceLines(code ? codePairs : textPairs);
     boxes.shown = 0;
-    const double seconds = timed([&] {
-        form.guarded([&] { code ? form.BTN_Remplace_CodeTOUSClick() : form.btn_rtf_TousClick(); });
-    });
-    std::printf("seconds=%.3f boxes=%d last=\"%s\"\n", seconds, boxes.shown,
-                qPrintable(boxes.lastText.simplified()));
+    const double seconds =
+        timed([&] { form.guarded([&] { code ? form.BTN_Remplace_CodeTOUSClick() : form.btn_rtf_TousClick(); }); });
+    std::printf("seconds=%.3f boxes=%d last=\"%s\"\n", seconds, boxes.shown, qPrintable(boxes.lastText.simplified()));
     return 0;
 }
 

@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         }
     }
     const auto rate = [](qint64 bytes, qint64 ns) { return ns > 0 ? bytes / 1e6 / (ns / 1e9) : 0.0; };
-    std::printf("%lld files, %d rounds: read %.1f MB/s, write %.1f MB/s\n", static_cast<long long>(files.size()), rounds,
-                rate(readBytes, readNs), rate(writtenBytes, writeNs));
+    std::printf("%lld files, %d rounds: read %.1f MB/s, write %.1f MB/s\n", static_cast<long long>(files.size()),
+                rounds, rate(readBytes, readNs), rate(writtenBytes, writeNs));
     return 0;
 }

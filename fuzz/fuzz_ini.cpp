@@ -20,7 +20,8 @@ inline QString checkSettingsFile(const QByteArray &bytes, const QString &folder)
         return QStringLiteral("cannot write the input file");
     file.close();
 
-    const QString stored = INI_ReadString(QStringLiteral("tolvan_RTF"), QStringLiteral("Form1"), QStringLiteral("0:0:800:600"), path);
+    const QString stored =
+        INI_ReadString(QStringLiteral("tolvan_RTF"), QStringLiteral("Form1"), QStringLiteral("0:0:800:600"), path);
     try {
         positionOnScreens(stored, QRect(0, 0, 800, 600), {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)});
     } catch (const AppError &) {

@@ -78,7 +78,8 @@ void RtfCorpusTest::roundTrip()
         return;
     QCOMPARE(fieldKinds(written), fieldKinds(original));
     QCOMPARE(count(written, "\\\\pict[^u]"), count(original, "\\\\pict[^u]"));
-    QCOMPARE(count(written, "\\{\\\\(header|footer)[lrf]?[^a-z]"), count(original, "\\{\\\\(header|footer)[lrf]?[^a-z]"));
+    QCOMPARE(count(written, "\\{\\\\(header|footer)[lrf]?[^a-z]"),
+             count(original, "\\{\\\\(header|footer)[lrf]?[^a-z]"));
     QVERIFY(count(written, "\\\\cell[^x]") >= count(original, "\\\\cell[^x]"));
     QVERIFY(count(written, "\\\\row[^d]") >= count(original, "\\\\row[^d]"));
 }

@@ -47,9 +47,31 @@ QByteArray randomBytes(quint32 seed, int size)
 // Random RTF-looking markup: braces, control words, hex and text in random order.
 QByteArray randomMarkup(quint32 seed, int pieces)
 {
-    static const char *parts[] = {"{", "}", "\\b ", "\\par ", "\\'e9", "\\u-1?", "text ", "\\*", "\\field", "\\fldrslt ",
-                                  "\\fldinst ", "\\pict ", "\\trowd\\cellx100 ", "\\cell ", "\\row ", "\\intbl ", "\\f0 ",
-                                  "\\bin2 ", "\\uc9 ", "\\header ", "\\itap2 ", "\\nestcell ", "\\sect ", "\\'", "\\"};
+    static const char *parts[] = {"{",
+                                  "}",
+                                  "\\b ",
+                                  "\\par ",
+                                  "\\'e9",
+                                  "\\u-1?",
+                                  "text ",
+                                  "\\*",
+                                  "\\field",
+                                  "\\fldrslt ",
+                                  "\\fldinst ",
+                                  "\\pict ",
+                                  "\\trowd\\cellx100 ",
+                                  "\\cell ",
+                                  "\\row ",
+                                  "\\intbl ",
+                                  "\\f0 ",
+                                  "\\bin2 ",
+                                  "\\uc9 ",
+                                  "\\header ",
+                                  "\\itap2 ",
+                                  "\\nestcell ",
+                                  "\\sect ",
+                                  "\\'",
+                                  "\\"};
     QRandomGenerator generator(seed);
     QByteArray bytes = "{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}";
     for (int i = 0; i < pieces; ++i)
@@ -68,7 +90,9 @@ void RtfMalformedTest::survives_data()
     QTest::newRow("unclosed groups") << QByteArray("{\\rtf1 {{{ a {\\b b") << true;
     QTest::newRow("extra closing braces") << QByteArray("{\\rtf1 a}}}} b}") << true;
     QTest::newRow("closing before opening") << QByteArray("}}}{\\rtf1 a}") << true;
-    QTest::newRow("huge parameters") << QByteArray("{\\rtf1\\fs99999999999999999 \\u99999999999 \\uc2147483647 a\\f-99999999999 b}") << true;
+    QTest::newRow("huge parameters") << QByteArray(
+        "{\\rtf1\\fs99999999999999999 \\u99999999999 \\uc2147483647 a\\f-99999999999 b}")
+                                     << true;
     QTest::newRow("bin longer than the file") << QByteArray("{\\rtf1 a\\bin999999999 xyz") << true;
     QTest::newRow("negative bin") << QByteArray("{\\rtf1 a\\bin-5 xyz}") << true;
     QTest::newRow("backslash at the end") << QByteArray("{\\rtf1 a\\") << true;
@@ -79,11 +103,14 @@ void RtfMalformedTest::survives_data()
     QTest::newRow("row without cells") << QByteArray("{\\rtf1\\row\\row\\cell\\nestcell\\nestrow a}") << true;
     QTest::newRow("field without result") << QByteArray("{\\rtf1{\\field{\\*\\fldinst PAGE}}a}") << true;
     QTest::newRow("field result outside a field") << QByteArray("{\\rtf1{\\fldrslt x}{\\fldinst y}a}") << true;
-    QTest::newRow("picture with odd hex") << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal-5\\pichgoal99999999 abc}x}") << true;
+    QTest::newRow("picture with odd hex")
+        << QByteArray("{\\rtf1{\\pict\\pngblip\\picwgoal-5\\pichgoal99999999 abc}x}") << true;
     QTest::newRow("broken png") << QByteArray("{\\rtf1{\\pict\\pngblip 89504e470d0a1a0a0000}x}") << true;
     QTest::newRow("font table without end") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset999 A") << true;
-    QTest::newRow("colour table damaged") << QByteArray("{\\rtf1{\\colortbl\\red999\\green;;\\blue-4}\\cf99\\cb-1 a}") << true;
-    QTest::newRow("unknown code pages") << QByteArray("{\\rtf1\\ansicpg77777{\\fonttbl{\\f0\\cpg12345 A;}}\\f0 \\'e9}") << true;
+    QTest::newRow("colour table damaged")
+        << QByteArray("{\\rtf1{\\colortbl\\red999\\green;;\\blue-4}\\cf99\\cb-1 a}") << true;
+    QTest::newRow("unknown code pages") << QByteArray("{\\rtf1\\ansicpg77777{\\fonttbl{\\f0\\cpg12345 A;}}\\f0 \\'e9}")
+                                        << true;
     for (quint32 seed = 1; seed <= 20; ++seed) {
         QTest::newRow(qPrintable(QStringLiteral("random bytes %1").arg(seed))) << randomBytes(seed, 2000) << true;
         // Stray paragraph marks inside broken groups may move on a second reading: crash-free is what counts here.

@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -19,6 +20,9 @@ private slots:
     void neighbouringFieldsStayApart();
     void tableCells();
     void plainTextName();
+    void overlongWordLaidOutOnOneLine_data();
+    void overlongWordLaidOutOnOneLine();
+    void fontsPastAThousandShownInTheViewsFont();
 };
 
 namespace {
@@ -36,26 +40,33 @@ void RtfReaderTest::shownText_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
-    QTest::newRow("unicode fallback skipped, next letter kept") << QByteArray("{\\rtf1 a\\u160?c}") << QStringLiteral("a\u00A0c");
+    QTest::newRow("unicode fallback skipped, next letter kept")
+        << QByteArray("{\\rtf1 a\\u160?c}") << QStringLiteral("a\u00A0c");
     QTest::newRow("default uc1") << QByteArray("{\\rtf1 caf\\u233\\'e9s}") << QStringLiteral("caf\u00E9s");
-    QTest::newRow("uc2 skips two units") << QByteArray("{\\rtf1\\uc2 x\\u8364\\'80\\'80y}") << QStringLiteral("x\u20ACy");
+    QTest::newRow("uc2 skips two units") << QByteArray("{\\rtf1\\uc2 x\\u8364\\'80\\'80y}")
+                                         << QStringLiteral("x\u20ACy");
     QTest::newRow("uc0 skips nothing") << QByteArray("{\\rtf1\\uc0 x\\u8364 y}") << QStringLiteral("x\u20ACy");
     QTest::newRow("uc per group") << QByteArray("{\\rtf1{\\uc2 a}\\u233?b}") << QStringLiteral("a\u00E9b");
     QTest::newRow("fallback stops at a group") << QByteArray("{\\rtf1\\uc3 \\u233{b}c}") << QStringLiteral("\u00E9bc");
     QTest::newRow("negative unicode") << QByteArray("{\\rtf1 \\u-3913?}") << QStringLiteral("\uF0B7");
     QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QStringLiteral("\U0001F600");
-    QTest::newRow("cpg over fcharset")
-        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1251 Arial;}}\\f0 \\'c0}") << QStringLiteral("\u0410");
+    QTest::newRow("cpg over fcharset") << QByteArray(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0\\cpg1251 Arial;}}\\f0 \\'c0}")
+                                       << QStringLiteral("\u0410");
     QTest::newRow("font code page over document")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'c0}") << QStringLiteral("\u0410");
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'c0}")
+        << QStringLiteral("\u0410");
     QTest::newRow("document code page for a default charset")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset1 Arial;}}\\f0 \\'8a}") << QStringLiteral("\u0160");
-    QTest::newRow("arabic charset 178")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset178 Arial;}}\\f0 \\'c7\\'e1}") << QStringLiteral("\u0627\u0644");
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset1 Arial;}}\\f0 \\'8a}")
+        << QStringLiteral("\u0160");
+    QTest::newRow("arabic charset 178") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset178 Arial;}}\\f0 \\'c7\\'e1}")
+                                        << QStringLiteral("\u0627\u0644");
     QTest::newRow("shift-jis pair in hex")
-        << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0}") << QStringLiteral("\u3042");
+        << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0}")
+        << QStringLiteral("\u3042");
     QTest::newRow("korean code page 949 beyond EUC-KR")
-        << QByteArray("{\\rtf1\\ansicpg949{\\fonttbl{\\f0\\fcharset129 Gulim;}}\\f0 \\'81\\'41}") << QStringLiteral("\uAC02");
+        << QByteArray("{\\rtf1\\ansicpg949{\\fonttbl{\\f0\\fcharset129 Gulim;}}\\f0 \\'81\\'41}")
+        << QStringLiteral("\uAC02");
     QTest::newRow("shift-jis pair with escaped backslash")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'95\\\\}") << QStringLiteral("\u8868");
     QTest::newRow("mac japanese charset")
@@ -69,28 +80,30 @@ void RtfReaderTest::shownText_data()
         << QByteArray("{\\rtf1{\\*\\pgdsctbl{\\pgdsc0 Standard;}}text}") << QStringLiteral("text");
     QTest::newRow("destination after text of its group hidden")
         << QByteArray("{\\rtf1 {*\\generator Gen;}text{a\\footnote b}c}") << QStringLiteral("*textac");
-    QTest::newRow("unknown ignorable destination hidden") << QByteArray("{\\rtf1 a{\\*\\x y}b}") << QStringLiteral("ab");
+    QTest::newRow("unknown ignorable destination hidden")
+        << QByteArray("{\\rtf1 a{\\*\\x y}b}") << QStringLiteral("ab");
     QTest::newRow("bin jumped over in a skipped group")
         << QByteArray("{\\rtf1 a{\\*\\x \\bin3 }}}}b}") << QStringLiteral("ab");
-    QTest::newRow("special characters")
-        << QByteArray("{\\rtf1 a\\tab b\\emdash c\\endash d\\~e\\_f\\lquote g\\rdblquote\\bullet}")
-        << QStringLiteral("a\tb\u2014c\u2013d\u00A0e\u2011f\u2018g\u201D\u2022");
+    QTest::newRow("special characters") << QByteArray(
+        "{\\rtf1 a\\tab b\\emdash c\\endash d\\~e\\_f\\lquote g\\rdblquote\\bullet}")
+                                        << QStringLiteral("a\tb\u2014c\u2013d\u00A0e\u2011f\u2018g\u201D\u2022");
     QTest::newRow("paragraphs and line break")
         << QByteArray("{\\rtf1 one\\par two\\line three\\par}") << QStringLiteral("one\r\ntwo\r\nthree");
     QTest::newRow("header and footer hidden")
         << QByteArray("{\\rtf1{\\header head}{\\footer foot}body}") << QStringLiteral("body");
-    QTest::newRow("field result shown")
-        << QByteArray("{\\rtf1{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt \\'abNom\\'bb}}}") << QStringLiteral("\u00ABNom\u00BB");
-    QTest::newRow("hyperlink in a table cell")
-        << QByteArray("{\\rtf1\\trowd\\cellx2000\\intbl {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}\\cell\\row}")
-        << QStringLiteral("\r\nlink\r\n");
-    QTest::newRow("nested table text kept")
-        << QByteArray("{\\rtf1\\trowd\\cellx4000\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
-                      "{\\nonesttables\\par}\\itap1 out\\cell\\row}")
-        << QStringLiteral("\r\nin\r\nout\r\n");
-    QTest::newRow("ignorable group nested thousands of groups deep hidden")
-        << QByteArray("{\\rtf1 " + QByteArray("{\\b ").repeated(3000) + "{\\*\\htmltag <b>}x" + QByteArray(3000, '}') + "}")
-        << QStringLiteral("x");
+    QTest::newRow("field result shown") << QByteArray(
+        "{\\rtf1{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt \\'abNom\\'bb}}}")
+                                        << QStringLiteral("\u00ABNom\u00BB");
+    QTest::newRow("hyperlink in a table cell") << QByteArray(
+        "{\\rtf1\\trowd\\cellx2000\\intbl {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}\\cell\\row}")
+                                               << QStringLiteral("\r\nlink\r\n");
+    QTest::newRow("nested table text kept") << QByteArray(
+        "{\\rtf1\\trowd\\cellx4000\\intbl\\itap2 in\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\nestrow}"
+        "{\\nonesttables\\par}\\itap1 out\\cell\\row}")
+                                            << QStringLiteral("\r\nin\r\nout\r\n");
+    QTest::newRow("ignorable group nested thousands of groups deep hidden") << QByteArray(
+        "{\\rtf1 " + QByteArray("{\\b ").repeated(3000) + "{\\*\\htmltag <b>}x" + QByteArray(3000, '}') + "}")
+                                                                            << QStringLiteral("x");
     QTest::newRow("last paragraph of a document cut short kept")
         << QByteArray("{\\rtf1 one\\par {\\b two") << QStringLiteral("one\r\ntwo");
     QTest::newRow("not rtf shows as text") << QByteArray("caf\xe9") << QStringLiteral("caf\u00E9");
@@ -123,9 +136,10 @@ void RtfReaderTest::fieldInstructionKept()
 void RtfReaderTest::neighbouringFieldsStayApart()
 {
     QTextDocument doc;
-    rtf::loadFormatted(doc,
-                       "{\\rtf1{\\field{\\*\\fldinst MERGEFIELD A}{\\fldrslt x}}{\\field{\\*\\fldinst MERGEFIELD B}{\\fldrslt y}}}",
-                       false);
+    rtf::loadFormatted(
+        doc,
+        "{\\rtf1{\\field{\\*\\fldinst MERGEFIELD A}{\\fldrslt x}}{\\field{\\*\\fldinst MERGEFIELD B}{\\fldrslt y}}}",
+        false);
     const QByteArray written = rtf::saveFormatted(doc, false);
     QCOMPARE(written.count("{\\field"), 2);
     QVERIFY(written.indexOf("MERGEFIELD A") < written.indexOf("x}}"));
@@ -159,6 +173,51 @@ void RtfReaderTest::plainTextName()
     rtf::loadFormatted(doc, "{\\rtf1 x}\r\nnext", true);
     QCOMPARE(rtf::wholeText(doc), QStringLiteral("{\\rtf1 x}\r\nnext"));
     QCOMPARE(rtf::saveFormatted(doc, true), QByteArray("{\\rtf1 x}\r\nnext"));
+}
+
+// Qt looks for the end of a word it must break once per line: a paragraph holding a word
+// of thousands of characters is kept on one line, or the view would take minutes to show it.
+void RtfReaderTest::overlongWordLaidOutOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("plainTextName");
+    const QByteArray word(5000, 'x');
+    QTest::newRow("rtf") << "{\\rtf1 short words\\par " + word + " and more\\par last\\par}" << false;
+    QTest::newRow("plain text") << "short words\r\n" + word + " and more\r\nlast" << true;
+}
+
+void RtfReaderTest::overlongWordLaidOutOnOneLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, plainTextName);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, bytes, plainTextName);
+    QCOMPARE(doc.blockCount(), 3);
+    QVERIFY(!doc.findBlockByNumber(0).blockFormat().nonBreakableLines());
+    QVERIFY(doc.findBlockByNumber(1).blockFormat().nonBreakableLines());
+    QVERIFY(!doc.findBlockByNumber(2).blockFormat().nonBreakableLines());
+    QVERIFY(!doc.isModified());
+}
+
+// Qt's font matching slows down with every new family: a document naming thousands of
+// fonts shows the first thousand, and writes every font back as it was.
+void RtfReaderTest::fontsPastAThousandShownInTheViewsFont()
+{
+    QByteArray table, body;
+    for (int i = 0; i <= 1000; ++i) {
+        table += "{\\f" + QByteArray::number(i) + " Family" + QByteArray::number(i) + ";}";
+        body += "{\\f" + QByteArray::number(i) + " x}";
+    }
+    QTextDocument doc;
+    rtf::loadFormatted(doc, "{\\rtf1{\\fonttbl" + table + "}" + body + "\\par}", false);
+    QTextCursor cursor(&doc);
+    cursor.setPosition(1000);
+    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Family999")});
+    cursor.setPosition(1001);
+    QVERIFY(cursor.charFormat().fontFamilies().toStringList().isEmpty());
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY(written.contains("{\\f1000 Family1000;}"));
+    QVERIFY(written.contains("\\f1000 x"));
 }
 
 QTEST_MAIN(RtfReaderTest)

@@ -107,10 +107,11 @@ void RtfWriterTest::documentBuiltInCode()
 void RtfWriterTest::replacedWordKeepsFormatting()
 {
     QTextDocument doc;
-    rtf::loadFormatted(doc,
-                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\header Head}"
-                       "\\pard\\qc Cher {\\f1\\b\\expndtw5 client}, {\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt Dupont}}\\par}",
-                       false);
+    rtf::loadFormatted(
+        doc,
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\header Head}"
+        "\\pard\\qc Cher {\\f1\\b\\expndtw5 client}, {\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt Dupont}}\\par}",
+        false);
     replaceWord(doc, QStringLiteral("client"), QStringLiteral("patient"));
     replaceWord(doc, QStringLiteral("Dupont"), QStringLiteral("Durand"));
     const QByteArray written = rtf::saveFormatted(doc, false);
@@ -170,12 +171,13 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("footnote after its word, words before the text")
         << QByteArray("{\\rtf1 \\widowctrl{\\pard so America{\\super\\chftn}{\\footnote\\chftn note}, Europe\\par}}")
-        << QByteArray("America{\\super\\chftn}{\\footnote\\chftn note}, Europe") << QStringLiteral("so America, Europe");
+        << QByteArray("America{\\super\\chftn}{\\footnote\\chftn note}, Europe")
+        << QStringLiteral("so America, Europe");
     QTest::newRow("page number after text that follows kept words")
         << QByteArray("{\\rtf1 \\widowctrl\\pard{\\f0 Data (\\chpgn /3)}\\par}") << QByteArray("Data (\\chpgn /3)")
         << QStringLiteral("Data (/3)");
-    QTest::newRow("footnote numbering past plain")
-        << QByteArray("{\\rtf1 \\cf0\\ftnnar\\aftnnrlc\\plain a\\par}") << QByteArray("\\ftnnar\\aftnnrlc") << QStringLiteral("a");
+    QTest::newRow("footnote numbering past plain") << QByteArray("{\\rtf1 \\cf0\\ftnnar\\aftnnrlc\\plain a\\par}")
+                                                   << QByteArray("\\ftnnar\\aftnnrlc") << QStringLiteral("a");
     QTest::newRow("destination after text kept in a group of its own")
         << QByteArray("{\\rtf1 {a\\footnote b}c\\par}") << QByteArray("a{\\footnote b}c") << QStringLiteral("ac");
     QTest::newRow("old numbering inherited by the next paragraph")
@@ -190,9 +192,12 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("character defaults before the font table stay in the header")
         << QByteArray("{\\rtf1\\ansi\\fs20{\\fonttbl{\\f0 A;}}{\\fs28 a}b\\par}")
         << QByteArray("\\fs20\r\n{\\fonttbl{\\f0 A;}}") << QStringLiteral("ab");
+    QTest::newRow("many character defaults before a late font table stay in the header")
+        << QByteArray("{\\rtf1\\ansi\\fs20\\b0\\i0{\\*\\generator G;}\\cf0{\\fonttbl{\\f0 A;}}{\\fs28 a}b\\par}")
+        << QByteArray("\\fs20\\b0\\i0{\\*\\generator G;}\\cf0\r\n{\\fonttbl{\\f0 A;}}") << QStringLiteral("ab");
     QTest::newRow("page border words with their border")
-        << QByteArray("{\\rtf1 \\sectd\\pgbrdrl\\brdrs\\brdrw10 \\pard a\\par}") << QByteArray("\\pgbrdrl\\brdrs\\brdrw10")
-        << QStringLiteral("a");
+        << QByteArray("{\\rtf1 \\sectd\\pgbrdrl\\brdrs\\brdrw10 \\pard a\\par}")
+        << QByteArray("\\pgbrdrl\\brdrs\\brdrw10") << QStringLiteral("a");
     QTest::newRow("superscript ended before plain")
         << QByteArray("{\\rtf1 a{\\super bc}d\\par}") << QByteArray("bc\\nosupersub\\plain") << QStringLiteral("abcd");
     QTest::newRow("no blank after old numbering that ends the paragraph words")
@@ -205,24 +210,26 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("properties after a run-type word stay behind it")
         << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}{\\hich\\af5\\loch\\b\\f5\\loch dossier}\\par}")
         << QByteArray("\\hich\\af5\\loch\\b\\f5\\loch dossier") << QStringLiteral("dossier");
-    QTest::newRow("cell text size behind its run-type word")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f5 Arial;}}\\trowd\\cellx2000\\pard\\intbl{\\hich\\af5\\loch\\fs20\\f5\\loch Acte}"
-                      "\\cell\\row}")
-        << QByteArray("\\hich\\af5\\loch\\fs20\\f5\\loch Acte") << QStringLiteral("\r\nActe\r\n");
+    QTest::newRow("cell text size behind its run-type word") << QByteArray(
+        "{\\rtf1{\\fonttbl{\\f5 Arial;}}\\trowd\\cellx2000\\pard\\intbl{\\hich\\af5\\loch\\fs20\\f5\\loch Acte}"
+        "\\cell\\row}") << QByteArray("\\hich\\af5\\loch\\fs20\\f5\\loch Acte")
+                                                             << QStringLiteral("\r\nActe\r\n");
     QTest::newRow("associated size of right-to-left text kept in its place")
         << QByteArray("{\\rtf1 \\pard\\rtlch\\af1\\afs28\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575?\\par}")
         << QByteArray("\\plain\\rtlch\\af1\\ltrch\\f0\\fs20\\rtlch\\afs32 \\u1575") << QStringLiteral("\u0627");
     QTest::newRow("a later setting replaces the earlier one behind the same run type")
-        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\b\\f2 x\\par}") << QByteArray("\\plain\\loch\\b\\f2 x") << QStringLiteral("x");
-    QTest::newRow("a setting replaces the one behind the same run type across another run type")
-        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\hich\\f2\\loch\\f3 x\\par}") << QByteArray("\\plain\\hich\\f2\\loch\\f3 x")
+        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\b\\f2 x\\par}") << QByteArray("\\plain\\loch\\b\\f2 x")
         << QStringLiteral("x");
+    QTest::newRow("a setting replaces the one behind the same run type across another run type")
+        << QByteArray("{\\rtf1 \\pard\\loch\\f1\\hich\\f2\\loch\\f3 x\\par}")
+        << QByteArray("\\plain\\hich\\f2\\loch\\f3 x") << QStringLiteral("x");
     QTest::newRow("run-type words given again before each text do not pile up")
         << QByteArray("{\\rtf1 \\pard\\hich\\af0\\dbch\\af17\\loch\\f0 a\\hich\\af0\\dbch\\af17\\loch\\f0 b\\par}")
         << QByteArray("\\plain\\hich\\af0\\dbch\\af17\\loch\\f0 ab") << QStringLiteral("ab");
     QTest::newRow("paragraph border after a character word stays on its paragraph")
         << QByteArray("{\\rtf1 \\pard\\f0\\brdrb\\brdrs\\brdrw10\\brsp20 one\\par\\pard two\\par}")
-        << QByteArray("\\pard\\brdrb\\brdrs\\brdrw10\\brsp20\\plain\\f0 one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");
+        << QByteArray("\\pard\\brdrb\\brdrs\\brdrw10\\brsp20\\plain\\f0 one\\par\r\n\\pard two")
+        << QStringLiteral("one\r\ntwo");
     QTest::newRow("box after a character word")
         << QByteArray("{\\rtf1 \\pard\\b\\box\\brdrdb\\brdrw15 one\\par\\pard two\\par}")
         << QByteArray("\\pard\\box\\brdrdb\\brdrw15\\plain\\b one\\par\r\n\\pard two") << QStringLiteral("one\r\ntwo");
@@ -234,9 +241,8 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("paragraph words given again replace the earlier ones")
         << QByteArray("{\\rtf1 \\pard\\ql\\li100 a\\par\\qr\\li200 b\\par}") << QByteArray("\\pard\\ql\\qr\\li200 b")
         << QStringLiteral("a\r\nb");
-    QTest::newRow("tab stops add up")
-        << QByteArray("{\\rtf1 \\pard\\tx100 a\\par\\tx200 b\\par}") << QByteArray("\\pard\\tx100\\tx200 b")
-        << QStringLiteral("a\r\nb");
+    QTest::newRow("tab stops add up") << QByteArray("{\\rtf1 \\pard\\tx100 a\\par\\tx200 b\\par}")
+                                      << QByteArray("\\pard\\tx100\\tx200 b") << QStringLiteral("a\r\nb");
     QTest::newRow("document settings after a section word stay in the header")
         << QByteArray("{\\rtf1\\ansi\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone\\pard a\\par}")
         << QByteArray("\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone") << QStringLiteral("a");
@@ -246,20 +252,25 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("table indent stays with its row")
         << QByteArray("{\\rtf1\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a\\cell\\row}")
         << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");
-    QTest::newRow("row end mark kept with its own group")
-        << QByteArray("{\\rtf1\\trowd\\cellx2000\\pard\\intbl{\\b a\\cell }\\pard\\intbl\\qj{\\fs16 \\trowd\\cellx2000\\row }"
-                      "\\pard b\\par}")
-        << QByteArray("a\\cell\r\n\\pard\\intbl\\qj\\plain\\fs16{\\row}") << QStringLiteral("\r\na\r\nb");
+    QTest::newRow("row end mark kept with its own group") << QByteArray(
+        "{\\rtf1\\trowd\\cellx2000\\pard\\intbl{\\b a\\cell }\\pard\\intbl\\qj{\\fs16 \\trowd\\cellx2000\\row }"
+        "\\pard b\\par}") << QByteArray("a\\cell\r\n\\pard\\intbl\\qj\\plain\\fs16{\\row}")
+                                                          << QStringLiteral("\r\na\r\nb");
     QTest::newRow("bookmark before the first cell stays after the row definition")
         << QByteArray("{\\rtf1\\trowd\\cellx2000{\\*\\bkmkstart x}\\pard\\intbl a\\cell\\row}")
         << QByteArray("\\cellx2000{\\*\\bkmkstart x}\\pard\\intbl") << QStringLiteral("\r\na\r\n");
     QTest::newRow("zero-width non-joiner written as its word")
         << QByteArray("{\\rtf1 a\\zwnj b\\par}") << QByteArray("a\\zwnj b") << QStringLiteral("a\u200Cb");
     QTest::newRow("section break that opens a field result stays in the field")
-        << QByteArray("{\\rtf1 a\\par{\\field{\\*\\fldinst INDEX}{\\fldrslt \\sect \\sectd\\cols2 \\pard x\\par}}b\\par}")
+        << QByteArray(
+               "{\\rtf1 a\\par{\\field{\\*\\fldinst INDEX}{\\fldrslt \\sect \\sectd\\cols2 \\pard x\\par}}b\\par}")
         << QByteArray("{\\field{\\*\\fldinst INDEX}{\\fldrslt\\sect") << QStringLiteral("a\r\n\r\nx\r\nb");
     QTest::newRow("no font or colour table where the document had none")
-        << QByteArray("{\\rtf1\\ansi\\deff0 a\\par}") << QByteArray("{\\rtf1\\ansi\\deff0 \r\n\r\n\\uc1") << QStringLiteral("a");
+        << QByteArray("{\\rtf1\\ansi\\deff0 a\\par}") << QByteArray("{\\rtf1\\ansi\\deff0 \r\n\r\n\\uc1")
+        << QStringLiteral("a");
+    QTest::newRow("a colour entry left open takes nothing of the font table after it")
+        << QByteArray("{\\rtf1{\\colortbl;\\red1}{\\fonttbl\\f0\\fnil Arial;}\\f0 a\\par}")
+        << QByteArray("{\\fonttbl{\\f0\\fnil Arial;}}") << QStringLiteral("a");
     QTest::newRow("character border stays with its characters")
         << QByteArray("{\\rtf1 \\pard\\chbrdr\\brdrs\\brdrw10 a\\par\\pard b\\par}")
         << QByteArray("\\pard\\plain\\chbrdr\\brdrs\\brdrw10 a") << QStringLiteral("a\r\nb");

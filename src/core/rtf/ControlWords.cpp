@@ -12,8 +12,8 @@ struct Entry
     WordKind kind;
     WordScope scope;
     char16_t symbol;
-    bool borderSide = false;
-    bool cumulative = false;
+    WordId id = WordId::Other;
+    unsigned flags = 0;
 };
 
 constexpr Entry Table[] = {
@@ -54,16 +54,54 @@ constexpr Entry Table[] = {
     {"sect", WordKind::Break, WordScope::Special, 0},
     {"cell", WordKind::Break, WordScope::Special, 0},
     {"nestcell", WordKind::Break, WordScope::Special, 0},
-    {"row", WordKind::Break, WordScope::Special, 0},
+    {"row", WordKind::Break, WordScope::Special, 0, WordId::Row},
     // Character toggles the view shows.
-    {"b", WordKind::Toggle, WordScope::Character, 0},
-    {"i", WordKind::Toggle, WordScope::Character, 0},
-    {"ul", WordKind::Toggle, WordScope::Character, 0},
-    {"strike", WordKind::Toggle, WordScope::Character, 0},
-    {"striked", WordKind::Toggle, WordScope::Character, 0},
+    {"b", WordKind::Toggle, WordScope::Character, 0, WordId::Bold, Shown},
+    {"i", WordKind::Toggle, WordScope::Character, 0, WordId::Italic, Shown},
+    {"ul", WordKind::Toggle, WordScope::Character, 0, WordId::Underline, Shown},
+    {"strike", WordKind::Toggle, WordScope::Character, 0, WordId::Strike, Shown},
+    {"striked", WordKind::Toggle, WordScope::Character, 0, WordId::Strike},
     {"caps", WordKind::Toggle, WordScope::Character, 0},
     {"scaps", WordKind::Toggle, WordScope::Character, 0},
     {"v", WordKind::Toggle, WordScope::Character, 0},
+    // More character words the view shows.
+    {"plain", WordKind::Flag, WordScope::Character, 0, WordId::Plain, Shown},
+    {"f", WordKind::Flag, WordScope::Character, 0, WordId::Font, Shown},
+    {"fs", WordKind::Flag, WordScope::Character, 0, WordId::FontSize, Shown},
+    {"uld", WordKind::Flag, WordScope::Character, 0, WordId::Underline},
+    {"uldb", WordKind::Flag, WordScope::Character, 0, WordId::Underline},
+    {"ulw", WordKind::Flag, WordScope::Character, 0, WordId::Underline},
+    {"ulth", WordKind::Flag, WordScope::Character, 0, WordId::Underline},
+    {"uldash", WordKind::Flag, WordScope::Character, 0, WordId::Underline},
+    {"ulnone", WordKind::Flag, WordScope::Character, 0, WordId::UnderlineNone, Shown},
+    {"cf", WordKind::Flag, WordScope::Character, 0, WordId::Foreground, Shown},
+    {"cb", WordKind::Flag, WordScope::Character, 0, WordId::Background, Shown},
+    {"highlight", WordKind::Flag, WordScope::Character, 0, WordId::Background, Shown},
+    {"chcbpat", WordKind::Flag, WordScope::Character, 0, WordId::Background, Shown},
+    {"super", WordKind::Flag, WordScope::Character, 0, WordId::Superscript, Shown},
+    {"sub", WordKind::Flag, WordScope::Character, 0, WordId::Subscript, Shown},
+    {"nosupersub", WordKind::Flag, WordScope::Character, 0, WordId::NoSuperSub, Shown},
+    {"up", WordKind::Flag, WordScope::Character, 0, WordId::Other, Shown},
+    {"dn", WordKind::Flag, WordScope::Character, 0, WordId::Other, Shown},
+    // Unicode characters and their fallbacks, binary data.
+    {"u", WordKind::Flag, WordScope::Character, 0, WordId::Unicode, Shown},
+    {"uc", WordKind::Flag, WordScope::Character, 0, WordId::UnicodeSkip},
+    {"bin", WordKind::Flag, WordScope::Character, 0, WordId::Binary},
+    // Font and colour table entries.
+    {"fcharset", WordKind::Flag, WordScope::Character, 0, WordId::Charset},
+    {"cpg", WordKind::Flag, WordScope::Character, 0, WordId::CodePage},
+    {"red", WordKind::Flag, WordScope::Character, 0, WordId::Red},
+    {"green", WordKind::Flag, WordScope::Character, 0, WordId::Green},
+    {"blue", WordKind::Flag, WordScope::Character, 0, WordId::Blue},
+    // Pictures (the blip types are found by their ending).
+    {"wmetafile", WordKind::Flag, WordScope::Character, 0, WordId::PictureType},
+    {"dibitmap", WordKind::Flag, WordScope::Character, 0, WordId::PictureType},
+    {"wbitmap", WordKind::Flag, WordScope::Character, 0, WordId::PictureType},
+    {"macpict", WordKind::Flag, WordScope::Character, 0, WordId::PictureType},
+    {"picwgoal", WordKind::Flag, WordScope::Character, 0, WordId::PictureGoalWidth},
+    {"pichgoal", WordKind::Flag, WordScope::Character, 0, WordId::PictureGoalHeight},
+    {"picscalex", WordKind::Flag, WordScope::Character, 0, WordId::PictureScaleX},
+    {"picscaley", WordKind::Flag, WordScope::Character, 0, WordId::PictureScaleY},
     // Run types: low ANSI, high ANSI, double-byte, left-to-right, right-to-left characters.
     // The associated properties after them (\af, \afs, \ab, \ai ...) and the plain
     // ones keep their meaning only in their place behind the right run type.
@@ -73,33 +111,33 @@ constexpr Entry Table[] = {
     {"ltrch", WordKind::RunType, WordScope::Character, 0},
     {"rtlch", WordKind::RunType, WordScope::Character, 0},
     // Border sides, each of the part it borders.
-    {"brdrt", WordKind::Flag, WordScope::Paragraph, 0, true, true},
-    {"brdrb", WordKind::Flag, WordScope::Paragraph, 0, true, true},
-    {"brdrl", WordKind::Flag, WordScope::Paragraph, 0, true, true},
-    {"brdrr", WordKind::Flag, WordScope::Paragraph, 0, true, true},
-    {"brdrbtw", WordKind::Flag, WordScope::Paragraph, 0, true, true},
-    {"brdrbar", WordKind::Flag, WordScope::Paragraph, 0, true, true},
-    {"box", WordKind::Flag, WordScope::Paragraph, 0, true, true},
-    {"chbrdr", WordKind::Flag, WordScope::Character, 0, true, true},
-    {"clbrdrt", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"clbrdrb", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"clbrdrl", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"clbrdrr", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"cldglu", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"cldgll", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"trbrdrt", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"trbrdrb", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"trbrdrl", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"trbrdrr", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"trbrdrh", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"trbrdrv", WordKind::Flag, WordScope::Row, 0, true, true},
-    {"pgbrdrt", WordKind::Flag, WordScope::Section, 0, true, true},
-    {"pgbrdrb", WordKind::Flag, WordScope::Section, 0, true, true},
-    {"pgbrdrl", WordKind::Flag, WordScope::Section, 0, true, true},
-    {"pgbrdrr", WordKind::Flag, WordScope::Section, 0, true, true},
+    {"brdrt", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, BorderSide | Cumulative},
+    {"brdrb", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, BorderSide | Cumulative},
+    {"brdrl", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, BorderSide | Cumulative},
+    {"brdrr", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, BorderSide | Cumulative},
+    {"brdrbtw", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, BorderSide | Cumulative},
+    {"brdrbar", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, BorderSide | Cumulative},
+    {"box", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, BorderSide | Cumulative},
+    {"chbrdr", WordKind::Flag, WordScope::Character, 0, WordId::Other, BorderSide | Cumulative},
+    {"clbrdrt", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"clbrdrb", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"clbrdrl", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"clbrdrr", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"cldglu", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"cldgll", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"trbrdrt", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"trbrdrb", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"trbrdrl", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"trbrdrr", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"trbrdrh", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"trbrdrv", WordKind::Flag, WordScope::Row, 0, WordId::Other, BorderSide | Cumulative},
+    {"pgbrdrt", WordKind::Flag, WordScope::Section, 0, WordId::Other, BorderSide | Cumulative},
+    {"pgbrdrb", WordKind::Flag, WordScope::Section, 0, WordId::Other, BorderSide | Cumulative},
+    {"pgbrdrl", WordKind::Flag, WordScope::Section, 0, WordId::Other, BorderSide | Cumulative},
+    {"pgbrdrr", WordKind::Flag, WordScope::Section, 0, WordId::Other, BorderSide | Cumulative},
     // Destinations kept as they are.
-    {"fonttbl", WordKind::Destination, WordScope::Document, 0},
-    {"colortbl", WordKind::Destination, WordScope::Document, 0},
+    {"fonttbl", WordKind::Destination, WordScope::Document, 0, WordId::FontTable},
+    {"colortbl", WordKind::Destination, WordScope::Document, 0, WordId::ColorTable},
     {"stylesheet", WordKind::Destination, WordScope::Document, 0},
     {"info", WordKind::Destination, WordScope::Document, 0},
     {"listtable", WordKind::Destination, WordScope::Document, 0},
@@ -157,15 +195,15 @@ constexpr Entry Table[] = {
     {"bkmkend", WordKind::Destination, WordScope::Special, 0},
     {"listtext", WordKind::Destination, WordScope::Special, 0},
     {"pntext", WordKind::Destination, WordScope::Special, 0},
-    {"pn", WordKind::Destination, WordScope::Special, 0},
+    {"pn", WordKind::Destination, WordScope::Special, 0, WordId::OldNumbering, Interpreted},
     {"upr", WordKind::Destination, WordScope::Special, 0},
     {"nonesttables", WordKind::Destination, WordScope::Special, 0},
     // Destinations the reader interprets.
-    {"field", WordKind::Destination, WordScope::Special, 0},
-    {"fldinst", WordKind::Destination, WordScope::Special, 0},
-    {"fldrslt", WordKind::Destination, WordScope::Special, 0},
-    {"pict", WordKind::Destination, WordScope::Special, 0},
-    {"shppict", WordKind::Destination, WordScope::Special, 0},
+    {"field", WordKind::Destination, WordScope::Special, 0, WordId::Field, Interpreted},
+    {"fldinst", WordKind::Destination, WordScope::Special, 0, WordId::FieldInstruction, Interpreted},
+    {"fldrslt", WordKind::Destination, WordScope::Special, 0, WordId::FieldResult, Interpreted},
+    {"pict", WordKind::Destination, WordScope::Special, 0, WordId::Picture},
+    {"shppict", WordKind::Destination, WordScope::Special, 0, WordId::ShapePicture, Interpreted},
     // Section properties.
     {"sectd", WordKind::Flag, WordScope::Section, 0},
     {"sbknone", WordKind::Flag, WordScope::Section, 0},
@@ -192,22 +230,22 @@ constexpr Entry Table[] = {
     {"stextflow", WordKind::Flag, WordScope::Section, 0},
     {"ds", WordKind::Flag, WordScope::Section, 0},
     // Paragraph properties.
-    {"pard", WordKind::Flag, WordScope::Paragraph, 0},
+    {"pard", WordKind::Flag, WordScope::Paragraph, 0, WordId::ParagraphDefault},
     {"s", WordKind::Flag, WordScope::Paragraph, 0},
-    {"ql", WordKind::Flag, WordScope::Paragraph, 0},
-    {"qc", WordKind::Flag, WordScope::Paragraph, 0},
-    {"qr", WordKind::Flag, WordScope::Paragraph, 0},
-    {"qj", WordKind::Flag, WordScope::Paragraph, 0},
+    {"ql", WordKind::Flag, WordScope::Paragraph, 0, WordId::AlignLeft},
+    {"qc", WordKind::Flag, WordScope::Paragraph, 0, WordId::AlignCenter},
+    {"qr", WordKind::Flag, WordScope::Paragraph, 0, WordId::AlignRight},
+    {"qj", WordKind::Flag, WordScope::Paragraph, 0, WordId::AlignJustify},
     {"qd", WordKind::Flag, WordScope::Paragraph, 0},
     {"qk", WordKind::Flag, WordScope::Paragraph, 0},
     {"qt", WordKind::Flag, WordScope::Paragraph, 0},
-    {"fi", WordKind::Flag, WordScope::Paragraph, 0},
-    {"li", WordKind::Flag, WordScope::Paragraph, 0},
-    {"ri", WordKind::Flag, WordScope::Paragraph, 0},
+    {"fi", WordKind::Flag, WordScope::Paragraph, 0, WordId::FirstIndent},
+    {"li", WordKind::Flag, WordScope::Paragraph, 0, WordId::LeftIndent},
+    {"ri", WordKind::Flag, WordScope::Paragraph, 0, WordId::RightIndent},
     {"lin", WordKind::Flag, WordScope::Paragraph, 0},
     {"rin", WordKind::Flag, WordScope::Paragraph, 0},
-    {"sb", WordKind::Flag, WordScope::Paragraph, 0},
-    {"sa", WordKind::Flag, WordScope::Paragraph, 0},
+    {"sb", WordKind::Flag, WordScope::Paragraph, 0, WordId::SpaceBefore},
+    {"sa", WordKind::Flag, WordScope::Paragraph, 0, WordId::SpaceAfter},
     {"sl", WordKind::Flag, WordScope::Paragraph, 0},
     {"slmult", WordKind::Flag, WordScope::Paragraph, 0},
     {"sbauto", WordKind::Flag, WordScope::Paragraph, 0},
@@ -216,8 +254,8 @@ constexpr Entry Table[] = {
     {"keepn", WordKind::Flag, WordScope::Paragraph, 0},
     {"widctlpar", WordKind::Flag, WordScope::Paragraph, 0},
     {"nowidctlpar", WordKind::Flag, WordScope::Paragraph, 0},
-    {"intbl", WordKind::Flag, WordScope::Paragraph, 0},
-    {"itap", WordKind::Flag, WordScope::Paragraph, 0},
+    {"intbl", WordKind::Flag, WordScope::Paragraph, 0, WordId::InTable},
+    {"itap", WordKind::Flag, WordScope::Paragraph, 0, WordId::NestingLevel},
     {"ls", WordKind::Flag, WordScope::Paragraph, 0},
     {"ilvl", WordKind::Flag, WordScope::Paragraph, 0},
     {"outlinelevel", WordKind::Flag, WordScope::Paragraph, 0},
@@ -241,6 +279,7 @@ constexpr Entry Table[] = {
     {"nocwrap", WordKind::Flag, WordScope::Paragraph, 0},
     {"nowwrap", WordKind::Flag, WordScope::Paragraph, 0},
     {"snext", WordKind::Flag, WordScope::Paragraph, 0},
+    {"tx", WordKind::Flag, WordScope::Paragraph, 0, WordId::TabStop, Cumulative},
     // More paragraph words: read as character words they would follow the text into
     // the next paragraphs, where a reader applies them again (a frame, a font alignment).
     {"qnatural", WordKind::Flag, WordScope::Paragraph, 0},
@@ -260,8 +299,8 @@ constexpr Entry Table[] = {
     {"ipgp", WordKind::Flag, WordScope::Paragraph, 0},
     {"sbys", WordKind::Flag, WordScope::Paragraph, 0},
     {"level", WordKind::Flag, WordScope::Paragraph, 0},
-    {"jclisttab", WordKind::Flag, WordScope::Paragraph, 0, false, true},
-    {"tb", WordKind::Flag, WordScope::Paragraph, 0, false, true}, // a bar tab, not a table word
+    {"jclisttab", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, Cumulative},
+    {"tb", WordKind::Flag, WordScope::Paragraph, 0, WordId::Other, Cumulative}, // a bar tab, not a table word
     {"phmrg", WordKind::Flag, WordScope::Paragraph, 0},
     {"phpg", WordKind::Flag, WordScope::Paragraph, 0},
     {"phcol", WordKind::Flag, WordScope::Paragraph, 0},
@@ -273,7 +312,7 @@ constexpr Entry Table[] = {
     {"dropcapli", WordKind::Flag, WordScope::Paragraph, 0},
     {"dropcapt", WordKind::Flag, WordScope::Paragraph, 0},
     // Row properties.
-    {"trowd", WordKind::Flag, WordScope::Row, 0},
+    {"trowd", WordKind::Flag, WordScope::Row, 0, WordId::RowDefault},
     {"cellx", WordKind::Flag, WordScope::Row, 0},
     {"lastrow", WordKind::Flag, WordScope::Row, 0},
     {"irow", WordKind::Flag, WordScope::Row, 0},
@@ -301,12 +340,12 @@ constexpr Entry Table[] = {
     {"fet", WordKind::Flag, WordScope::Document, 0},
     {"formshade", WordKind::Flag, WordScope::Document, 0},
     {"ansi", WordKind::Flag, WordScope::Document, 0},
-    {"mac", WordKind::Flag, WordScope::Document, 0},
-    {"pc", WordKind::Flag, WordScope::Document, 0},
-    {"pca", WordKind::Flag, WordScope::Document, 0},
-    {"ansicpg", WordKind::Flag, WordScope::Document, 0},
-    {"deff", WordKind::Flag, WordScope::Document, 0},
-    {"rtf", WordKind::Flag, WordScope::Document, 0},
+    {"mac", WordKind::Flag, WordScope::Document, 0, WordId::Mac},
+    {"pc", WordKind::Flag, WordScope::Document, 0, WordId::Pc},
+    {"pca", WordKind::Flag, WordScope::Document, 0, WordId::Pca},
+    {"ansicpg", WordKind::Flag, WordScope::Document, 0, WordId::AnsiCodePage},
+    {"deff", WordKind::Flag, WordScope::Document, 0, WordId::DefaultFont},
+    {"rtf", WordKind::Flag, WordScope::Document, 0, WordId::Rtf},
 };
 
 struct Prefix
@@ -318,31 +357,74 @@ struct Prefix
 
 // Families of words recognised by their start.
 constexpr Prefix Prefixes[] = {
-    {"tx", WordScope::Paragraph, true}, {"tq", WordScope::Paragraph, true}, {"tl", WordScope::Paragraph, true},
-    {"brdr", WordScope::Border, true},  {"brsp", WordScope::Border, true},
-    {"pos", WordScope::Paragraph},    {"abs", WordScope::Paragraph},  {"dxfrtext", WordScope::Paragraph},
-    {"frmtxt", WordScope::Paragraph}, {"wrap", WordScope::Paragraph}, {"sect", WordScope::Section},
-    {"dfrmtxt", WordScope::Paragraph}, {"bg", WordScope::Paragraph},
-    {"sbk", WordScope::Section},      {"pgn", WordScope::Section},    {"pgbrdr", WordScope::Section},
-    {"linestart", WordScope::Section}, {"vertal", WordScope::Section}, {"sftn", WordScope::Section},
-    {"saftn", WordScope::Section},    {"cl", WordScope::Row},
+    {"tx", WordScope::Paragraph, true},
+    {"tq", WordScope::Paragraph, true},
+    {"tl", WordScope::Paragraph, true},
+    {"brdr", WordScope::Border, true},
+    {"brsp", WordScope::Border, true},
+    {"pos", WordScope::Paragraph},
+    {"abs", WordScope::Paragraph},
+    {"dxfrtext", WordScope::Paragraph},
+    {"frmtxt", WordScope::Paragraph},
+    {"wrap", WordScope::Paragraph},
+    {"sect", WordScope::Section},
+    {"dfrmtxt", WordScope::Paragraph},
+    {"bg", WordScope::Paragraph},
+    {"sbk", WordScope::Section},
+    {"pgn", WordScope::Section},
+    {"pgbrdr", WordScope::Section},
+    {"linestart", WordScope::Section},
+    {"vertal", WordScope::Section},
+    {"sftn", WordScope::Section},
+    {"saftn", WordScope::Section},
+    {"cl", WordScope::Row},
     // Row words by their families: document settings start with "tr" too (\trackmoves, \truncex).
-    {"trg", WordScope::Row},          {"trl", WordScope::Row},        {"trr", WordScope::Row},
-    {"trq", WordScope::Row},          {"trpad", WordScope::Row},      {"trspd", WordScope::Row},
-    {"trbrdr", WordScope::Row},       {"trfts", WordScope::Row},      {"trw", WordScope::Row},
-    {"trauto", WordScope::Row},       {"trhdr", WordScope::Row},      {"trkeep", WordScope::Row},
-    {"trcb", WordScope::Row},         {"trcf", WordScope::Row},       {"trshdng", WordScope::Row},
-    {"trpat", WordScope::Row},        {"trbg", WordScope::Row},       {"trfl", WordScope::Row},
-    {"ts", WordScope::Row},           {"tbl", WordScope::Row},        {"tpos", WordScope::Row},
-    {"tdfrmtxt", WordScope::Row},     {"ftn", WordScope::Document},   {"aftn", WordScope::Document},
+    {"trg", WordScope::Row},
+    {"trl", WordScope::Row},
+    {"trr", WordScope::Row},
+    {"trq", WordScope::Row},
+    {"trpad", WordScope::Row},
+    {"trspd", WordScope::Row},
+    {"trbrdr", WordScope::Row},
+    {"trfts", WordScope::Row},
+    {"trw", WordScope::Row},
+    {"trauto", WordScope::Row},
+    {"trhdr", WordScope::Row},
+    {"trkeep", WordScope::Row},
+    {"trcb", WordScope::Row},
+    {"trcf", WordScope::Row},
+    {"trshdng", WordScope::Row},
+    {"trpat", WordScope::Row},
+    {"trbg", WordScope::Row},
+    {"trfl", WordScope::Row},
+    {"ts", WordScope::Row},
+    {"tbl", WordScope::Row},
+    {"tpos", WordScope::Row},
+    {"tdfrmtxt", WordScope::Row},
+    {"ftn", WordScope::Document},
+    {"aftn", WordScope::Document},
 };
 
 QHash<QByteArray, WordInfo> buildTable()
 {
     QHash<QByteArray, WordInfo> table;
-    for (const Entry &entry : Table)
-        table.insert(entry.name, WordInfo{entry.kind, entry.scope, entry.symbol, entry.borderSide, entry.cumulative});
+    for (const Entry &entry : Table) {
+        Q_ASSERT(!table.contains(entry.name));
+        table.insert(entry.name, WordInfo{entry.id, entry.kind, entry.scope, entry.symbol, entry.flags});
+    }
     return table;
+}
+
+WordInfo lookupFamily(const QByteArray &word)
+{
+    if (word.endsWith("sxn"))
+        return WordInfo{WordId::Other, WordKind::Flag, WordScope::Section};
+    for (const Prefix &prefix : Prefixes) {
+        if (word.startsWith(prefix.text))
+            return WordInfo{WordId::Other, WordKind::Flag, prefix.scope, 0,
+                            prefix.cumulative ? unsigned(Cumulative) : 0};
+    }
+    return WordInfo{};
 }
 
 } // namespace
@@ -353,13 +435,10 @@ WordInfo lookupWord(const QByteArray &word)
     const auto found = table.constFind(word);
     if (found != table.constEnd())
         return found.value();
-    if (word.endsWith("sxn"))
-        return WordInfo{WordKind::Flag, WordScope::Section, 0};
-    for (const Prefix &prefix : Prefixes) {
-        if (word.startsWith(prefix.text))
-            return WordInfo{WordKind::Flag, prefix.scope, 0, false, prefix.cumulative};
-    }
-    return WordInfo{};
+    WordInfo info = lookupFamily(word);
+    if (word.endsWith("blip"))
+        info.id = WordId::PictureType;
+    return info;
 }
 
 } // namespace rtf

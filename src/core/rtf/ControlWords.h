@@ -19,14 +19,91 @@ enum class WordKind {
 // Border words (style, width, colour, spacing) belong to the border side named last.
 enum class WordScope { Character, Paragraph, Section, Row, Document, Special, Border };
 
+// The words the reader acts on by themselves; every other word is Other and is
+// handled by its kind and scope alone.
+enum class WordId {
+    Other,
+    // Document and header
+    Rtf,
+    AnsiCodePage,
+    Mac,
+    Pc,
+    Pca,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    Binary,
+    // Destinations read
+    FontTable,
+    ColorTable,
+    Field,
+    FieldInstruction,
+    FieldResult,
+    Picture,
+    ShapePicture,
+    OldNumbering,
+    // Breaks
+    Row,
+    // Character
+    Plain,
+    Font,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Foreground,
+    Background,
+    Superscript,
+    Subscript,
+    NoSuperSub,
+    // Paragraph and row
+    ParagraphDefault,
+    InTable,
+    NestingLevel,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    TabStop,
+    RowDefault,
+    // Font and colour table entries
+    Charset,
+    CodePage,
+    Red,
+    Green,
+    Blue,
+    // Pictures
+    PictureType,
+    PictureGoalWidth,
+    PictureGoalHeight,
+    PictureScaleX,
+    PictureScaleY,
+};
+
+// Flags of a word, besides its kind and scope.
+enum WordFlag : unsigned {
+    Shown = 1,       // a character word the view shows: in the header it starts the body
+    Interpreted = 2, // a destination the reader reads even after \*
+    BorderSide = 4,  // starts a border: the border words after it are its own
+    Cumulative = 8,  // each setting counts (tab stops, borders): a later one never replaces an earlier one
+};
+
 struct WordInfo
 {
+    WordId id = WordId::Other;
     WordKind kind = WordKind::Flag;
     WordScope scope = WordScope::Character;
     char16_t symbol = 0; // the character of a Symbol word
-    bool borderSide = false; // starts a border: the border words after it are its own
-    // Each setting counts (tab stops, borders): a later one never replaces an earlier one.
-    bool cumulative = false;
+    unsigned flags = 0;
+
+    bool has(WordFlag flag) const { return (flags & flag) != 0; }
 };
 
 // Looks a control word up in the table; unknown words are character flags.

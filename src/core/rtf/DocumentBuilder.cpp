@@ -80,19 +80,20 @@ private:
             }
         }
         // Cell formats last: the first block's character format is the cell's, spans included.
+        // The row's words ride on its first cell only: Qt hashes a format each time it is
+        // set, and a row of many cells would otherwise cost its words once per cell.
         for (int r = 0; r < table.rows.size(); ++r) {
-            for (int c = 0; c < table.rows[r].cells.size(); ++c) {
-                QTextTableCell cell = qtable->cellAt(r, c);
-                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-                cellFormat.setProperty(Kept::RowWords, table.rows[r].words);
-                if (c == 0 && !table.rows[r].endWords.isNull()) {
-                    cellFormat.setProperty(Kept::RowEndWords, table.rows[r].endWords);
-                    cellFormat.setProperty(Kept::RowEndMark, table.rows[r].endMark);
-                    if (table.rows[r].endInGroup)
-                        cellFormat.setProperty(Kept::RowEndInGroup, true);
-                }
-                cell.setFormat(cellFormat);
+            const Row &row = table.rows[r];
+            QTextTableCell cell = qtable->cellAt(r, 0);
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            cellFormat.setProperty(Kept::RowWords, row.words);
+            if (!row.endWords.isNull()) {
+                cellFormat.setProperty(Kept::RowEndWords, row.endWords);
+                cellFormat.setProperty(Kept::RowEndMark, row.endMark);
+                if (row.endInGroup)
+                    cellFormat.setProperty(Kept::RowEndInGroup, true);
             }
+            cell.setFormat(cellFormat);
         }
         m_cursor = m_doc.rootFrame()->lastCursorPosition();
         m_afterTable = true;

@@ -27,7 +27,7 @@ enum BlockProperty {
 };
 
 enum CellProperty {
-    RowWords = QTextFormat::UserProperty + 40, // \trowd ... \cellx of the cell's row
+    RowWords = QTextFormat::UserProperty + 40, // \trowd ... \cellx of the row, on its first cell
     RowEndWords,                               // paragraph words in effect at the row's \row
     RowEndMark,                                // character words of the row's end mark
     RowEndInGroup,                             // bool: \row closes a group of its own
@@ -35,9 +35,9 @@ enum CellProperty {
 
 enum DocumentProperty {
     HeaderBeforeTables = QTextFormat::UserProperty + 60, // header words before the font table
-    HeaderAfterTables,                                    // style sheet, lists, info, ...
-    Fonts,                                                // QVariantList of FontEntry::toVariant
-    Colors,                                               // QVariantList of QByteArray entries
+    HeaderAfterTables,                                   // style sheet, lists, info, ...
+    Fonts,                                               // QVariantList of FontEntry::toVariant
+    Colors,                                              // QVariantList of QByteArray entries
     DocumentCodePage,
 };
 

@@ -6,11 +6,42 @@
 #include "RtfWriter.h"
 
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace rtf {
 
 namespace {
+
+// Qt breaks a word longer than a line only after looking for the word's end, once for
+// every line it fills: a word of a hundred thousand characters held the view for minutes.
+// A paragraph holding a word longer than this is laid out on one line instead.
+constexpr qsizetype LongestWrappedWord = 1000;
+
+bool hasWordLongerThan(const QString &text, qsizetype limit)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype previous = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        if (at - previous > limit)
+            return true;
+        previous = at;
+    }
+    return false;
+}
+
+void keepLongWordsUnwrapped(QTextDocument &doc)
+{
+    QTextBlockFormat unwrapped;
+    unwrapped.setNonBreakableLines(true);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.length() > LongestWrappedWord && hasWordLongerThan(block.text(), LongestWrappedWord)) {
+            QTextCursor cursor(block);
+            cursor.mergeBlockFormat(unwrapped);
+        }
+    }
+}
 
 void loadPlainText(QTextDocument &doc, const QByteArray &bytes)
 {
@@ -59,6 +90,7 @@ void loadFormatted(QTextDocument &doc, const QByteArray &bytes, bool plainTextNa
         const Document model = Reader(bytes).read();
         buildDocument(doc, model);
     }
+    keepLongWordsUnwrapped(doc);
     doc.setUndoRedoEnabled(undo);
     doc.setModified(false);
 }

@@ -1,8 +1,7 @@
 #include "RtfReader.h"
 
-#include "CodePages.h"
-#include "ControlWords.h"
 #include "KeptProperties.h"
+#include "TextBytes.h"
 
 #include <QTextImageFormat>
 
@@ -14,21 +13,14 @@ constexpr int MaxDepth = 10000; // HTML mail converted to RTF nests a few thousa
 constexpr int MaxKeptWords = 128;
 constexpr double PixelsPerTwip = 96.0 / 1440.0;
 
-bool isBlank(const QByteArray &text)
+bool isIgnorableMark(const Token &token)
 {
-    for (char c : text) {
-        if (c != ' ' && c != '\t')
-            return false;
-    }
-    return true;
+    return token.type == Token::ControlSymbol && token.word == "*";
 }
 
-// Words that change what the view shows: they start the body when met in the header.
-bool isShownCharacterWord(const QByteArray &word)
+bool isWord(const Token &token, WordId id)
 {
-    static const QList<QByteArray> words = {"plain", "f", "fs", "b", "i", "ul", "ulnone", "strike", "cf", "cb",
-                                            "highlight", "chcbpat", "super", "sub", "nosupersub", "u", "up", "dn"};
-    return words.contains(word);
+    return token.type == Token::ControlWord && token.info.id == id;
 }
 
 QByteArray wordText(const Token &token)
@@ -38,9 +30,12 @@ QByteArray wordText(const Token &token)
 
 } // namespace
 
-Reader::Reader(const QByteArray &bytes) : m_tokenizer(bytes), m_pendingRaw(m_tokenizer.bytes()) {}
+Reader::Reader(const QByteArray &bytes)
+    : m_tokenizer(bytes), m_fontTable(m_tokenizer.bytes(), m_decoder), m_colorTable(m_tokenizer.bytes()),
+      m_pendingRaw(m_tokenizer.bytes())
+{}
 
-void Reader::PendingSource::append(const QByteArray &source)
+void Reader::PendingSource::append(QByteArrayView source)
 {
     settle();
     m_bytes += source;
@@ -84,7 +79,9 @@ void Reader::keepWord(QList<Word> &words, Word word, bool replacesEarlier)
         if (!words.isEmpty() && words.last().runType)
             words.removeLast();
     } else {
-        word.runTypeName = words.isEmpty() ? QByteArray() : words.last().runType ? words.last().name : words.last().runTypeName;
+        word.runTypeName = words.isEmpty()        ? QByteArray()
+                           : words.last().runType ? words.last().name
+                                                  : words.last().runTypeName;
         // A later setting of a word replaces the earlier one given behind the same run
         // type: the two apply to the same characters. Behind another run type they do not.
         for (qsizetype i = words.size() - 1; replacesEarlier && i >= 0; --i) {
@@ -112,128 +109,275 @@ Document Reader::read()
         handleToken(token);
     }
     finish();
+    m_doc.fonts = m_fontTable.fonts();
+    m_doc.colors = m_colorTable.colors();
     return std::move(m_doc);
 }
 
-QByteArray Reader::sourceOf(const Token &token) const
+QByteArrayView Reader::sourceOf(const Token &token) const
 {
-    return m_tokenizer.bytes().mid(token.begin, token.end - token.begin);
+    return QByteArrayView(m_tokenizer.bytes()).sliced(token.begin, token.end - token.begin);
 }
 
 void Reader::handleToken(const Token &token)
 {
-    // The fallback of \uN: text bytes, \'hh and \bin count as one unit each.
-    if (m_skipUnits > 0) {
-        if (token.type == Token::Text) {
-            if (token.data.size() <= m_skipUnits) {
-                m_skipUnits -= token.data.size();
-                return;
-            }
-            Token rest = token;
-            rest.data = token.data.mid(m_skipUnits);
-            m_skipUnits = 0;
-            handleToken(rest);
-            return;
-        }
-        if (token.type == Token::HexByte || token.type == Token::Binary) {
-            --m_skipUnits;
-            return;
-        }
-        m_skipUnits = 0;
-    }
+    if (m_skipUnits > 0 && skipFallback(token))
+        return;
     // A destination's source starts at its \* when it has one.
     if (!m_ignorable || token.type != Token::ControlWord)
         m_destinationStart = token.begin;
-    if (token.type == Token::GroupOpen) {
+    if (token.type == Token::GroupOpen || token.type == Token::GroupClose) {
         m_ignorable = false;
-        openGroup(token);
-        return;
-    }
-    if (token.type == Token::GroupClose) {
-        m_ignorable = false;
-        closeGroup(token);
+        token.type == Token::GroupOpen ? openGroup(token) : closeGroup(token);
         return;
     }
     if (m_stack.size() < 2)
         return; // outside the document group
+    if (handleHeader(token) || handleDestinationToken(token))
+        return;
+    handleBody(token);
+}
+
+// The fallback of \uN: text bytes, \'hh and \bin count as one unit each. True when
+// the token was taken, whole or in part.
+bool Reader::skipFallback(const Token &token)
+{
+    switch (token.type) {
+    case Token::Text: {
+        if (token.data.size() <= m_skipUnits) {
+            m_skipUnits -= token.data.size();
+            return true;
+        }
+        Token rest = token;
+        rest.data = token.data.mid(m_skipUnits);
+        m_skipUnits = 0;
+        handleToken(rest);
+        return true;
+    }
+    case Token::HexByte:
+    case Token::Binary:
+        --m_skipUnits;
+        return true;
+    default:
+        m_skipUnits = 0;
+        return false;
+    }
+}
+
+// The header: document settings, then the font and colour tables, the style sheet
+// and the other tables, all kept for the writer. True when the token was the header's.
+bool Reader::handleHeader(const Token &token)
+{
     State &state = top();
     if (state.headerCandidate) {
         state.headerCandidate = false;
-        const bool headerGroup = (token.type == Token::ControlSymbol && token.word == "*")
-                                 || (token.type == Token::ControlWord && lookupWord(token.word).kind == WordKind::Destination
-                                     && lookupWord(token.word).scope == WordScope::Document);
+        const bool headerGroup = isIgnorableMark(token)
+                                 || (token.type == Token::ControlWord && token.info.kind == WordKind::Destination
+                                     && token.info.scope == WordScope::Document);
         if (m_inHeader && headerGroup) {
-            if (token.type == Token::ControlWord && token.word == "fonttbl") {
-                state.destination = Destination::FontTable;
-                m_tablesSeen = true;
-                m_doc.hasFontTable = true;
-            } else if (token.type == Token::ControlWord && token.word == "colortbl") {
-                state.destination = Destination::ColorTable;
-                m_tablesSeen = true;
-                m_doc.hasColorTable = true;
-                m_entryStart = -1;
-            } else {
-                startCapture(Capture::Header);
-            }
-            return;
+            startHeaderGroup(token);
+            return true;
         }
         m_inHeader = false;
     }
-    if (m_inHeader && m_stack.size() == 2 && !startsBody(token)) {
+    if (!m_inHeader || m_stack.size() != 2)
+        return false;
+    if (!startsBody(token)) {
         handleHeaderToken(token);
-        return;
+        return true;
     }
-    if (m_stack.size() == 2 && m_inHeader) {
-        m_inHeader = false;
-        // A \pard that starts the body resets nothing yet: source after it stands before the first paragraph.
-        if (token.type == Token::ControlWord && token.word == "pard")
-            return;
-    }
-    switch (state.destination) {
-    case Destination::Skip:
-        return;
-    case Destination::FontTable:
-        handleFontTable(token);
-        return;
-    case Destination::ColorTable:
-        handleColorTable(token);
-        return;
-    case Destination::Picture:
-        handlePicture(token);
-        return;
-    case Destination::ShapePicture:
-        if (token.type == Token::ControlWord && token.word == "pict") {
-            state.destination = Destination::Picture;
-            m_picture = PictureData{};
-        }
-        return;
-    case Destination::FieldGroup:
-        if (token.type == Token::ControlWord && (token.word == "fldinst" || token.word == "fldrslt")) {
-            m_ignorable = false;
-            handleDestination(token);
-        } else if (token.type == Token::ControlSymbol && token.word == "*") {
-            m_ignorable = true;
-        } else if (state.fieldGroup && !m_fields.isEmpty()) {
-            m_fields.last().code += sourceOf(token);
-        } else {
-            startCapture(Capture::FieldCode);
-        }
-        return;
-    case Destination::Body:
-    case Destination::FieldResult:
-        break;
-    }
+    m_inHeader = false;
+    // A \pard that starts the body resets nothing yet: source after it stands before the first paragraph.
+    return isWord(token, WordId::ParagraphDefault);
+}
+
+bool Reader::startsBody(const Token &token)
+{
     switch (token.type) {
     case Token::Text:
-        if (m_bytes.isEmpty())
-            m_bytesCodePage = codePage();
-        m_bytes += token.data;
-        return;
+        return !isBlank(token.data);
     case Token::HexByte:
-        if (m_bytes.isEmpty())
-            m_bytesCodePage = codePage();
-        m_bytes += char(token.byte);
+        return true;
+    case Token::ControlSymbol:
+        return token.word != "*";
+    case Token::ControlWord: {
+        if (m_ignorable)
+            return false;
+        const WordInfo &info = token.info;
+        if (info.kind == WordKind::Destination)
+            return info.scope != WordScope::Document;
+        if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle && info.kind != WordKind::RunType)
+            return true;
+        const WordScope scope = info.scope == WordScope::Border ? m_borderScope : info.scope;
+        if (scope == WordScope::Paragraph || scope == WordScope::Row)
+            return true;
+        // Section words before the first paragraph sit among the document's settings
+        // (Word writes \ltrsect there, then more settings): they stay in the header.
+        if (scope == WordScope::Section)
+            return false;
+        // Character words before the font table are the document's defaults, kept in the header.
+        return info.has(Shown) && !fontTableAhead(token.end);
+    }
+    default:
+        return false;
+    }
+}
+
+bool Reader::fontTableAhead(qsizetype from)
+{
+    if (m_tablesSeen || m_nextFontTable == -1)
+        return false;
+    // Looked for again only once passed: the words before a late table cost one search in all.
+    if (m_nextFontTable < from)
+        m_nextFontTable = m_tokenizer.bytes().indexOf("{\\fonttbl", from);
+    return m_nextFontTable >= 0;
+}
+
+void Reader::startHeaderGroup(const Token &token)
+{
+    State &state = top();
+    switch (token.type == Token::ControlWord ? token.info.id : WordId::Other) {
+    case WordId::FontTable:
+        state.destination = Destination::FontTable;
+        m_tablesSeen = true;
+        m_doc.hasFontTable = true;
+        m_fontTable.start();
         return;
+    case WordId::ColorTable:
+        state.destination = Destination::ColorTable;
+        m_tablesSeen = true;
+        m_doc.hasColorTable = true;
+        m_colorTable.start();
+        return;
+    default:
+        startCapture(Capture::Header);
+        return;
+    }
+}
+
+void Reader::handleHeaderToken(const Token &token)
+{
+    if (token.type == Token::ControlWord) {
+        const WordInfo &info = token.info;
+        if (info.has(BorderSide))
+            m_borderScope = info.scope;
+        switch (info.id) {
+        case WordId::UnicodeSkip:
+            top().unicodeSkip = qBound(0, token.param, 10);
+            return; // the writer sets its own \uc1 after the header
+        case WordId::Rtf:
+            return;
+        case WordId::AnsiCodePage:
+            if (token.param > 0)
+                m_doc.codePage = token.param;
+            break;
+        case WordId::Mac:
+            m_doc.codePage = 10000;
+            break;
+        case WordId::Pc:
+            m_doc.codePage = 437;
+            break;
+        case WordId::Pca:
+            m_doc.codePage = 850;
+            break;
+        case WordId::DefaultFont:
+            m_defaultFont = token.param;
+            break;
+        default:
+            if (info.has(Shown))
+                setCharacter(token); // a default of the body's text, kept in the header too
+            break;
+        }
+    }
+    (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += sourceOf(token);
+}
+
+// Destinations read apart from the body. True when the token was one's.
+bool Reader::handleDestinationToken(const Token &token)
+{
+    State &state = top();
+    switch (state.destination) {
+    case Destination::Body:
+    case Destination::FieldResult:
+        return false;
+    case Destination::Skip:
+        break;
+    case Destination::FontTable:
+        readFontTable(token);
+        break;
+    case Destination::ColorTable:
+        m_colorTable.read(token);
+        break;
+    case Destination::Picture:
+        readPicture(token);
+        break;
+    case Destination::ShapePicture:
+        if (isWord(token, WordId::Picture)) {
+            state.destination = Destination::Picture;
+            m_picture.start();
+        }
+        break;
+    case Destination::FieldGroup:
+        readFieldGroup(token);
+        break;
+    }
+    return true;
+}
+
+// A \* before the next word: true when the token was one.
+bool Reader::markIgnorable(const Token &token)
+{
+    if (!isIgnorableMark(token))
+        return false;
+    m_ignorable = true;
+    return true;
+}
+
+void Reader::readFontTable(const Token &token)
+{
+    if (markIgnorable(token))
+        return;
+    // Ignorable and nested destinations of an entry are skipped.
+    if (std::exchange(m_ignorable, false)
+        || m_fontTable.read(token, top().fontEntry, m_doc.codePage) == FontTableReader::Step::SkipGroup)
+        startCapture(Capture::None);
+}
+
+void Reader::readPicture(const Token &token)
+{
+    if (markIgnorable(token))
+        return;
+    if (std::exchange(m_ignorable, false))
+        top().destination = Destination::Skip;
+    else
+        m_picture.read(token);
+}
+
+void Reader::readFieldGroup(const Token &token)
+{
+    if (isWord(token, WordId::FieldInstruction) || isWord(token, WordId::FieldResult)) {
+        m_ignorable = false;
+        handleDestination(token);
+    } else if (isIgnorableMark(token)) {
+        m_ignorable = true;
+    } else if (top().fieldGroup && !m_fields.isEmpty()) {
+        m_fields.last().code += sourceOf(token);
+    } else {
+        startCapture(Capture::FieldCode);
+    }
+}
+
+void Reader::handleBody(const Token &token)
+{
+    switch (token.type) {
+    case Token::Text:
+        addTextBytes(token.data);
+        return;
+    case Token::HexByte: {
+        const char byte = char(token.byte);
+        addTextBytes(QByteArrayView(&byte, 1));
+        return;
+    }
     case Token::Binary:
         flushBytes();
         addRaw(sourceOf(token));
@@ -248,70 +392,6 @@ void Reader::handleToken(const Token &token)
     default:
         return;
     }
-}
-
-bool Reader::startsBody(const Token &token) const
-{
-    switch (token.type) {
-    case Token::Text:
-        return !isBlank(token.data);
-    case Token::HexByte:
-        return true;
-    case Token::ControlSymbol:
-        return token.word != "*";
-    case Token::ControlWord: {
-        if (m_ignorable)
-            return false;
-        const WordInfo info = lookupWord(token.word);
-        if (info.kind == WordKind::Destination)
-            return info.scope != WordScope::Document;
-        if (info.kind != WordKind::Flag && info.kind != WordKind::Toggle && info.kind != WordKind::RunType)
-            return true;
-        const WordScope scope = info.scope == WordScope::Border ? m_borderScope : info.scope;
-        if (scope == WordScope::Paragraph || scope == WordScope::Row)
-            return true;
-        // Section words before the first paragraph sit among the document's settings
-        // (Word writes \ltrsect there, then more settings): they stay in the header.
-        if (scope == WordScope::Section)
-            return false;
-        // Character words before the font table are the document's defaults, kept in the header.
-        return isShownCharacterWord(token.word) && !fontTableAhead(token);
-    }
-    default:
-        return false;
-    }
-}
-
-bool Reader::fontTableAhead(const Token &token) const
-{
-    return !m_tablesSeen && m_tokenizer.bytes().indexOf("{\\fonttbl", token.end) >= 0;
-}
-
-void Reader::handleHeaderToken(const Token &token)
-{
-    if (token.type == Token::ControlWord) {
-        const WordInfo info = lookupWord(token.word);
-        if (info.borderSide)
-            m_borderScope = info.scope;
-        if (token.word == "uc")
-            top().unicodeSkip = qBound(0, token.param, 10);
-        // The writer sets its own \uc1 after the header.
-        if (token.word == "rtf" || token.word == "uc")
-            return;
-        if (token.word == "ansicpg" && token.param > 0)
-            m_doc.codePage = token.param;
-        else if (token.word == "mac")
-            m_doc.codePage = 10000;
-        else if (token.word == "pc")
-            m_doc.codePage = 437;
-        else if (token.word == "pca")
-            m_doc.codePage = 850;
-        else if (token.word == "deff")
-            m_defaultFont = token.param;
-        else if (isShownCharacterWord(token.word))
-            setCharacter(token, info); // a default of the body's text, kept in the header too
-    }
-    (m_tablesSeen ? m_doc.headerAfterTables : m_doc.headerBeforeTables) += sourceOf(token);
 }
 
 void Reader::openGroup(const Token &token)
@@ -334,7 +414,7 @@ void Reader::openGroup(const Token &token)
     state.fontEntryOwner = state.destination == Destination::FontTable && !state.fontEntry;
     if (state.fontEntryOwner) {
         state.fontEntry = true;
-        startFontEntry(token.end);
+        m_fontTable.startEntry(token.end);
     }
     m_stack.append(state);
 }
@@ -350,12 +430,13 @@ void Reader::closeGroup(const Token &token)
     flushBytes();
     const State closed = m_stack.takeLast();
     if (closed.fontEntryOwner)
-        finishFontEntry(token.begin);
+        m_fontTable.finishEntry(token.begin, m_doc.codePage);
     // Taken only for a group that is kept: copying every group's source would cost
     // time in proportion to the nesting depth.
     const auto source = [&] {
-        return closed.captureStart < 0 ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
-                                       : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
+        return closed.captureStart < 0
+                   ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
+                   : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
     };
     if (closed.fieldGroup && !m_fields.isEmpty())
         m_fields.removeLast();
@@ -435,9 +516,7 @@ void Reader::handleSymbol(const Token &token)
     case '\\':
     case '{':
     case '}':
-        if (m_bytes.isEmpty())
-            m_bytesCodePage = codePage();
-        m_bytes += symbol;
+        addTextBytes(QByteArrayView(&symbol, 1));
         return;
     default:
         break;
@@ -468,25 +547,24 @@ void Reader::handleSymbol(const Token &token)
 
 void Reader::handleWord(const Token &token)
 {
-    const QByteArray &word = token.word;
-    const WordInfo info = lookupWord(word);
-    if (m_ignorable) {
-        m_ignorable = false;
-        const bool interpreted = word == "fldinst" || word == "shppict" || word == "field" || word == "fldrslt" || word == "pn";
-        if (!interpreted) {
-            startCapture(info.scope == WordScope::Section ? Capture::Section : Capture::Raw);
-            return;
-        }
+    const WordInfo &info = token.info;
+    // After \* only the destinations the reader knows are read; the others are kept as they are.
+    if (std::exchange(m_ignorable, false) && !info.has(Interpreted)) {
+        startCapture(info.scope == WordScope::Section ? Capture::Section : Capture::Raw);
+        return;
     }
-    if (word == "u") {
+    switch (info.id) {
+    case WordId::Unicode: {
         const int code = token.param < 0 ? token.param + 65536 : token.param;
         addText(QString(QChar(char16_t(code & 0xFFFF))));
         m_skipUnits = top().unicodeSkip;
         return;
     }
-    if (word == "uc") {
+    case WordId::UnicodeSkip:
         top().unicodeSkip = qBound(0, token.param, 10);
         return;
+    default:
+        break;
     }
     switch (info.kind) {
     case WordKind::Symbol:
@@ -496,10 +574,10 @@ void Reader::handleWord(const Token &token)
             addRaw(sourceOf(token));
         return;
     case WordKind::Break:
-        if (word == "row")
+        if (info.id == WordId::Row)
             endRow();
         else
-            endParagraph("\\" + word);
+            endParagraph("\\" + token.word);
         return;
     case WordKind::Destination:
         handleDestination(token);
@@ -510,7 +588,7 @@ void Reader::handleWord(const Token &token)
         break;
     }
     WordScope scope = info.scope;
-    if (info.borderSide)
+    if (info.has(BorderSide))
         m_borderScope = scope;
     else if (scope == WordScope::Border)
         scope = m_borderScope;
@@ -520,75 +598,78 @@ void Reader::handleWord(const Token &token)
         return;
     case WordScope::Paragraph:
     case WordScope::Border:
-        setParagraph(token, info);
+        setParagraph(token);
         return;
     case WordScope::Row:
-        if (word == "trowd")
+        if (info.id == WordId::RowDefault)
             startRowWords();
         m_rowWords += wordText(token);
         ++m_layoutChanges;
         return;
     case WordScope::Document:
-        if (word != "rtf")
+        if (info.id != WordId::Rtf)
             addRaw(sourceOf(token));
         return;
     case WordScope::Character:
     case WordScope::Special:
-        setCharacter(token, info);
+        setCharacter(token);
         return;
     }
 }
 
 void Reader::handleDestination(const Token &token)
 {
-    const QByteArray &word = token.word;
     State &state = top();
     if (m_stack.size() < 3 || m_overflow > 0)
         return;
-    const Capture kept = lookupWord(word).scope == WordScope::Section ? Capture::Section : Capture::Raw;
+    const Capture kept = token.info.scope == WordScope::Section ? Capture::Section : Capture::Raw;
     if (m_textCount != state.textAtOpen) {
         startCapture(kept);
         return;
     }
-    if (word == "field") {
-        FieldRecord field;
-        field.id = ++m_nextFieldId;
-        m_fields.append(field);
+    switch (token.info.id) {
+    case WordId::Field:
+        m_fields.append(FieldRecord{++m_nextFieldId, {}});
         state.fieldGroup = true;
         state.destination = Destination::FieldGroup;
-    } else if (word == "fldinst") {
+        return;
+    case WordId::FieldInstruction:
         startCapture(Capture::FieldCode);
-    } else if (word == "fldrslt") {
+        return;
+    case WordId::FieldResult:
         state.destination = Destination::FieldResult;
         if (!m_fields.isEmpty()) {
             state.fields.append(FieldLink{m_fields.last().id, m_fields.last().code});
             state.formatValid = false;
         }
-    } else if (word == "pict") {
+        return;
+    case WordId::Picture:
+    case WordId::ShapePicture:
         startCapture(Capture::Picture);
-        state.destination = Destination::Picture;
-        m_picture = PictureData{};
-    } else if (word == "shppict") {
-        startCapture(Capture::Picture);
-        state.destination = Destination::ShapePicture;
-        m_picture = PictureData{};
-    } else if (word == "pn") {
+        state.destination = token.info.id == WordId::Picture ? Destination::Picture : Destination::ShapePicture;
+        m_picture.start();
+        return;
+    case WordId::OldNumbering:
         startCapture(Capture::Paragraph);
-    } else if (word == "fonttbl" || word == "colortbl") {
+        return;
+    case WordId::FontTable:
+    case WordId::ColorTable:
         // Tables met again in the body are kept but not read a second time.
         startCapture(Capture::Raw);
-    } else {
+        return;
+    default:
         startCapture(kept);
+        return;
     }
 }
 
-void Reader::setCharacter(const Token &token, const WordInfo &info)
+void Reader::setCharacter(const Token &token)
 {
     State &state = top();
-    const QByteArray &word = token.word;
     const int param = token.param;
     const bool on = !token.hasParam || param != 0;
-    if (word == "plain") {
+    switch (token.info.id) {
+    case WordId::Plain: {
         const State fresh;
         state.charWords.clear();
         state.font = -1;
@@ -598,229 +679,114 @@ void Reader::setCharacter(const Token &token, const WordInfo &info)
         state.formatValid = false;
         return;
     }
-    if (word == "f")
+    case WordId::Font:
         state.font = param;
-    else if (word == "fs")
+        break;
+    case WordId::FontSize:
         state.fontSize = param;
-    else if (word == "b")
+        break;
+    case WordId::Bold:
         state.bold = on;
-    else if (word == "i")
+        break;
+    case WordId::Italic:
         state.italic = on;
-    else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" || word == "ulth" || word == "uldash")
+        break;
+    case WordId::Underline:
         state.underline = on;
-    else if (word == "ulnone")
+        break;
+    case WordId::UnderlineNone:
         state.underline = false;
-    else if (word == "strike" || word == "striked")
+        break;
+    case WordId::Strike:
         state.strike = on;
-    else if (word == "cf")
+        break;
+    case WordId::Foreground:
         state.foreground = param;
-    else if (word == "cb" || word == "highlight" || word == "chcbpat")
+        break;
+    case WordId::Background:
         state.background = param;
-    else if (word == "super")
+        break;
+    case WordId::Superscript:
         state.vertical = 1;
-    else if (word == "sub")
+        break;
+    case WordId::Subscript:
         state.vertical = -1;
-    else if (word == "nosupersub")
+        break;
+    case WordId::NoSuperSub:
         state.vertical = 0;
-    const bool runType = info.kind == WordKind::RunType;
-    keepWord(state.charWords, Word{word, wordText(token), runType}, !runType && !info.cumulative);
+        break;
+    default:
+        break;
+    }
+    const bool runType = token.info.kind == WordKind::RunType;
+    keepWord(state.charWords, Word{token.word, wordText(token), runType}, !runType && !token.info.has(Cumulative));
     state.formatValid = false;
 }
 
-void Reader::setParagraph(const Token &token, const WordInfo &info)
+void Reader::setParagraph(const Token &token)
 {
-    const QByteArray &word = token.word;
     const int param = token.param;
     m_paraWordsSinceEnd = true;
     ParagraphState &paragraph = top().paragraph;
-    if (word == "pard") {
+    switch (token.info.id) {
+    case WordId::ParagraphDefault:
         paragraph = ParagraphState{};
         return;
-    }
-    if (word == "intbl")
+    case WordId::InTable:
         paragraph.inTable = true;
-    else if (word == "itap")
+        break;
+    case WordId::NestingLevel:
         paragraph.inTable = param > 0;
-    else if (word == "ql")
+        break;
+    case WordId::AlignLeft:
         paragraph.alignment = 0;
-    else if (word == "qc")
+        break;
+    case WordId::AlignCenter:
         paragraph.alignment = Qt::AlignHCenter;
-    else if (word == "qr")
+        break;
+    case WordId::AlignRight:
         paragraph.alignment = Qt::AlignRight;
-    else if (word == "qj")
+        break;
+    case WordId::AlignJustify:
         paragraph.alignment = Qt::AlignJustify;
-    else if (word == "li")
+        break;
+    case WordId::LeftIndent:
         paragraph.leftIndent = param;
-    else if (word == "ri")
+        break;
+    case WordId::RightIndent:
         paragraph.rightIndent = param;
-    else if (word == "fi")
+        break;
+    case WordId::FirstIndent:
         paragraph.firstIndent = param;
-    else if (word == "sb")
+        break;
+    case WordId::SpaceBefore:
         paragraph.spaceBefore = param;
-    else if (word == "sa")
+        break;
+    case WordId::SpaceAfter:
         paragraph.spaceAfter = param;
-    else if (word == "tx" && paragraph.tabs.size() < 64)
-        paragraph.tabs.append(param);
-    keepWord(paragraph.words, Word{word, wordText(token)}, !info.cumulative);
-}
-
-void Reader::handleFontTable(const Token &token)
-{
-    if (token.type == Token::ControlSymbol && token.word == "*") {
-        m_ignorable = true;
-        return;
-    }
-    if (m_ignorable) {
-        m_ignorable = false;
-        startCapture(Capture::None);
-        return;
-    }
-    if (m_entryStart < 0) {
-        if (token.type == Token::Text && isBlank(token.data))
-            return;
-        startFontEntry(token.begin);
-    }
-    switch (token.type) {
-    case Token::ControlWord:
-        if (token.word == "f")
-            m_font.index = token.param;
-        else if (token.word == "fcharset")
-            m_fontCharset = token.param;
-        else if (token.word == "cpg")
-            m_fontCodePage = token.param;
-        else if (lookupWord(token.word).kind == WordKind::Destination)
-            startCapture(Capture::None);
-        return;
-    case Token::HexByte:
-        if (!m_fontNameDone)
-            m_fontName += char(token.byte);
-        return;
-    case Token::Text: {
-        if (m_fontNameDone)
-            return;
-        const qsizetype semicolon = token.data.indexOf(';');
-        if (semicolon < 0) {
-            m_fontName += token.data;
-            return;
-        }
-        m_fontName += token.data.left(semicolon);
-        m_fontNameDone = true;
-        // An entry written without braces ends at its semicolon, one in braces at its closing brace.
-        if (!top().fontEntry)
-            finishFontEntry(token.begin + semicolon + 1);
-        return;
-    }
+        break;
+    case WordId::TabStop:
+        if (paragraph.tabs.size() < 64)
+            paragraph.tabs.append(param);
+        break;
     default:
-        return;
+        break;
     }
-}
-
-void Reader::startFontEntry(qsizetype start)
-{
-    m_entryStart = start;
-    m_font = FontEntry{};
-    m_fontCharset = -1;
-    m_fontCodePage = 0;
-    m_fontName.clear();
-    m_fontNameDone = false;
-}
-
-void Reader::finishFontEntry(qsizetype end)
-{
-    if (m_entryStart < 0)
-        return;
-    m_font.source = m_tokenizer.bytes().mid(m_entryStart, end - m_entryStart);
-    m_font.codePage = m_fontCodePage > 0 ? m_fontCodePage
-                      : m_fontCharset >= 0 ? CodePages::fromCharset(m_fontCharset, m_doc.codePage)
-                                           : m_doc.codePage;
-    m_font.name = m_decoder.decode(m_fontName, m_font.codePage == CodePages::Symbol ? 1252 : m_font.codePage).trimmed();
-    m_fontIndex.insert(m_font.index, m_doc.fonts.size());
-    m_doc.fonts.append(m_font);
-    m_entryStart = -1;
-}
-
-void Reader::handleColorTable(const Token &token)
-{
-    if (m_entryStart < 0) {
-        if (token.type == Token::Text && isBlank(token.data))
-            return;
-        m_entryStart = token.begin;
-        m_color = QColor();
-    }
-    if (token.type == Token::ControlWord) {
-        if (!m_color.isValid())
-            m_color = QColor(0, 0, 0);
-        const int value = qBound(0, token.param, 255);
-        if (token.word == "red")
-            m_color.setRed(value);
-        else if (token.word == "green")
-            m_color.setGreen(value);
-        else if (token.word == "blue")
-            m_color.setBlue(value);
-        return;
-    }
-    if (token.type != Token::Text)
-        return;
-    qsizetype from = 0;
-    qsizetype semicolon = token.data.indexOf(';');
-    while (semicolon >= 0) {
-        const qsizetype end = token.begin + semicolon + 1;
-        m_doc.colors.append(ColorEntry{m_color, m_tokenizer.bytes().mid(m_entryStart, end - m_entryStart)});
-        m_color = QColor();
-        from = semicolon + 1;
-        m_entryStart = token.begin + from;
-        semicolon = token.data.indexOf(';', from);
-    }
-    if (from >= token.data.size() || isBlank(token.data.mid(from)))
-        m_entryStart = -1;
-}
-
-void Reader::handlePicture(const Token &token)
-{
-    if (token.type == Token::ControlSymbol && token.word == "*") {
-        m_ignorable = true;
-        return;
-    }
-    if (m_ignorable) {
-        m_ignorable = false;
-        top().destination = Destination::Skip;
-        return;
-    }
-    switch (token.type) {
-    case Token::Text:
-        m_picture.hex += token.data;
-        return;
-    case Token::Binary:
-        m_picture.binary += token.data;
-        return;
-    case Token::ControlWord: {
-        const QByteArray &word = token.word;
-        if (word.endsWith("blip") || word == "wmetafile" || word == "dibitmap" || word == "wbitmap" || word == "macpict")
-            m_picture.kind = word;
-        else if (word == "picw")
-            m_picture.width = token.param;
-        else if (word == "pich")
-            m_picture.height = token.param;
-        else if (word == "picwgoal")
-            m_picture.goalWidth = token.param;
-        else if (word == "pichgoal")
-            m_picture.goalHeight = token.param;
-        else if (word == "picscalex")
-            m_picture.scaleX = token.param;
-        else if (word == "picscaley")
-            m_picture.scaleY = token.param;
-        return;
-    }
-    default:
-        return;
-    }
+    keepWord(paragraph.words, Word{token.word, wordText(token)}, !token.info.has(Cumulative));
 }
 
 int Reader::codePage() const
 {
-    const int font = m_stack.last().font >= 0 ? m_stack.last().font : m_defaultFont;
-    const auto found = m_fontIndex.constFind(font);
-    return found != m_fontIndex.constEnd() ? m_doc.fonts[found.value()].codePage : m_doc.codePage;
+    const FontEntry *font = m_fontTable.font(m_stack.last().font >= 0 ? m_stack.last().font : m_defaultFont);
+    return font ? font->codePage : m_doc.codePage;
+}
+
+void Reader::addTextBytes(QByteArrayView bytes)
+{
+    // Decoded at once when the run ends, so that a character's two bytes stay together.
+    if (m_bytes.isEmpty())
+        m_bytesCodePage = codePage();
+    m_bytes += bytes;
 }
 
 void Reader::flushBytes()
@@ -837,10 +803,9 @@ const QTextCharFormat &Reader::charFormat()
     if (state.formatValid)
         return state.format;
     QTextCharFormat format;
-    const int font = state.font >= 0 ? state.font : m_defaultFont;
-    const auto found = m_fontIndex.constFind(font);
-    if (found != m_fontIndex.constEnd() && !m_doc.fonts[found.value()].name.isEmpty())
-        format.setFontFamilies(QStringList{m_doc.fonts[found.value()].name});
+    const FontEntry *font = m_fontTable.font(state.font >= 0 ? state.font : m_defaultFont);
+    if (font && shownFamily(font->name))
+        format.setFontFamilies(QStringList{font->name});
     if (state.fontSize > 0 && state.fontSize < 3200)
         format.setFontPointSize(state.fontSize / 2.0);
     if (state.bold)
@@ -851,12 +816,13 @@ const QTextCharFormat &Reader::charFormat()
         format.setFontUnderline(true);
     if (state.strike)
         format.setFontStrikeOut(true);
-    if (state.foreground > 0 && state.foreground < m_doc.colors.size() && m_doc.colors[state.foreground].color.isValid())
-        format.setForeground(m_doc.colors[state.foreground].color);
-    if (state.background > 0 && state.background < m_doc.colors.size() && m_doc.colors[state.background].color.isValid())
-        format.setBackground(m_doc.colors[state.background].color);
+    if (const QColor color = m_colorTable.color(state.foreground); color.isValid())
+        format.setForeground(color);
+    if (const QColor color = m_colorTable.color(state.background); color.isValid())
+        format.setBackground(color);
     if (state.vertical != 0)
-        format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+        format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                       : QTextCharFormat::AlignSubScript);
     format.setProperty(Kept::CharWords, sharedText(joinWords(state.charWords)));
     if (!state.fields.isEmpty()) {
         QStringList ids;
@@ -871,6 +837,19 @@ const QTextCharFormat &Reader::charFormat()
     state.format = sharedFormat(format);
     state.formatValid = true;
     return state.format;
+}
+
+bool Reader::shownFamily(const QString &family)
+{
+    // Qt matches every family with the system's fonts and its font cache, once full,
+    // looks itself over for each new one: past a thousand families the view shows the
+    // others in its own font (they are still written back as they were).
+    constexpr qsizetype MaxShownFamilies = 1000;
+    if (family.isEmpty())
+        return false;
+    if (m_shownFamilies.size() < MaxShownFamilies)
+        m_shownFamilies.insert(family);
+    return m_shownFamilies.contains(family);
 }
 
 QString Reader::sharedText(const QByteArray &latin1)
@@ -894,7 +873,7 @@ QTextCharFormat Reader::sharedFormat(const QTextCharFormat &format)
     return format;
 }
 
-void Reader::addRaw(const QByteArray &source)
+void Reader::addRaw(QByteArrayView source)
 {
     if (m_pendingRaw.isEmpty())
         m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
@@ -913,7 +892,7 @@ void Reader::startRowWords()
     m_rawBeforeRow += std::exchange(m_paraRawStart, QByteArray());
 }
 
-void Reader::addSectionSource(const QByteArray &source)
+void Reader::addSectionSource(QByteArrayView source)
 {
     ++m_layoutChanges;
     // Before anything of the paragraph, section words keep their place among the other
@@ -968,28 +947,15 @@ void Reader::addText(const QString &input)
 
 void Reader::addPicture(const QByteArray &source)
 {
-    const PictureData picture = std::exchange(m_picture, PictureData{});
-    QImage image;
-    if (picture.kind == "pngblip" || picture.kind == "jpegblip") {
-        const QByteArray data = picture.binary.isEmpty() ? QByteArray::fromHex(picture.hex) : picture.binary;
-        image.loadFromData(data);
-    }
-    const double scaleX = qBound(1, picture.scaleX, 1000) / 100.0;
-    const double scaleY = qBound(1, picture.scaleY, 1000) / 100.0;
-    double width = picture.goalWidth > 0 ? picture.goalWidth * PixelsPerTwip : image.isNull() ? 96 : image.width();
-    double height = picture.goalHeight > 0 ? picture.goalHeight * PixelsPerTwip : image.isNull() ? 96 : image.height();
+    const PictureReader::Picture picture = m_picture.finish();
     QTextImageFormat format;
     format.merge(charFormat());
     format.setName(QStringLiteral("rtfimg:%1").arg(++m_nextPicture));
-    format.setWidth(qBound(1.0, width * scaleX, 4000.0));
-    format.setHeight(qBound(1.0, height * scaleY, 4000.0));
+    format.setWidth(picture.size.width());
+    format.setHeight(picture.size.height());
     format.setProperty(Kept::ObjectSource, source);
     takeRawBefore(format);
-    if (image.isNull()) {
-        image = QImage(1, 1, QImage::Format_RGB32);
-        image.fill(QColor(0xD0, 0xD0, 0xD0));
-    }
-    m_para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, image});
+    m_para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, picture.image});
     ++m_textCount;
 }
 
@@ -1058,8 +1024,8 @@ void Reader::endRow()
         addRaw("\\row ");
         return;
     }
-    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords), sharedText(joinWords(top().paragraph.words)),
-                            sharedText(joinWords(top().charWords))});
+    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords),
+                            sharedText(joinWords(top().paragraph.words)), sharedText(joinWords(top().charWords))});
     m_layoutAtRowEnd = m_layoutChanges;
     m_textAtRowEnd = m_textCount;
 }

@@ -1,16 +1,22 @@
 #pragma once
 #include "CodePages.h"
-#include "RtfModel.h"
+#include "ColorTableReader.h"
 #include "ControlWords.h"
+#include "FontTableReader.h"
+#include "PictureReader.h"
+#include "RtfModel.h"
 #include "RtfTokenizer.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace rtf {
 
 // Reads RTF bytes into a Document. A loop over tokens with an explicit stack of
 // group states: no recursion on the input's nesting, time linear in its size.
+// Each token goes through the steps in turn, the first that takes it ends its way:
+// the fallback of \uN, the header, a destination read apart, the body.
 class Reader
 {
 public:
@@ -44,7 +50,7 @@ private:
         explicit PendingSource(const QByteArray &input) : m_input(input) {}
         qsizetype size() const { return m_bytes.size() + (m_groupEnd - m_groupBegin); }
         bool isEmpty() const { return size() == 0; }
-        void append(const QByteArray &source);
+        void append(QByteArrayView source);
         // Everything from position at on becomes the input's bytes [begin, end).
         void replaceWithGroup(qsizetype at, qsizetype begin, qsizetype end);
         QByteArray take();
@@ -98,51 +104,50 @@ private:
         QByteArray code;
     };
 
-    struct PictureData
-    {
-        QByteArray kind;
-        int width = 0, height = 0, goalWidth = 0, goalHeight = 0, scaleX = 100, scaleY = 100;
-        QByteArray hex, binary;
-    };
-
     void handleToken(const Token &token);
-    bool startsBody(const Token &token) const;
-    bool fontTableAhead(const Token &token) const;
+    bool skipFallback(const Token &token);
+    bool handleHeader(const Token &token);
+    bool startsBody(const Token &token);
+    bool fontTableAhead(qsizetype from);
+    void startHeaderGroup(const Token &token);
     void handleHeaderToken(const Token &token);
+    bool handleDestinationToken(const Token &token);
+    bool markIgnorable(const Token &token);
+    void readFontTable(const Token &token);
+    void readPicture(const Token &token);
+    void readFieldGroup(const Token &token);
+    void handleBody(const Token &token);
     void handleWord(const Token &token);
     void handleSymbol(const Token &token);
     void handleDestination(const Token &token);
-    void handleFontTable(const Token &token);
-    void handleColorTable(const Token &token);
-    void handlePicture(const Token &token);
-    void setCharacter(const Token &token, const WordInfo &info);
-    void setParagraph(const Token &token, const WordInfo &info);
+    void setCharacter(const Token &token);
+    void setParagraph(const Token &token);
     static void keepWord(QList<Word> &words, Word word, bool replacesEarlier);
     static QByteArray joinWords(const QList<Word> &words);
     void openGroup(const Token &token);
     void closeGroup(const Token &token);
     void startCapture(Capture capture);
     void deliver(Capture capture, const QByteArray &source);
-    void addRaw(const QByteArray &source);
-    void addSectionSource(const QByteArray &source);
+    void addRaw(QByteArrayView source);
+    void addSectionSource(QByteArrayView source);
     void startRowWords();
     bool takeRawBefore(QTextCharFormat &format);
+    void addTextBytes(QByteArrayView bytes);
     void addText(const QString &text);
     void addPicture(const QByteArray &source);
     void flushBytes();
     void endParagraph(const QByteArray &endWord);
     void endRow();
     void flushTable();
-    void startFontEntry(qsizetype start);
-    void finishFontEntry(qsizetype end);
     void finish();
     int codePage() const;
     const QTextCharFormat &charFormat();
     QTextBlockFormat blockFormat(const QByteArray &endWord);
-    QByteArray sourceOf(const Token &token) const;
+    QByteArrayView sourceOf(const Token &token) const;
     // Kept words and formats repeat across thousands of runs and paragraphs:
     // equal ones share one copy, which keeps a large document's memory in bounds.
     QString sharedText(const QByteArray &latin1);
+    bool shownFamily(const QString &family);
     QTextCharFormat sharedFormat(const QTextCharFormat &format);
 
     State &top() { return m_stack.last(); }
@@ -158,10 +163,13 @@ private:
     qsizetype m_destinationStart = 0;
     int m_skipUnits = 0;
     int m_defaultFont = -1;
-    QHash<int, int> m_fontIndex; // font number -> index in m_doc.fonts
+    qsizetype m_nextFontTable = -2; // where the next font table starts, -1 none, -2 not looked for
 
     CodePages::TextDecoder m_decoder;
-    QByteArray m_bytes;        // text bytes not yet decoded
+    FontTableReader m_fontTable;
+    ColorTableReader m_colorTable;
+    PictureReader m_picture;
+    QByteArray m_bytes; // text bytes not yet decoded
     int m_bytesCodePage = 1252;
 
     Paragraph m_para;
@@ -169,8 +177,8 @@ private:
     qsizetype m_textAtParagraphEnd = 0;
     PendingSource m_pendingRaw;
     bool m_pendingRawAtStart = false;
-    QByteArray m_paraRawStart; // source before the paragraph's first character
-    QByteArray m_rawBeforeRow; // source before the definition of the row the paragraph starts
+    QByteArray m_paraRawStart;  // source before the paragraph's first character
+    QByteArray m_rawBeforeRow;  // source before the definition of the row the paragraph starts
     QByteArray m_sectionSource; // section words met after the paragraph began
     QList<Paragraph> m_cellParas;
     QList<QList<Paragraph>> m_rowCells;
@@ -187,20 +195,11 @@ private:
     QList<FieldRecord> m_fields;
     int m_nextFieldId = 0;
 
-    PictureData m_picture;
     int m_nextPicture = 0;
 
     QHash<QByteArray, QString> m_sharedTexts;
     QHash<QString, QList<QTextCharFormat>> m_sharedFormats; // by their character words
-
-    // Font and colour table entries being read.
-    qsizetype m_entryStart = -1;
-    FontEntry m_font;
-    int m_fontCharset = -1;
-    int m_fontCodePage = 0;
-    QByteArray m_fontName;
-    bool m_fontNameDone = false;
-    QColor m_color;
+    QSet<QString> m_shownFamilies;
 };
 
 } // namespace rtf

@@ -6,8 +6,14 @@ namespace {
 constexpr int MaxWordLength = 32;
 constexpr int MaxParamDigits = 10;
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 int hexValue(char c)
 {
     if (isDigit(c))
@@ -21,6 +27,12 @@ int hexValue(char c)
 } // namespace
 
 Tokenizer::Tokenizer(const QByteArray &bytes) : m_bytes(bytes) {}
+
+QByteArray Tokenizer::view(qsizetype from, qsizetype length) const
+{
+    // No copy: a token lives no longer than the tokenizer that holds the bytes.
+    return QByteArray::fromRawData(m_bytes.constData() + from, length);
+}
 
 Token Tokenizer::next()
 {
@@ -52,7 +64,7 @@ Token Tokenizer::next()
                 break;
             ++stop;
         }
-        token.data = m_bytes.mid(m_pos, stop - m_pos);
+        token.data = view(m_pos, stop - m_pos);
         m_pos = stop;
     }
     token.end = m_pos;
@@ -83,14 +95,14 @@ void Tokenizer::readControl(Token &token)
         }
         // A line end after a backslash is a paragraph mark.
         token.type = Token::ControlSymbol;
-        token.word = QByteArray(1, c == '\n' || c == '\r' ? '\n' : c);
+        token.word = c == '\n' || c == '\r' ? QByteArrayLiteral("\n") : view(m_pos - 1, 1);
         return;
     }
     token.type = Token::ControlWord;
     const qsizetype start = m_pos;
     while (m_pos < size && isLetter(m_bytes[m_pos]))
         ++m_pos;
-    token.word = m_bytes.mid(start, qMin<qsizetype>(m_pos - start, MaxWordLength));
+    token.word = view(start, qMin<qsizetype>(m_pos - start, MaxWordLength));
     bool negative = false;
     if (m_pos + 1 < size && m_bytes[m_pos] == '-' && isDigit(m_bytes[m_pos + 1])) {
         negative = true;
@@ -111,10 +123,11 @@ void Tokenizer::readControl(Token &token)
     }
     if (m_pos < size && m_bytes[m_pos] == ' ')
         ++m_pos;
-    if (token.word == "bin" && token.hasParam) {
+    token.info = lookupWord(token.word);
+    if (token.info.id == WordId::Binary && token.hasParam) {
         const qsizetype length = qBound(qsizetype(0), qsizetype(token.param), size - m_pos);
         token.type = Token::Binary;
-        token.data = m_bytes.mid(m_pos, length);
+        token.data = view(m_pos, length);
         m_pos += length;
     }
 }

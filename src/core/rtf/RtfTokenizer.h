@@ -1,4 +1,6 @@
 #pragma once
+#include "ControlWords.h"
+
 #include <QByteArray>
 
 namespace rtf {
@@ -9,10 +11,12 @@ struct Token
 {
     enum Type { End, GroupOpen, GroupClose, ControlWord, ControlSymbol, HexByte, Binary, Text };
     Type type = End;
-    QByteArray word;      // control word name, or the symbol character
+    // Name and data share the tokenizer's bytes: copy them to keep them past the reading.
+    QByteArray word; // control word name, or the symbol character
+    WordInfo info;   // of a control word, looked up once here
     int param = 0;
     bool hasParam = false;
-    QByteArray data;      // text bytes or \bin payload
+    QByteArray data;        // text bytes or \bin payload
     unsigned char byte = 0; // value of \'hh
     qsizetype begin = 0;
     qsizetype end = 0;
@@ -30,6 +34,7 @@ public:
 
 private:
     void readControl(Token &token);
+    QByteArray view(qsizetype from, qsizetype length) const;
     QByteArray m_bytes;
     qsizetype m_pos = 0;
 };

@@ -10,6 +10,8 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 
+#include <charconv>
+
 namespace rtf {
 
 namespace {
@@ -21,9 +23,19 @@ QByteArray latin(const QString &text)
     return text.toLatin1();
 }
 
-QByteArray hexByte(unsigned char byte)
+// Text is written a character at a time: these append without a temporary array.
+void appendHexByte(QByteArray &out, unsigned char byte)
 {
-    return "\\'" + QByteArray::number(byte, 16).rightJustified(2, '0');
+    static const char digits[] = "0123456789abcdef";
+    const char text[] = {'\\', '\'', digits[byte >> 4], digits[byte & 15]};
+    out.append(text, sizeof text);
+}
+
+void appendUnicode(QByteArray &out, int code)
+{
+    char text[16] = {'\\', 'u'};
+    const char *end = std::to_chars(text + 2, text + sizeof text, code).ptr;
+    out.append(text, end - text);
 }
 
 int twips(double pixels)
@@ -106,7 +118,7 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
     if (root.hasProperty(Kept::DocumentCodePage))
         m_documentCodePage = root.intProperty(Kept::DocumentCodePage);
     for (const QVariant &font : root.property(Kept::Fonts).toList())
-        m_fonts.append(FontEntry::fromVariant(font));
+        addFont(FontEntry::fromVariant(font));
     for (const QVariant &color : root.property(Kept::Colors).toList()) {
         m_colorSources.append(color.toByteArray());
         m_colors.append(colorOf(color.toByteArray()));
@@ -232,12 +244,14 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
     const bool hasRaw = format.hasProperty(Kept::RawStart) || format.hasProperty(Kept::RawEnd)
                         || format.hasProperty(Kept::SectionSource) || format.hasProperty(Kept::RawBeforeRow);
     // An empty last paragraph without a mark of its own holds nothing to write.
-    if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw && endWordOf(block, false, false).isEmpty())
+    if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw
+        && endWordOf(block, false, false).isEmpty())
         return;
     const QVariant id = format.property(Kept::BlockId);
-    const bool firstOfId = !id.isValid() || !block.previous().isValid()
-                           || block.previous().blockFormat().property(Kept::BlockId) != id;
-    const bool lastOfId = !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
+    const bool firstOfId =
+        !id.isValid() || !block.previous().isValid() || block.previous().blockFormat().property(Kept::BlockId) != id;
+    const bool lastOfId =
+        !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
     if (firstOfId) {
         m_body += format.property(Kept::SectionSource).toByteArray();
         m_body += format.property(Kept::RawBeforeRow).toByteArray();
@@ -315,7 +329,8 @@ QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCe
         return "\\cell";
     const QTextBlockFormat format = block.blockFormat();
     const QVariant id = format.property(Kept::BlockId);
-    const bool split = id.isValid() && block.next().isValid() && block.next().blockFormat().property(Kept::BlockId) == id;
+    const bool split =
+        id.isValid() && block.next().isValid() && block.next().blockFormat().property(Kept::BlockId) == id;
     const QByteArray kept = latin(format.stringProperty(Kept::EndWord));
     if (split || kept == "\\cell" || (!inCell && kept == "\\nestcell"))
         return "\\par";
@@ -397,8 +412,16 @@ int Writer::fontIndexFor(const QString &family)
     font.index = highest + 1;
     font.name = family;
     font.source = "\\f" + QByteArray::number(font.index) + "\\fnil\\fcharset0 " + family.toLatin1() + ";";
-    m_fonts.append(font);
+    addFont(font);
     return font.index;
+}
+
+void Writer::addFont(const FontEntry &font)
+{
+    // A number given twice takes the code page of its first entry.
+    if (!m_codePages.contains(font.index))
+        m_codePages.insert(font.index, font.codePage);
+    m_fonts.append(font);
 }
 
 int Writer::colorIndexFor(const QColor &color)
@@ -423,11 +446,7 @@ int Writer::codePageOf(const QByteArray &words) const
     int index = lastNumberAfter(words, "f");
     if (index < 0)
         index = m_defaultFont;
-    for (const FontEntry &font : m_fonts) {
-        if (font.index == index)
-            return font.codePage;
-    }
-    return m_documentCodePage;
+    return m_codePages.value(index, m_documentCodePage);
 }
 
 void Writer::setWords(const QByteArray &words)
@@ -470,18 +489,39 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         switch (c) {
-        case u'\\': out += "\\\\"; continue;
-        case u'{': out += "\\{"; continue;
-        case u'}': out += "\\}"; continue;
-        case u'\t': out += "\\tab "; continue;
-        case 0x2028: out += "\\line "; continue;
-        case 0x00A0: out += "\\~"; continue;
-        case 0x00AD: out += "\\-"; continue;
-        case 0x2011: out += "\\_"; continue;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'{':
+            out += "\\{";
+            continue;
+        case u'}':
+            out += "\\}";
+            continue;
+        case u'\t':
+            out += "\\tab ";
+            continue;
+        case 0x2028:
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0x00AD:
+            out += "\\-";
+            continue;
+        case 0x2011:
+            out += "\\_";
+            continue;
         // Word's own words for the joiners; readers that do not show them skip them.
-        case 0x200C: out += "\\zwnj "; continue;
-        case 0x200D: out += "\\zwj "; continue;
-        default: break;
+        case 0x200C:
+            out += "\\zwnj ";
+            continue;
+        case 0x200D:
+            out += "\\zwj ";
+            continue;
+        default:
+            break;
         }
         if (c >= 0x20 && c < 0x80) {
             out += char(c);
@@ -490,25 +530,26 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         if (c < 0x20)
             continue;
         if (codePage == CodePages::Symbol && c >= 0xF020 && c <= 0xF0FF) {
-            out += hexByte(static_cast<unsigned char>(c - 0xF000));
+            appendHexByte(out, static_cast<unsigned char>(c - 0xF000));
             continue;
         }
         // A UTF-8 font keeps its bytes: readers that ignore \cpg65001 then read what they read in the original.
         if (codePage == CodePages::Utf8) {
             const qsizetype length = QChar::isHighSurrogate(c) && i + 1 < text.size() ? 2 : 1;
             for (const char byte : text.mid(i, length).toUtf8())
-                out += hexByte(static_cast<unsigned char>(byte));
+                appendHexByte(out, static_cast<unsigned char>(byte));
             i += length - 1;
             continue;
         }
         const int signedCode = c > 32767 ? int(c) - 65536 : int(c);
-        out += "\\u" + QByteArray::number(signedCode);
+        appendUnicode(out, signedCode);
         const QPair<int, char32_t> key(codePage, c);
         auto found = m_encoded.find(key);
         if (found == m_encoded.end())
-            found = m_encoded.insert(key, QChar::isSurrogate(c) ? QByteArray() : CodePages::encodeChar(QString(QChar(c)), codePage));
+            found = m_encoded.insert(key, QChar::isSurrogate(c) ? QByteArray()
+                                                                : CodePages::encodeChar(QString(QChar(c)), codePage));
         if (found.value().size() == 1)
-            out += hexByte(static_cast<unsigned char>(found.value()[0]));
+            appendHexByte(out, static_cast<unsigned char>(found.value()[0]));
         else
             out += '?';
     }

@@ -45,6 +45,7 @@ private:
     QByteArray paragraphWords(const QTextBlock &block, bool inCell) const;
     QByteArray generatedRowWords(const QTextTable *table, int row) const;
     int fontIndexFor(const QString &family);
+    void addFont(const FontEntry &font);
     int colorIndexFor(const QColor &color);
     int codePageOf(const QByteArray &words) const;
     QByteArray header() const;
@@ -54,13 +55,14 @@ private:
     bool m_hasFontTable = false;
     bool m_hasColorTable = false;
     QList<FontEntry> m_fonts;
+    QHash<int, int> m_codePages; // font number -> code page, looked up for every run of text
     QList<QByteArray> m_colorSources;
     QList<QColor> m_colors;
     QByteArray m_headerBefore;
     QByteArray m_headerAfter;
     int m_documentCodePage = 1252;
     int m_defaultFont = 0;
-    QByteArray m_words; // character words in effect in the output
+    QByteArray m_words;          // character words in effect in the output
     QByteArray m_paragraphWords; // the last \pard and paragraph words written
     QList<OpenField> m_fields;
     int m_lastRawId = 0;
