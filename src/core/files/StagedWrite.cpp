@@ -6,25 +6,45 @@
 #include "messages/Messages.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+
+// The file a path names, its links followed as far as they go (a saved file
+// replaces the file a link points to, never the link).
+QString linkTarget(const QString &path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
+}
+
+} // namespace
+
 StagedWrite::StagedWrite(const QString &path, const QByteArray &bytes, std::shared_ptr<WriteNote> note)
-    : m_path(path), m_bytes(bytes), m_note(std::move(note))
+    : m_path(path), m_target(linkTarget(path)), m_bytes(bytes), m_note(std::move(note))
 {
     if (path.isEmpty())
         return;
-    m_note->add(path, bytes);
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    const QFileInfo document(m_target);
+    if (!document.isFile())
+        return;
+    m_note->add(m_target, bytes);
+    auto file = std::make_unique<QTemporaryFile>(m_target + QStringLiteral(".XXXXXX"));
+    if (!file->open())
         return;
     // A size that differs after the flush is a write that stopped part-way (file size limit, full disk).
-    if (file->write(bytes) != bytes.size() || !file->flush() || file->size() != bytes.size()) {
-        file->cancelWriting();
+    if (!file->setPermissions(document.permissions()) || file->write(bytes) != bytes.size() || !file->flush()
+        || file->size() != bytes.size())
         return;
-    }
     // Made on the thread that stages, put in place on another: a file takes no events.
     file->moveToThread(nullptr);
     m_file = std::move(file);
@@ -39,24 +59,26 @@ void StagedWrite::syncAll(const QList<StagedWrite *> &writes)
             ::sync_file_range(write->m_file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     for (StagedWrite *write : writes) {
-        // A file that cannot be synced is written again, and reported, in its turn.
-        if (write->m_file && ::fdatasync(write->m_file->handle()) != 0) {
-            write->m_file->cancelWriting();
+        if (!write->m_file)
+            continue;
+        write->m_synced = ::fdatasync(write->m_file->handle()) == 0;
+        if (!write->m_synced)
             write->m_file.reset();
-        }
     }
 }
 
 void StagedWrite::replace()
 {
-    if (!m_file) {
+    if (!m_file || !m_synced) {
+        m_file.reset();
         writeFileAtomically(m_path, m_bytes);
         return;
     }
-    // commit() syncs what syncAll() did not, then renames the file over the document.
-    const bool done = m_file->commit();
-    const QString cause = m_file->errorString();
-    m_file.reset();
-    if (!done)
+    if (std::rename(QFile::encodeName(m_file->fileName()).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const QString cause = QString::fromLocal8Bit(std::strerror(errno));
+        m_file.reset();
         throw AppError(Messages::fileNotSaved(QDir::toNativeSeparators(m_path), cause));
+    }
+    m_file->setAutoRemove(false);
+    m_file.reset();
 }
