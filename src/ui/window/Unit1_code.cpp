@@ -49,9 +49,10 @@ void TForm1::btn_Remplace_Code1Click()
 
 namespace {
 // Code files are small and quick to prepare: many ahead make large batches of
-// writes, each synced to disk at once. Two threads prepare them; the window
-// thread only puts them in place.
-constexpr FileRunLimits CodeRunLimits{64, 2 * 1024 * 1024, 2};
+// writes, each synced to disk at once. One thread prepares them, quicker than the
+// disk takes them (a second one only held more memory); the window's thread only
+// puts them in place.
+constexpr FileRunLimits CodeRunLimits{32, 1024 * 1024, 1};
 
 // The start question of the all-files run, with the backup it offers. False: the run does not start.
 bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
