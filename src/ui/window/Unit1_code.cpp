@@ -52,7 +52,7 @@ namespace {
 // writes, each synced to disk at once. One thread prepares them, quicker than the
 // disk takes them (a second one only held more memory); the window's thread only
 // puts them in place.
-constexpr FileRunLimits CodeRunLimits{32, 1024 * 1024, 1};
+constexpr FileRunLimits CodeRunLimits{64, 1024 * 1024, 1};
 
 // The start question of the all-files run, with the backup it offers. False: the run does not start.
 bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
