@@ -181,6 +181,16 @@ void TestMessages::wording_data()
     QTest::newRow("report written") << ReportWritten << QStringLiteral("\u00e9crit");
     QTest::newRow("report left") << ReportLeft << QStringLiteral("laiss\u00e9 tel quel");
     QTest::newRow("report failed") << ReportFailed << QStringLiteral("\u00e9chec");
+    QTest::newRow("not in file list") << notInFileList("a.rtf")
+                                      << QStringLiteral("Le fichier \"a.rtf\" n'est plus dans la liste des fichiers.");
+    QTest::newRow("discard edits") << discardEditsQuestion("/t/a.rtf", "b.rtf")
+                                   << QStringLiteral(
+                                          "Les modifications de \"/t/a.rtf\" ne sont pas enregistr\u00e9es.\r\n\r\n"
+                                          "Les abandonner pour ouvrir \"b.rtf\" ?");
+    QTest::newRow("changed since preview")
+        << changedSincePreview("a.rtf")
+        << QStringLiteral("Le fichier \"a.rtf\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus "
+                          "\u00e0 sa place. Relancez l'aper\u00e7u.");
 }
 
 void TestMessages::wording()

@@ -222,4 +222,23 @@ QString journalBusy(const QString &folder)
         .arg(folder);
 }
 
+QString notInFileList(const QString &name)
+{
+    return QStringLiteral("Le fichier \"%1\" n'est plus dans la liste des fichiers.").arg(name);
+}
+
+QString discardEditsQuestion(const QString &viewFile, const QString &name)
+{
+    return QStringLiteral("Les modifications de \"%1\" ne sont pas enregistr\u00e9es.\r\n\r\n"
+                          "Les abandonner pour ouvrir \"%2\" ?")
+        .arg(viewFile, name);
+}
+
+QString changedSincePreview(const QString &name)
+{
+    return QStringLiteral("Le fichier \"%1\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus \u00e0 "
+                          "sa place. Relancez l'aper\u00e7u.")
+        .arg(name);
+}
+
 } // namespace Messages

@@ -98,4 +98,9 @@ inline const QString ReportWritten = QStringLiteral("\u00e9crit");
 inline const QString ReportLeft = QStringLiteral("laiss\u00e9 tel quel");
 inline const QString ReportFailed = QStringLiteral("\u00e9chec");
 
+// Preview of an all-files run: opening an occurrence it lists.
+QString notInFileList(const QString &name);
+QString discardEditsQuestion(const QString &viewFile, const QString &name);
+QString changedSincePreview(const QString &name);
+
 } // namespace Messages
