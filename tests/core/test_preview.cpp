@@ -1,6 +1,7 @@
 // The preview of an all-files run: what each file would get, found by the run's own
 // preparation without writing anything, its counts equal to what the run then does,
 // each occurrence placed in the file as it is now and shown as the file will read.
+#include "PreviewLetters.h"
 #include "TestFiles.h"
 #include "errors/AppError.h"
 #include "files/FormattedDocument.h"
@@ -31,18 +32,6 @@ QList<ListPair> pairsFrom(const QStringList &lines, QList<ListPair> (*form)(cons
     return form(list);
 }
 
-// Letters with what both lists look for: a font and an author in the code, words,
-// a word inside a longer one and a text running over a paragraph break.
-const QList<std::pair<const char *, QByteArray>> Letters = {
-    {"a.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\info{\\author Jean}}\\f0 Cher client,\\par la fin\\par "
-              "d\\'e9but ici\\par Arial\\par}"},
-    {"b.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\info{\\author Marie Curie}}\\f0 Un nombre, le nom\\par}"},
-    {"c.rtf", "{\\rtf1\\ansi Rien\\par}"},
-    {"d.rtf", "{\\rtf1\\ansi\r\n{\\info{\\author Paul}}\r\nclient et client\\par\r\n}"},
-};
-const QStringList CodeLines = {"Arial=Helvetica", "{\\author [*]}={\\author Anonyme}", "client=patient"};
-const QStringList TextLines = {"client=patient", "fin|d\u00e9but=suite", "nom=pr\u00e9nom", "absent=x"};
-
 struct FileCount
 {
     int rows = 0;
@@ -58,12 +47,12 @@ QMap<QString, FileCount> runOver(const QStringList &files, bool code)
     for (const QString &path : files) {
         PairsResult result;
         if (code) {
-            const PreparedCodeFile file = prepareCodeFile(path, pairsFrom(CodeLines, ::codePairs));
+            const PreparedCodeFile file = prepareCodeFile(path, pairsFrom(PreviewCodeLines, ::codePairs));
             if (file.changed())
                 writeFileAtomically(path, codeViewBytes(file.text, path));
             result = file.result;
         } else {
-            const PreparedTextFile file = prepareTextFile(path, pairsFrom(TextLines, ::textPairs), QFont());
+            const PreparedTextFile file = prepareTextFile(path, pairsFrom(PreviewTextLines, ::textPairs), QFont());
             writeFileAtomically(path, formattedBytes(*file.document, path));
             result = file.result;
         }
@@ -232,14 +221,14 @@ void TestPreview::previewEqualsRun()
     QFETCH(bool, code);
     QTemporaryDir dir;
     QStringList files;
-    for (const auto &[name, bytes] : Letters) {
+    for (const auto &[name, bytes] : PreviewLetters) {
         files.append(dir.filePath(QLatin1String(name)));
         writeBytes(files.constLast(), bytes);
     }
 
-    const RunPreview preview = code ? previewCodeRun(files, pairsFrom(CodeLines, ::codePairs))
-                                    : previewTextRun(files, pairsFrom(TextLines, ::textPairs), QFont());
-    for (const auto &[name, bytes] : Letters)
+    const RunPreview preview = code ? previewCodeRun(files, pairsFrom(PreviewCodeLines, ::codePairs))
+                                    : previewTextRun(files, pairsFrom(PreviewTextLines, ::textPairs), QFont());
+    for (const auto &[name, bytes] : PreviewLetters)
         QCOMPARE(readBytes(dir.filePath(QLatin1String(name))), bytes);
 
     const QMap<QString, FileCount> run = runOver(files, code);
@@ -254,7 +243,7 @@ void TestPreview::previewEqualsRun()
     QCOMPARE(preview.count(), count);
     if (code) {
         QCOMPARE(run.keys(), (QStringList{"a.rtf", "b.rtf", "d.rtf"}));
-        QCOMPARE(readBytes(dir.filePath(QStringLiteral("c.rtf"))), Letters.at(2).second);
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("c.rtf"))), PreviewLetters.at(2).second);
     } else {
         QCOMPARE(run.keys(), (QStringList{"a.rtf", "b.rtf", "d.rtf"}));
         QCOMPARE(run.value(QStringLiteral("a.rtf")), (FileCount{2, 2}));
@@ -268,12 +257,12 @@ void TestPreview::occurrencesInContext()
     QTemporaryDir dir;
     const QString a = dir.filePath(QStringLiteral("a.rtf"));
     const QString b = dir.filePath(QStringLiteral("b.rtf"));
-    writeBytes(a, Letters.at(0).second);
-    writeBytes(b, Letters.at(1).second);
+    writeBytes(a, PreviewLetters.at(0).second);
+    writeBytes(b, PreviewLetters.at(1).second);
 
-    const RunPreview code = previewCodeRun({a, b}, pairsFrom(CodeLines, ::codePairs));
+    const RunPreview code = previewCodeRun({a, b}, pairsFrom(PreviewCodeLines, ::codePairs));
     QCOMPARE(code.changed.size(), 2);
-    const QString textA = codeViewText(Letters.at(0).second);
+    const QString textA = codeViewText(PreviewLetters.at(0).second);
     QStringList seen;
     for (const FilePreview &file : code.changed) {
         const QString text = codeViewText(readBytes(file.path));
@@ -298,7 +287,7 @@ void TestPreview::occurrencesInContext()
                  "Un nombre, le nom\\par}",
              }));
 
-    const RunPreview text = previewTextRun({a, b}, pairsFrom(TextLines, ::textPairs), QFont());
+    const RunPreview text = previewTextRun({a, b}, pairsFrom(PreviewTextLines, ::textPairs), QFont());
     seen.clear();
     for (const FilePreview &file : text.changed) {
         const std::unique_ptr<QTextDocument> doc = formattedDocument(readBytes(file.path), file.path, QFont());
