@@ -23,14 +23,22 @@ void ContextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     bold.setBold(true);
     const QFontMetrics plainMetrics(option.font);
     const QFontMetrics boldMetrics(bold);
-    const QString middle = replacement.toString();
+    // Widths with a pixel to spare: the metrics round, and a text that just fits is not cut.
+    const auto widthOf = [](const QFontMetrics &metrics, const QString &text) {
+        return metrics.horizontalAdvance(text) + 1;
+    };
+    const auto fitted = [&](const QFontMetrics &metrics, const QString &text, Qt::TextElideMode mode, int width) {
+        return widthOf(metrics, text) <= width ? text : metrics.elidedText(text, mode, width);
+    };
     // The replacement keeps its room; the words before give way first, from their start.
-    const int middleWidth = qMin(boldMetrics.horizontalAdvance(middle), area.width());
+    const QString middle = fitted(boldMetrics, replacement.toString(), Qt::ElideMiddle, area.width());
+    const int middleWidth = qMin(widthOf(boldMetrics, middle), area.width());
     const int room = area.width() - middleWidth;
-    const QString after = index.data(AfterRole).toString();
-    const int afterWidth = qMin(plainMetrics.horizontalAdvance(after), room / 2);
-    const QString before = plainMetrics.elidedText(index.data(BeforeRole).toString(), Qt::ElideLeft, room - afterWidth);
-    const int beforeWidth = plainMetrics.horizontalAdvance(before);
+    const QString afterText = index.data(AfterRole).toString();
+    const int afterWidth = qMin(widthOf(plainMetrics, afterText), room / 2);
+    const QString before = fitted(plainMetrics, index.data(BeforeRole).toString(), Qt::ElideLeft, room - afterWidth);
+    const int beforeWidth = qMin(widthOf(plainMetrics, before), room - afterWidth);
+    const QString after = fitted(plainMetrics, afterText, Qt::ElideRight, room - beforeWidth);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorRole text = selected ? QPalette::HighlightedText : QPalette::Text;
@@ -47,13 +55,11 @@ void ContextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setFont(bold);
     if (!selected)
         painter->setPen(option.palette.color(QPalette::Active, QPalette::ToolTipText));
-    painter->drawText(part, Qt::AlignVCenter | Qt::AlignLeft,
-                      boldMetrics.elidedText(middle, Qt::ElideMiddle, middleWidth));
+    painter->drawText(part, Qt::AlignVCenter | Qt::AlignLeft, middle);
     part.setLeft(part.right() + 1);
     part.setRight(area.right());
     painter->setFont(option.font);
     painter->setPen(option.palette.color(QPalette::Active, text));
-    painter->drawText(part, Qt::AlignVCenter | Qt::AlignLeft,
-                      plainMetrics.elidedText(after, Qt::ElideRight, part.width()));
+    painter->drawText(part, Qt::AlignVCenter | Qt::AlignLeft, after);
     painter->restore();
 }
