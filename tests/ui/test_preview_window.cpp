@@ -3,10 +3,12 @@
 // occurrence it lists opens in both views, selected.
 #include "PreviewLetters.h"
 #include "TestSupport.h"
+#include "errors/AppError.h"
 #include "files/FormattedDocument.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "preview/PreviewDialog.h"
+#include "preview/PreviewJob.h"
 #include "replace/CodeRun.h"
 #include "replace/RichTextFind.h"
 #include "widgets/TJvFileListBox.h"
@@ -56,6 +58,17 @@ void writeLetters(const WindowFixture &fixture, const QList<std::pair<const char
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
     }
+}
+
+// The window on the letters, the list of one tab filled in.
+TForm1 &openOnLetters(WindowFixture &fixture, bool code)
+{
+    writeLetters(fixture, PreviewLetters);
+    TForm1 &form = fixture.open();
+    (code ? form.ValueListEditor2 : form.ValueListEditor1)
+        ->Strings()
+        .replaceLines(code ? PreviewCodeLines : PreviewTextLines);
+    return form;
 }
 
 // Starts the preview of a tab's list with its button and waits for its end.
@@ -109,6 +122,7 @@ private slots:
     void previewEqualsRun_data();
     void previewEqualsRun();
     void stopEndsAfterTheFileInProgress();
+    void anErrorEndingTheWorkIsHandedOver();
     void refusedWithoutFilesOrRows_data();
     void refusedWithoutFilesOrRows();
     void menuPreviewsTheCurrentTab();
@@ -132,11 +146,7 @@ void PreviewWindowTest::previewEqualsRun()
 {
     QFETCH(bool, code);
     WindowFixture fixture;
-    writeLetters(fixture, PreviewLetters);
-    TForm1 &form = fixture.open();
-    (code ? form.ValueListEditor2 : form.ValueListEditor1)
-        ->Strings()
-        .replaceLines(code ? PreviewCodeLines : PreviewTextLines);
+    TForm1 &form = openOnLetters(fixture, code);
     fixture.boxes.clear();
     const QMap<QString, Snapshot> before = snapshot(fixture);
 
@@ -232,6 +242,24 @@ void PreviewWindowTest::stopEndsAfterTheFileInProgress()
     QCOMPARE(snapshot(fixture), before);
 }
 
+// An error that ends the work on its thread reaches the window as a message.
+void PreviewWindowTest::anErrorEndingTheWorkIsHandedOver()
+{
+    PreviewJob job([](const PreviewProgress &progress) -> RunPreview {
+        progress(1);
+        throw AppError(QStringLiteral("Disque illisible"));
+    });
+    QList<qsizetype> progress;
+    QStringList errors;
+    connect(&job, &PreviewJob::progressed, &job, [&](qsizetype seen) { progress.append(seen); });
+    connect(&job, &PreviewJob::finished, &job, [&](const RunPreview &, const QString &error) { errors.append(error); });
+    job.start();
+    QVERIFY(job.isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!job.isRunning(), 30000);
+    QCOMPARE(progress, QList<qsizetype>{1});
+    QCOMPARE(errors, QStringList{QStringLiteral("Disque illisible")});
+}
+
 void PreviewWindowTest::refusedWithoutFilesOrRows_data()
 {
     QTest::addColumn<bool>("withFiles");
@@ -319,11 +347,7 @@ void PreviewWindowTest::openingSelectsTheOccurrence()
     QFETCH(QString, selected);
 
     WindowFixture fixture;
-    writeLetters(fixture, PreviewLetters);
-    TForm1 &form = fixture.open();
-    (code ? form.ValueListEditor2 : form.ValueListEditor1)
-        ->Strings()
-        .replaceLines(code ? PreviewCodeLines : PreviewTextLines);
+    TForm1 &form = openOnLetters(fixture, code);
     form.JvFileListBox1->setItemIndex(2); // c.rtf, nothing to change there
     form.JvFileListBox1Change();
     form.PageControl1->setCurrentIndex(code ? 0 : 1);
@@ -363,9 +387,7 @@ void PreviewWindowTest::openingSelectsTheOccurrence()
 void PreviewWindowTest::openingAsksBeforeDroppingEdits()
 {
     WindowFixture fixture;
-    writeLetters(fixture, PreviewLetters);
-    TForm1 &form = fixture.open();
-    form.ValueListEditor2->Strings().replaceLines(PreviewCodeLines);
+    TForm1 &form = openOnLetters(fixture, true);
     PreviewDialog &dialog = preview(form, true);
     const QString shown = form.Memo1->fileName();
     form.Memo1->setText(QStringLiteral("{\\rtf1 modifi\u00e9}"));
@@ -393,9 +415,7 @@ void PreviewWindowTest::openingAsksBeforeDroppingEdits()
 void PreviewWindowTest::openingAFileChangedSince()
 {
     WindowFixture fixture;
-    writeLetters(fixture, PreviewLetters);
-    TForm1 &form = fixture.open();
-    form.ValueListEditor1->Strings().replaceLines(PreviewTextLines);
+    TForm1 &form = openOnLetters(fixture, false);
     PreviewDialog &dialog = preview(form, false);
     fixture.boxes.clear();
 

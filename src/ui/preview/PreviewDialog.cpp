@@ -174,9 +174,9 @@ void PreviewDialog::start(const PreviewRequest &request)
         m_status->setText(QStringLiteral("%1 / %2").arg(seen).arg(m_request.files.size()));
         emit progressed(seen);
     });
-    connect(m_job, &PreviewJob::finished, this, [this](const RunPreview &preview) {
+    connect(m_job, &PreviewJob::finished, this, [this](const RunPreview &preview, const QString &error) {
         m_result = preview;
-        showResult(preview);
+        showResult(preview, error);
         emit finished();
     });
     m_job->start();
@@ -189,7 +189,7 @@ void PreviewDialog::reject()
     QDialog::reject();
 }
 
-void PreviewDialog::showResult(const RunPreview &preview)
+void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
 {
     m_progress->hide();
     m_status->hide();
@@ -220,7 +220,9 @@ void PreviewDialog::showResult(const RunPreview &preview)
     m_tree->setCurrentItem(*first ? *first : m_tree->topLevelItem(0));
 
     QStringList lines;
-    if (preview.cancelled)
+    if (!error.isEmpty())
+        lines << QStringLiteral("L'aper\u00e7u s'est arr\u00eat\u00e9 sur une erreur : ") + oneLine(error);
+    else if (preview.cancelled)
         lines << QStringLiteral("Aper\u00e7u arr\u00eat\u00e9 apr\u00e8s %1 fichier(s) sur %2 : les nombres ne "
                                 "portent que sur ceux-l\u00e0.")
                      .arg(preview.filesSeen)

@@ -54,7 +54,7 @@ protected:
     void reject() override;
 
 private:
-    void showResult(const RunPreview &preview);
+    void showResult(const RunPreview &preview, const QString &error);
     QTreeWidgetItem *fileItem(const FilePreview &file);
     void activate(QTreeWidgetItem *item);
 

@@ -1,5 +1,7 @@
 #include "preview/PreviewJob.h"
 
+#include "errors/ErrorMessage.h"
+
 #include <QMutexLocker>
 #include <QThread>
 
@@ -16,13 +18,17 @@ void PreviewJob::start()
 {
     Q_ASSERT(!m_thread);
     m_running = true;
-    m_thread.reset(QThread::create(
-        [this] { m_result = m_work([this](qsizetype filesSeen) { return waitForWindow(filesSeen); }); }));
+    m_thread.reset(QThread::create([this] {
+        // An error escaping a thread would end the program: it goes to the window.
+        m_error = errorMessageOf([this] {
+                      m_result = m_work([this](qsizetype filesSeen) { return waitForWindow(filesSeen); });
+                  }).value_or(QString());
+    }));
     m_thread->setObjectName(QStringLiteral("preview"));
     // Emitted on the job's thread; delivered on the window's once the work has returned.
     connect(m_thread.get(), &QThread::finished, this, [this] {
         m_running = false;
-        emit finished(m_result);
+        emit finished(m_result, m_error);
     });
     m_thread->start(QThread::LowPriority);
 }

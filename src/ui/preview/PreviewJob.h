@@ -32,8 +32,9 @@ public:
 
 signals:
     void progressed(qsizetype filesSeen);
-    // On the window's thread, once, whether the work went through or was cancelled.
-    void finished(const RunPreview &preview);
+    // On the window's thread, once, whether the work went through or was cancelled;
+    // error is the message of an error that ended the work, empty otherwise.
+    void finished(const RunPreview &preview, const QString &error);
 
 private:
     bool waitForWindow(qsizetype filesSeen);
@@ -42,6 +43,7 @@ private:
     Work m_work;
     std::unique_ptr<QThread> m_thread;
     RunPreview m_result;
+    QString m_error;
     bool m_running = false;
 
     QMutex m_mutex;
