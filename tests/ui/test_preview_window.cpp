@@ -123,6 +123,7 @@ private slots:
     void previewEqualsRun();
     void stopEndsAfterTheFileInProgress();
     void anErrorEndingTheWorkIsHandedOver();
+    void aFileTheRunWouldStopAtIsNamed();
     void refusedWithoutFilesOrRows_data();
     void refusedWithoutFilesOrRows();
     void menuPreviewsTheCurrentTab();
@@ -258,6 +259,26 @@ void PreviewWindowTest::anErrorEndingTheWorkIsHandedOver()
     QTRY_VERIFY_WITH_TIMEOUT(!job.isRunning(), 30000);
     QCOMPARE(progress, QList<qsizetype>{1});
     QCOMPARE(errors, QStringList{QStringLiteral("Disque illisible")});
+}
+
+// A file the run would stop at is listed with the run's reason, and the summary says
+// where the run would stop instead of a count it would not reach.
+void PreviewWindowTest::aFileTheRunWouldStopAtIsNamed()
+{
+    WindowFixture fixture;
+    writeLetters(fixture, PreviewLetters);
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("Times=\u4e2d"), QStringLiteral("client=patient")});
+    PreviewDialog &dialog = preview(form, true);
+
+    QCOMPARE(dialog.result().failed.size(), 1);
+    QTreeWidgetItem *failed = dialog.tree()->findItems(QStringLiteral("b.rtf"), Qt::MatchExactly).value(0);
+    QVERIFY(failed);
+    QCOMPARE(failed->childCount(), 0);
+    QVERIFY(failed->text(2).contains(dialog.result().failed.constFirst().reason.section(u'\n', 0, 0)));
+    const QString summary = summaryOf(dialog);
+    QVERIFY2(summary.contains(QStringLiteral("s'arr\u00eaterait au fichier \u00ab b.rtf \u00bb")), qPrintable(summary));
+    QVERIFY(!summary.contains(QStringLiteral("annoncera")));
 }
 
 void PreviewWindowTest::refusedWithoutFilesOrRows_data()

@@ -227,17 +227,24 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
                                 "portent que sur ceux-l\u00e0.")
                      .arg(preview.filesSeen)
                      .arg(m_request.files.size());
-    lines << QStringLiteral("%1 fichier(s) \u00e0 modifier, %2 occurrence(s) \u00e0 remplacer ; le remplacement "
-                            "annoncera \u00ab %3 \u00bb.")
-                 .arg(preview.changed.size())
-                 .arg(preview.occurrences())
-                 .arg(Messages::filesProcessed(preview.count()));
+    const QString toChange = QStringLiteral("%1 fichier(s) \u00e0 modifier, %2 occurrence(s) \u00e0 remplacer")
+                                 .arg(preview.changed.size())
+                                 .arg(preview.occurrences());
+    // A run ends at the first file it cannot do: its count is then not the one above.
+    if (preview.failed.isEmpty())
+        lines << toChange
+                     + QStringLiteral(" ; le remplacement annoncera \u00ab %1 \u00bb.")
+                           .arg(Messages::filesProcessed(preview.count()));
+    else
+        lines << toChange + u'.';
     QString unchanged = QStringLiteral("%1 fichier(s) sans remplacement.").arg(preview.unchangedFiles);
     if (!m_request.code && preview.unchangedFiles > 0)
         unchanged += QStringLiteral(" Le remplacement dans le texte les enregistre aussi, sans changer leur texte.");
     lines << unchanged;
     if (!preview.failed.isEmpty())
-        lines << QStringLiteral("%1 fichier(s) o\u00f9 le remplacement s'arr\u00eaterait : voir la liste.")
+        lines << QStringLiteral("Le remplacement s'arr\u00eaterait au fichier \u00ab %1 \u00bb (%2 fichier(s) en "
+                                "erreur, voir la liste).")
+                     .arg(QFileInfo(preview.failed.constFirst().path).fileName())
                      .arg(preview.failed.size());
     m_summary->setText(lines.join(u'\n'));
     m_tree->setFocus();
