@@ -1,6 +1,10 @@
 // Drives the real window headlessly for bench/run:
 //   bench_window_runs code FOLDER     all-files run of the code list
 //   bench_window_runs text FOLDER     all-files run of the text list
+//   bench_window_runs preview-code FOLDER, preview-text FOLDER
+//                                     the preview of those runs, until its list is shown
+//   bench_window_runs preview-shot FOLDER PNG KEY=VALUE...
+//                                     the preview of these text pairs over FOLDER, its picture in PNG
 //   bench_window_runs views FILE      load of FILE into both views
 //   bench_window_runs parse FILE      read FILE and parse it into a detached document
 // Prints "seconds=<time of the command alone>" and what the run reported.
@@ -8,6 +12,7 @@
 #include "lists/ReplacementList.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
+#include "preview/PreviewDialog.h"
 #include "rtf/RichTextFile.h"
 #include "settings/zt32_ini.h"
 #include "widgets/TJvRichEdit.h"
@@ -16,12 +21,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -84,21 +91,56 @@ double timed(const std::function<void()> &work)
     return timer.nsecsElapsed() / 1e9;
 }
 
-int runFolderCommand(bool code, const QString &folder)
+// The window shown on folder, with the list of a run filled in.
+struct BenchWindow
 {
+    BenchWindow(bool code, const QString &folder)
+    {
+        INI_SetExecutablePath(program.filePath(QStringLiteral("tolvan_RTF")));
+        INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), QFileInfo(folder).absoluteFilePath());
+        form = std::make_unique<TForm1>(boxes, desktop);
+        form->show();
+        QCoreApplication::processEvents();
+        (code ? form->ValueListEditor2 : form->ValueListEditor1)->Strings().replaceLines(code ? codePairs : textPairs);
+        boxes.shown = 0;
+    }
     QTemporaryDir program;
-    INI_SetExecutablePath(program.filePath(QStringLiteral("tolvan_RTF")));
-    INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), QFileInfo(folder).absoluteFilePath());
     DefaultAnswers boxes;
     NoDesktop desktop;
-    TForm1 form(boxes, desktop);
-    form.show();
-    QCoreApplication::processEvents();
-    (code ? form.ValueListEditor2 : form.ValueListEditor1)->Strings().replaceLines(code ? codePairs : textPairs);
-    boxes.shown = 0;
+    std::unique_ptr<TForm1> form; // made once the settings lead to the folder
+};
+
+int runFolderCommand(bool code, const QString &folder)
+{
+    BenchWindow window(code, folder);
+    TForm1 &form = *window.form;
     const double seconds =
         timed([&] { form.guarded([&] { code ? form.BTN_Remplace_CodeTOUSClick() : form.btn_rtf_TousClick(); }); });
-    std::printf("seconds=%.3f boxes=%d last=\"%s\"\n", seconds, boxes.shown, qPrintable(boxes.lastText.simplified()));
+    std::printf("seconds=%.3f boxes=%d last=\"%s\"\n", seconds, window.boxes.shown,
+                qPrintable(window.boxes.lastText.simplified()));
+    return 0;
+}
+
+// Starts the preview of a list and waits for its end.
+PreviewDialog &preview(TForm1 &form, bool code)
+{
+    form.guarded([&] { form.showPreview(code); });
+    PreviewDialog *dialog = form.previewDialog();
+    QEventLoop loop;
+    QObject::connect(dialog, &PreviewDialog::finished, &loop, &QEventLoop::quit);
+    if (dialog->isWorking())
+        loop.exec();
+    return *dialog;
+}
+
+int previewFolder(bool code, const QString &folder)
+{
+    BenchWindow window(code, folder);
+    TForm1 &form = *window.form;
+    const double seconds = timed([&] { preview(form, code); });
+    const RunPreview &preview = form.previewDialog()->result();
+    std::printf("seconds=%.3f count=%d occurrences=%d unchanged=%d failed=%d\n", seconds, preview.count(),
+                preview.occurrences(), preview.unchangedFiles, int(preview.failed.size()));
     return 0;
 }
 
@@ -120,6 +162,20 @@ int openDocument(bool views, const QString &file)
     return 0;
 }
 
+int previewPicture(const QString &folder, const QString &png, const QStringList &pairs)
+{
+    BenchWindow window(false, folder);
+    window.form->ValueListEditor1->Strings().replaceLines(pairs);
+    PreviewDialog &dialog = preview(*window.form, false);
+    dialog.resize(900, 560);
+    QCoreApplication::processEvents();
+    if (!dialog.grab().save(png)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(png));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -130,8 +186,13 @@ int main(int argc, char *argv[])
     const QString mode = args.value(1);
     if (args.size() == 3 && (mode == QLatin1String("code") || mode == QLatin1String("text")))
         return runFolderCommand(mode == QLatin1String("code"), args.at(2));
+    if (args.size() == 3 && (mode == QLatin1String("preview-code") || mode == QLatin1String("preview-text")))
+        return previewFolder(mode == QLatin1String("preview-code"), args.at(2));
+    if (args.size() >= 5 && mode == QLatin1String("preview-shot"))
+        return previewPicture(args.at(2), args.at(3), args.mid(4));
     if (args.size() == 3 && (mode == QLatin1String("views") || mode == QLatin1String("parse")))
         return openDocument(mode == QLatin1String("views"), args.at(2));
-    std::fprintf(stderr, "usage: bench_window_runs code|text FOLDER | views|parse FILE\n");
+    std::fprintf(stderr, "usage: bench_window_runs code|text|preview-code|preview-text FOLDER | views|parse FILE\n"
+                         "       bench_window_runs preview-shot FOLDER PNG KEY=VALUE...\n");
     return 2;
 }

@@ -47,6 +47,8 @@ private slots:
     void codeRowStep();
     void textPairs_data();
     void textPairs();
+    void replacedSpans_data();
+    void replacedSpans();
     void preparedFiles();
     void unreadableFile_data();
     void unreadableFile();
@@ -158,6 +160,62 @@ void TestApplyPairs::textPairs()
     QCOMPARE(rowsOf(outcome), rows);
     QCOMPARE(outcome.lastEnd, lastEnd);
     QCOMPARE(outcome.identicalRow.has_value(), openFileRule);
+}
+
+// Where each row's replacements stand once the row is applied, and what each one
+// took the place of: the text as the document held it, a wildcard as resolved.
+void TestApplyPairs::replacedSpans_data()
+{
+    QTest::addColumn<bool>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("spans"); // "row start+length:found"
+
+    QTest::newRow("code: after the replacements before it")
+        << true << "a-b-a" << QStringList{"a=xyz"} << QStringList{"0 0+3:a", "0 6+3:a"};
+    QTest::newRow("code: each row in its own text")
+        << true << "a b" << QStringList{"a=long", "b=c"} << QStringList{"0 0+4:a", "1 5+1:b"};
+    QTest::newRow("code: wildcard as resolved")
+        << true << "le chat noir" << QStringList{"le [*] noir=X"} << QStringList{"0 0+1:le chat noir"};
+    QTest::newRow("code: line break") << true << "a\r\nb" << QStringList{"a|b=ab"} << QStringList{"0 0+2:a\r\nb"};
+    QTest::newRow("text: letter case as found")
+        << false << "Nom nombre NOM" << QStringList{"nom=Dupont"} << QStringList{"0 0+6:Nom", "0 14+6:NOM"};
+    QTest::newRow("text: across a paragraph break")
+        << false << "la fin\rd\u00e9but ici" << QStringList{"fin|d\u00e9but=suite"}
+        << QStringList{"0 3+5:fin\rd\u00e9but"};
+    QTest::newRow("text: a replacement with a break")
+        << false << "a b" << QStringList{"b=x|y"} << QStringList{"0 2+3:b"};
+    QTest::newRow("text: decomposed in the document")
+        << false << "un cafe\u0301 noir" << QStringList{"caf\u00e9=th\u00e9"} << QStringList{"0 3+3:cafe\u0301"};
+}
+
+void TestApplyPairs::replacedSpans()
+{
+    QFETCH(bool, code);
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, spans);
+
+    QTextDocument doc;
+    PairsResult result;
+    if (code) {
+        result = applyCodePairs(text, pairsFrom(lines, ::codePairs), IdenticalPair::Applied);
+    } else {
+        doc.setPlainText(QString(text).replace(u'\r', u'\n'));
+        result = applyTextPairs(doc, pairsFrom(lines, ::textPairs), IdenticalPair::Applied);
+    }
+    QStringList seen;
+    for (qsizetype row = 0; row < result.rows.size(); ++row) {
+        QCOMPARE(result.rows.at(row).spans.size(), result.rows.at(row).occurrences);
+        for (const ReplacedSpan &span : result.rows.at(row).spans)
+            seen.append(QStringLiteral("%1 %2+%3:%4").arg(row).arg(span.start).arg(span.length).arg(span.found));
+    }
+    QCOMPARE(seen, spans);
+    // The last row's replacements stand where it says, in the text as it ends.
+    const QString final = code ? text : documentTextCR(doc);
+    const QString replacement = pairsFrom(lines, code ? ::codePairs : ::textPairs).constLast().replacement;
+    for (const ReplacedSpan &span : result.rows.constLast().spans)
+        QCOMPARE(final.mid(span.start, span.length), replacement);
 }
 
 // A file prepared for an all-files run: read, the list applied by the all-files rule,

@@ -22,38 +22,39 @@ void TestCodeReplace::replaceAll_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("result");
     QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("spans"); // where each replacement stands in the result: "start+length:found"
     QTest::newRow("every occurrence") << "a b a"
                                       << "a"
                                       << "x"
-                                      << "x b x" << 2;
+                                      << "x b x" << 2 << QStringList{"0+1:a", "4+1:a"};
     QTest::newRow("case matters") << "A a"
                                   << "a"
                                   << "x"
-                                  << "A x" << 1;
+                                  << "A x" << 1 << QStringList{"2+1:a"};
     QTest::newRow("no overlap") << "aaa"
                                 << "aa"
                                 << "b"
-                                << "ba" << 1;
+                                << "ba" << 1 << QStringList{"0+1:aa"};
     QTest::newRow("replacement not searched again") << "a b a"
                                                     << "a"
                                                     << "a a"
-                                                    << "a a b a a" << 2;
+                                                    << "a a b a a" << 2 << QStringList{"0+3:a", "6+3:a"};
     QTest::newRow("empty search") << "abc"
                                   << ""
                                   << "x"
-                                  << "abc" << 0;
+                                  << "abc" << 0 << QStringList();
     QTest::newRow("not found") << "abc"
                                << "z"
                                << "x"
-                               << "abc" << 0;
+                               << "abc" << 0 << QStringList();
     QTest::newRow("line breaks") << "{\\par\r\n}"
                                  << "\\par\r\n"
                                  << ""
-                                 << "{}" << 1;
+                                 << "{}" << 1 << QStringList{"1+0:\\par\r\n"};
     QTest::newRow("deletion to empty") << "aa"
                                        << "a"
                                        << ""
-                                       << "" << 2;
+                                       << "" << 2 << QStringList{"0+0:a", "0+0:a"};
 }
 
 void TestCodeReplace::replaceAll()
@@ -63,9 +64,15 @@ void TestCodeReplace::replaceAll()
     QFETCH(QString, replacement);
     QFETCH(QString, result);
     QFETCH(int, count);
+    QFETCH(QStringList, spans);
     int replaced = -1;
-    QCOMPARE(replaceAllExact(text, search, replacement, &replaced), result);
+    QList<ReplacedSpan> placed;
+    QCOMPARE(replaceAllExact(text, search, replacement, &replaced, &placed), result);
     QCOMPARE(replaced, count);
+    QStringList seen;
+    for (const ReplacedSpan &span : placed)
+        seen.append(QStringLiteral("%1+%2:%3").arg(span.start).arg(span.length).arg(span.found));
+    QCOMPARE(seen, spans);
 }
 
 // The code view's text as a file's bytes: Windows-1252, every byte it can hold;

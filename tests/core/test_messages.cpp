@@ -147,6 +147,50 @@ void TestMessages::wording_data()
                                         << QStringLiteral("L'option --run attend une valeur : <liste>");
     QTest::newRow("no folder nor file") << noFolderNorFile("x")
                                         << QStringLiteral("\"x\" n'est ni un dossier ni un fichier existant");
+    QTest::newRow("journal not written")
+        << journalNotWritten("/j", cause)
+        << QStringLiteral("Impossible d'\u00e9crire le journal d'annulation dans \"/j\". Permission non "
+                          "accord\u00e9e\r\n\r\nLa commande s'arr\u00eate : les documents qui restaient \u00e0 "
+                          "traiter n'ont pas \u00e9t\u00e9 modifi\u00e9s.");
+    QTest::newRow("journal not read")
+        << journalNotRead("/j/index.json", cause)
+        << QStringLiteral("Impossible de lire le journal d'annulation \"/j/index.json\". Permission non accord\u00e9e");
+    QTest::newRow("journal busy") << journalBusy("/j")
+                                  << QStringLiteral("Le journal d'annulation \"/j\" est occup\u00e9 par un autre "
+                                                    "programme. R\u00e9essayez dans un instant.");
+    QTest::newRow("journal entry damaged")
+        << JournalEntryDamaged << QStringLiteral("Son contenu est incomplet ou ab\u00eem\u00e9.");
+    QTest::newRow("nothing to undo") << NothingToUndo << QStringLiteral("Aucune ex\u00e9cution \u00e0 annuler.");
+    QTest::newRow("run not finished")
+        << RunNotFinished
+        << QStringLiteral("La derni\u00e8re ex\u00e9cution n'est pas termin\u00e9e : elle ne peut pas encore "
+                          "\u00eatre annul\u00e9e.");
+    QTest::newRow("changed since run") << ChangedSinceRun
+                                       << QStringLiteral(
+                                              "Modifi\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
+    QTest::newRow("missing since run")
+        << MissingSinceRun
+        << QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
+    QTest::newRow("written not noted")
+        << WrittenNotNoted
+        << QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a \u00e9crit dans ce "
+                          "fichier : laiss\u00e9 tel quel.");
+    QTest::newRow("report header") << ReportCsvHeader.join(u',')
+                                   << QStringLiteral("Fichier,R\u00e9sultat,Ligne,Recherche,Remplacement,"
+                                                     "Occurrences,Motif");
+    QTest::newRow("report written") << ReportWritten << QStringLiteral("\u00e9crit");
+    QTest::newRow("report left") << ReportLeft << QStringLiteral("laiss\u00e9 tel quel");
+    QTest::newRow("report failed") << ReportFailed << QStringLiteral("\u00e9chec");
+    QTest::newRow("not in file list") << notInFileList("a.rtf")
+                                      << QStringLiteral("Le fichier \"a.rtf\" n'est plus dans la liste des fichiers.");
+    QTest::newRow("discard edits") << discardEditsQuestion("/t/a.rtf", "b.rtf")
+                                   << QStringLiteral(
+                                          "Les modifications de \"/t/a.rtf\" ne sont pas enregistr\u00e9es.\r\n\r\n"
+                                          "Les abandonner pour ouvrir \"b.rtf\" ?");
+    QTest::newRow("changed since preview")
+        << changedSincePreview("a.rtf")
+        << QStringLiteral("Le fichier \"a.rtf\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus "
+                          "\u00e0 sa place. Relancez l'aper\u00e7u.");
 }
 
 void TestMessages::wording()

@@ -202,4 +202,43 @@ QString noFolderNorFile(const QString &path)
     return QStringLiteral("\"%1\" n'est ni un dossier ni un fichier existant").arg(path);
 }
 
+QString journalNotWritten(const QString &folder, const QString &cause)
+{
+    return QStringLiteral("Impossible d'\u00e9crire le journal d'annulation dans \"%1\". %2\r\n\r\n"
+                          "La commande s'arr\u00eate : les documents qui restaient \u00e0 traiter n'ont pas "
+                          "\u00e9t\u00e9 modifi\u00e9s.")
+        .arg(folder, cause);
+}
+
+QString journalNotRead(const QString &path, const QString &cause)
+{
+    return QStringLiteral("Impossible de lire le journal d'annulation \"%1\". %2").arg(path, cause);
+}
+
+QString journalBusy(const QString &folder)
+{
+    return QStringLiteral("Le journal d'annulation \"%1\" est occup\u00e9 par un autre programme. "
+                          "R\u00e9essayez dans un instant.")
+        .arg(folder);
+}
+
+QString notInFileList(const QString &name)
+{
+    return QStringLiteral("Le fichier \"%1\" n'est plus dans la liste des fichiers.").arg(name);
+}
+
+QString discardEditsQuestion(const QString &viewFile, const QString &name)
+{
+    return QStringLiteral("Les modifications de \"%1\" ne sont pas enregistr\u00e9es.\r\n\r\n"
+                          "Les abandonner pour ouvrir \"%2\" ?")
+        .arg(viewFile, name);
+}
+
+QString changedSincePreview(const QString &name)
+{
+    return QStringLiteral("Le fichier \"%1\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus \u00e0 "
+                          "sa place. Relancez l'aper\u00e7u.")
+        .arg(name);
+}
+
 } // namespace Messages

@@ -77,4 +77,30 @@ QString optionTakesNoValue(const QString &option);
 QString optionNeedsValue(const QString &option, const QString &valueName);
 QString noFolderNorFile(const QString &path);
 
+// Undo journal, undo and run report.
+QString journalNotWritten(const QString &folder, const QString &cause);
+QString journalNotRead(const QString &path, const QString &cause);
+QString journalBusy(const QString &folder);
+inline const QString JournalEntryDamaged = QStringLiteral("Son contenu est incomplet ou ab\u00eem\u00e9.");
+inline const QString NothingToUndo = QStringLiteral("Aucune ex\u00e9cution \u00e0 annuler.");
+inline const QString RunNotFinished = QStringLiteral(
+    "La derni\u00e8re ex\u00e9cution n'est pas termin\u00e9e : elle ne peut pas encore \u00eatre annul\u00e9e.");
+inline const QString ChangedSinceRun = QStringLiteral("Modifi\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
+inline const QString MissingSinceRun =
+    QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
+inline const QString WrittenNotNoted = QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a "
+                                                      "\u00e9crit dans ce fichier : laiss\u00e9 tel quel.");
+inline const QStringList ReportCsvHeader = {QStringLiteral("Fichier"),      QStringLiteral("R\u00e9sultat"),
+                                            QStringLiteral("Ligne"),        QStringLiteral("Recherche"),
+                                            QStringLiteral("Remplacement"), QStringLiteral("Occurrences"),
+                                            QStringLiteral("Motif")};
+inline const QString ReportWritten = QStringLiteral("\u00e9crit");
+inline const QString ReportLeft = QStringLiteral("laiss\u00e9 tel quel");
+inline const QString ReportFailed = QStringLiteral("\u00e9chec");
+
+// Preview of an all-files run: opening an occurrence it lists.
+QString notInFileList(const QString &name);
+QString discardEditsQuestion(const QString &viewFile, const QString &name);
+QString changedSincePreview(const QString &name);
+
 } // namespace Messages

@@ -50,7 +50,7 @@ PairsResult applyCodePairs(QString &text, const QList<ListPair> &pairs, Identica
     const auto applyRow = [&text](const ListPair &pair, PairsResult &) {
         RowResult row;
         row.search = resolvedCodeSearch(text, pair.search);
-        text = replaceAllExact(text, row.search, pair.replacement, &row.occurrences);
+        text = replaceAllExact(text, row.search, pair.replacement, &row.occurrences, &row.spans);
         row.applied = row.occurrences > 0;
         return row;
     };
@@ -65,10 +65,11 @@ PairsResult applyTextPairs(QTextDocument &doc, const QList<ListPair> &pairs, Ide
         row.search = pair.search;
         if (!replacementApplies(doc, pair.search, FindOption::WholeWord))
             return row;
-        const DocumentReplaceResult replaced =
+        DocumentReplaceResult replaced =
             replaceAllInDocument(doc, pair.search, pair.replacement, FindOption::WholeWord);
         row.applied = true;
         row.occurrences = replaced.replaced;
+        row.spans = std::move(replaced.spans);
         result.lastEnd = replaced.end;
         return row;
     };

@@ -1,5 +1,6 @@
 #pragma once
 #include "lists/ListPairs.h"
+#include "replace/ReplacedSpan.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,8 @@ struct RowResult
     QString search;       // the text looked for: a code list's wildcard resolved against the document
     bool applied = false; // found, and every occurrence replaced
     int occurrences = 0;
+    // Each occurrence replaced, in the text as it reads once this row is applied.
+    QList<ReplacedSpan> spans;
 };
 
 // What a list did to one document: a result per row looked at, in the list's order.

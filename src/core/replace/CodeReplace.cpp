@@ -1,6 +1,7 @@
 #include "replace/CodeReplace.h"
 
-QString replaceAllExact(const QString &text, const QString &search, const QString &replacement, int *count)
+QString replaceAllExact(const QString &text, const QString &search, const QString &replacement, int *count,
+                        QList<ReplacedSpan> *spans)
 {
     int found = 0;
     QString result;
@@ -11,6 +12,8 @@ QString replaceAllExact(const QString &text, const QString &search, const QStrin
             if (found == 0)
                 result.reserve(text.size());
             result.append(QStringView(text).mid(from, at - from));
+            if (spans)
+                spans->append({result.size(), replacement.size(), search});
             result.append(replacement);
             from = at + search.size();
             ++found;

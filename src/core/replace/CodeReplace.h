@@ -1,7 +1,12 @@
 #pragma once
+#include "replace/ReplacedSpan.h"
+
+#include <QList>
 #include <QString>
 
 // Replaces every occurrence of search in text, case-sensitive, left to right and
 // without overlaps, in one pass: a replacement is never searched again. An empty
-// search leaves text unchanged. count receives the number of replacements.
-QString replaceAllExact(const QString &text, const QString &search, const QString &replacement, int *count = nullptr);
+// search leaves text unchanged. count receives the number of replacements, spans
+// where each one now stands in the result.
+QString replaceAllExact(const QString &text, const QString &search, const QString &replacement, int *count = nullptr,
+                        QList<ReplacedSpan> *spans = nullptr);

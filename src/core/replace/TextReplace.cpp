@@ -337,7 +337,12 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
     cursor.beginEditBlock();
     for (TextMatch match = findMatch(doc, search, 0, range, find); match.found();
          match = findMatch(doc, search, result.end, range, find)) {
+        QTextCursor matched(&doc);
+        matched.setPosition(match.start);
+        matched.setPosition(match.end(), QTextCursor::KeepAnchor);
+        const QString found = selectedTextCR(matched);
         result.end = replaceMatch(doc, match, replacement);
+        result.spans.append({match.start, result.end - match.start, found});
         ++result.replaced;
     }
     cursor.endEditBlock();

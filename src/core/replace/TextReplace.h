@@ -1,6 +1,8 @@
 #pragma once
+#include "replace/ReplacedSpan.h"
 #include "replace/RichTextFind.h"
 
+#include <QList>
 #include <QString>
 
 class QTextCursor;
@@ -10,6 +12,7 @@ struct DocumentReplaceResult
 {
     int replaced = 0;
     int end = -1; // position behind the last replacement, -1 when none
+    QList<ReplacedSpan> spans;
 };
 
 // The text list's containment test: true exactly when replaceAllInDocument

@@ -57,8 +57,9 @@ QProgressBar *makeGauge(const QString &name, const QString &accessibleName, QWid
     return gauge;
 }
 
-// Right column of a list panel: the open-file button on top, the all-files button below.
-QWidget *makeButtonColumn(QPushButton *one, QPushButton *all, QWidget *parent)
+// Right column of a list panel: the open-file button on top, the all-files button below,
+// its preview under it.
+QWidget *makeButtonColumn(QPushButton *one, QPushButton *all, QPushButton *preview, QWidget *parent)
 {
     auto *column = new QWidget(parent);
     column->setMinimumWidth(179);
@@ -69,6 +70,8 @@ QWidget *makeButtonColumn(QPushButton *one, QPushButton *all, QWidget *parent)
     all->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     layout->addWidget(one);
     layout->addWidget(all, 1);
+    preview->setFixedHeight(24);
+    layout->addWidget(preview);
     return column;
 }
 
@@ -86,15 +89,16 @@ QWidget *makeSearchBand(QLabel *label, QLineEdit *edit, QPushButton *button, QWi
     return band;
 }
 
-// A list panel: the grid, its gauge and the column of the two replacement buttons.
-void layOutListPanel(TJvCaptionPanel *panel, QWidget *grid, QWidget *gauge, QPushButton *one, QPushButton *all)
+// A list panel: the grid, its gauge and the column of the replacement and preview buttons.
+void layOutListPanel(TJvCaptionPanel *panel, QWidget *grid, QWidget *gauge, QPushButton *one, QPushButton *all,
+                     QPushButton *preview)
 {
     auto *layout = new QHBoxLayout(panel->body());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(grid, 1);
     layout->addWidget(gauge);
-    layout->addWidget(makeButtonColumn(one, all, panel->body()));
+    layout->addWidget(makeButtonColumn(one, all, preview, panel->body()));
 }
 
 // A tab: the list panel above a splitter handle, then the search band, the notice and the view.
@@ -228,7 +232,10 @@ QWidget *TForm1::createTextTab()
         disabledDuringRuns(named(new QPushButton(QStringLiteral("Remplacer dans\ntous les fichiers")),
                                  QStringLiteral("btn_rtf_Tous"), QStringLiteral("Remplacer dans tous les fichiers")));
     btn_rtf_Tous->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    layOutListPanel(panel_RTF, ValueListEditor1, Gauge1, btn_rtf_1, btn_rtf_Tous);
+    btn_rtf_Apercu = disabledDuringRuns(named(new QPushButton(QStringLiteral("Aper\u00e7u des remplacements")),
+                                              QStringLiteral("btn_rtf_Apercu"),
+                                              QStringLiteral("Aper\u00e7u des remplacements RTF")));
+    layOutListPanel(panel_RTF, ValueListEditor1, Gauge1, btn_rtf_1, btn_rtf_Tous, btn_rtf_Apercu);
 
     Label1 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label1"));
     Edit_RTF_search =
@@ -268,7 +275,10 @@ QWidget *TForm1::createCodeTab()
         named(new QPushButton(QStringLiteral("Remplace dans\ntous les fichiers")),
               QStringLiteral("BTN_Remplace_CodeTOUS"), QStringLiteral("Remplace dans tous les fichiers")));
     BTN_Remplace_CodeTOUS->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    layOutListPanel(PANEL_CODE, ValueListEditor2, Gauge2, btn_Remplace_Code1, BTN_Remplace_CodeTOUS);
+    btn_Code_Apercu = disabledDuringRuns(named(new QPushButton(QStringLiteral("Aper\u00e7u des remplacements")),
+                                               QStringLiteral("btn_Code_Apercu"),
+                                               QStringLiteral("Aper\u00e7u des remplacements CODE")));
+    layOutListPanel(PANEL_CODE, ValueListEditor2, Gauge2, btn_Remplace_Code1, BTN_Remplace_CodeTOUS, btn_Code_Apercu);
 
     Label13 = named(new QLabel(QStringLiteral("Entrez un terme à rechercher :")), QStringLiteral("Label13"));
     Edit_CODE_search =
@@ -381,6 +391,9 @@ void TForm1::createMenus()
         disabledDuringRuns(item(outils, QStringLiteral("PurgerlalsitedesExpressionsCODE1"),
                                 QStringLiteral("Purger la liste des Expressions CODE")));
     outils->addSeparator();
+    Aperudesremplacements1 = disabledDuringRuns(
+        item(outils, QStringLiteral("Aperudesremplacements1"), QStringLiteral("Aper\u00e7u des remplacements")));
+    outils->addSeparator();
     mnu_FONT = Font_Size;
     outils->addAction(mnu_FONT);
     chk_ShowCode =
@@ -490,6 +503,9 @@ void TForm1::connectHandlers()
     onClick(btn_rtf_Tous, &TForm1::btn_rtf_TousClick);
     onClick(btn_Remplace_Code1, &TForm1::btn_Remplace_Code1Click);
     onClick(BTN_Remplace_CodeTOUS, &TForm1::BTN_Remplace_CodeTOUSClick);
+    on(Aperudesremplacements1, &TForm1::Aperudesremplacements1Click);
+    onClick(btn_rtf_Apercu, &TForm1::btn_rtf_ApercuClick);
+    onClick(btn_Code_Apercu, &TForm1::btn_Code_ApercuClick);
     onClick(BTN_RTF_SEARCH, &TForm1::BTN_RTF_SEARCHClick);
     onClick(BTN_CODE_SEARCH, &TForm1::BTN_CODE_SEARCHClick);
 

@@ -3,6 +3,7 @@
 #include "lists/ListFile.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -13,6 +14,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class MessageBoxService;
+class PreviewDialog;
+struct PreviewTarget;
 class PlatformServices;
 class TJvCaptionPanel;
 class TJvDirectoryEdit;
@@ -26,7 +29,7 @@ template <typename Prepared> struct AllFilesSteps;
 // Unit1_shell.cpp (start, close, menus, font), Unit1_files.cpp (folder, list, views, delete, save),
 // Unit1_lists.cpp (purges and list editing), Unit1_settings.cpp (settings load and save),
 // Unit1_code.cpp (replacement in the RTF code), Unit1_text.cpp (replacement in the formatted text),
-// Unit1_search.cpp (search).
+// Unit1_search.cpp (search), Unit1_preview.cpp (preview of an all-files run).
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -51,6 +54,7 @@ public:
     QProgressBar *Gauge1 = nullptr;
     QPushButton *btn_rtf_1 = nullptr;
     QPushButton *btn_rtf_Tous = nullptr;
+    QPushButton *btn_rtf_Apercu = nullptr;
     QLabel *Label1 = nullptr;
     QLineEdit *Edit_RTF_search = nullptr;
     QPushButton *BTN_RTF_SEARCH = nullptr;
@@ -62,6 +66,7 @@ public:
     QProgressBar *Gauge2 = nullptr;
     QPushButton *btn_Remplace_Code1 = nullptr;
     QPushButton *BTN_Remplace_CodeTOUS = nullptr;
+    QPushButton *btn_Code_Apercu = nullptr;
     QLabel *Label13 = nullptr;
     QLineEdit *Edit_CODE_search = nullptr;
     QPushButton *BTN_CODE_SEARCH = nullptr;
@@ -76,6 +81,7 @@ public:
     QAction *Ciperlecaractregnriquedanselmpresepapier1 = nullptr;
     QAction *PurgerlalistedesexpressionsRTF1 = nullptr;
     QAction *PurgerlalsitedesExpressionsCODE1 = nullptr;
+    QAction *Aperudesremplacements1 = nullptr;
     QAction *mnu_FONT = nullptr;
     QAction *chk_ShowCode = nullptr;
     QAction *INISAVE1 = nullptr;
@@ -167,6 +173,17 @@ public:
     void Edit_RTF_searchKeyPress(QChar key);
     void Edit_CODE_searchKeyPress(QChar key);
 
+    // Preview of an all-files run (Unit1_preview.cpp): the list of the current tab, or
+    // of the button's tab, over every file of the list; nothing is written.
+    void Aperudesremplacements1Click();
+    void btn_rtf_ApercuClick();
+    void btn_Code_ApercuClick();
+    void showPreview(bool codeList);
+    // Opens the occurrence's file in both views, as a click in the file list does
+    // (after a question when a view holds edits), and selects the occurrence.
+    void openPreviewOccurrence(const PreviewTarget &target);
+    PreviewDialog *previewDialog() const;
+
     // True while an all-files run processes window messages: commands that would
     // interfere with it are refused until it ends.
     bool runInProgress() const { return m_runDepth > 0; }
@@ -217,6 +234,7 @@ private:
     // Encoding and load outcome of each list file, for its next save.
     ListFileState m_textListState;
     ListFileState m_codeListState;
+    QPointer<PreviewDialog> m_preview;
 };
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)

@@ -1,0 +1,123 @@
+#include "preview/RunPreview.h"
+
+#include "errors/AppError.h"
+#include "preview/OccurrenceContext.h"
+#include "preview/RowEdits.h"
+#include "replace/CodeRun.h"
+#include "replace/PreparedFile.h"
+#include "replace/RichTextFind.h"
+
+#include <QFont>
+
+#include <numeric>
+
+namespace {
+
+// The rows a prepared file applied, each occurrence carried back to the text as it
+// was read and forward to the text as it will be written (finalText).
+FilePreview previewOf(const QString &path, const QList<ListPair> &pairs, const PairsResult &result,
+                      const QString &finalText, int listedPerRow)
+{
+    QList<RowEdits> edits;
+    edits.reserve(result.rows.size());
+    for (const RowResult &row : result.rows)
+        edits.append(RowEdits(row.spans));
+
+    FilePreview file{path, {}};
+    for (qsizetype r = 0; r < result.rows.size(); ++r) {
+        const RowResult &row = result.rows.at(r);
+        if (!row.applied)
+            continue;
+        PreviewRow shown{r, row.search, pairs.at(r).replacement, row.occurrences, {}};
+        const qsizetype listed = listedPerRow < 0 ? row.spans.size() : qMin(row.spans.size(), qsizetype(listedPerRow));
+        for (qsizetype i = 0; i < listed; ++i) {
+            const ReplacedSpan &span = row.spans.at(i);
+            TextRange source = edits.at(r).replacedBy(i);
+            for (qsizetype earlier = r - 1; earlier >= 0; --earlier)
+                source = edits.at(earlier).toBefore(source);
+            TextRange written{span.start, span.start + span.length};
+            for (qsizetype later = r + 1; later < edits.size(); ++later)
+                written = edits.at(later).toAfter(written);
+            const OccurrenceContext context = contextOf(finalText, written);
+            shown.listed.append(
+                {source.start, source.length(), span.found, context.before, context.text, context.after});
+        }
+        file.rows.append(std::move(shown));
+    }
+    return file;
+}
+
+template <typename PreviewFile>
+RunPreview previewRun(const QStringList &files, const PreviewProgress &progress, PreviewFile &&previewFile)
+{
+    RunPreview preview;
+    for (const QString &path : files) {
+        try {
+            FilePreview file = previewFile(path);
+            if (file.rows.isEmpty())
+                ++preview.unchangedFiles;
+            else
+                preview.changed.append(std::move(file));
+        } catch (const AppError &error) {
+            preview.failed.append({path, error.message()});
+        }
+        ++preview.filesSeen;
+        if (progress && !progress(preview.filesSeen)) {
+            preview.cancelled = preview.filesSeen < files.size();
+            break;
+        }
+    }
+    return preview;
+}
+
+} // namespace
+
+int FilePreview::occurrences() const
+{
+    return std::accumulate(rows.cbegin(), rows.cend(), 0,
+                           [](int sum, const PreviewRow &row) { return sum + row.occurrences; });
+}
+
+int RunPreview::count() const
+{
+    return std::accumulate(changed.cbegin(), changed.cend(), 0,
+                           [](int sum, const FilePreview &file) { return sum + file.appliedRows(); });
+}
+
+int RunPreview::occurrences() const
+{
+    return std::accumulate(changed.cbegin(), changed.cend(), 0,
+                           [](int sum, const FilePreview &file) { return sum + file.occurrences(); });
+}
+
+FilePreview previewCodeFile(const QString &path, const QList<ListPair> &pairs, int listedPerRow)
+{
+    const PreparedCodeFile file = prepareCodeFile(path, pairs);
+    if (!file.changed())
+        return {path, {}};
+    // The run refuses to write such a text: it would stop at this file.
+    refuseUnwritableCodeText(file.text, path);
+    return previewOf(path, pairs, file.result, file.text, listedPerRow);
+}
+
+FilePreview previewTextFile(const QString &path, const QList<ListPair> &pairs, const QFont &defaultFont,
+                            int listedPerRow)
+{
+    const PreparedTextFile file = prepareTextFile(path, pairs, defaultFont);
+    if (file.result.appliedRows() == 0)
+        return {path, {}};
+    return previewOf(path, pairs, file.result, documentTextCR(*file.document), listedPerRow);
+}
+
+RunPreview previewCodeRun(const QStringList &files, const QList<ListPair> &pairs, const PreviewProgress &progress,
+                          int listedPerRow)
+{
+    return previewRun(files, progress, [&](const QString &path) { return previewCodeFile(path, pairs, listedPerRow); });
+}
+
+RunPreview previewTextRun(const QStringList &files, const QList<ListPair> &pairs, const QFont &defaultFont,
+                          const PreviewProgress &progress, int listedPerRow)
+{
+    return previewRun(files, progress,
+                      [&](const QString &path) { return previewTextFile(path, pairs, defaultFont, listedPerRow); });
+}

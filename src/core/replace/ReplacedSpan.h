@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// One occurrence replaced, in the text as it reads right after its row was applied
+// (the code view's text, or a formatted document's positions with a paragraph break
+// as one character): where the inserted text starts, its length, and the text it
+// took the place of.
+struct ReplacedSpan
+{
+    qsizetype start = 0;
+    qsizetype length = 0;
+    QString found;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+class RunReport;
+
+// A run's report as a CSV file (RFC 4180) that spreadsheet programs open as it is:
+// UTF-8 with a byte-order mark, so that accents read right; fields separated by
+// commas; lines ending in CR LF; a field holding a comma, a quote or a line break
+// between double quotes, its quotes doubled.
+//
+// One header row, then one line per row of the list applied to a file written, one
+// line for a file written without a row applied, one per file left as it was and
+// one per file that failed:
+//   Fichier       the file's full path
+//   Résultat      "écrit", "laissé tel quel" or "échec"
+//   Ligne         the row of the list, from 1 (empty without a row)
+//   Recherche     the text looked for (a wildcard key as resolved in that file)
+//   Remplacement  the text put in its place
+//   Occurrences   how many occurrences the row replaced in the file
+//   Motif         why a file was left as it was or failed
+// A text field that begins with "=", "+", "-", "@", a tab or a CR is written with an
+// apostrophe before it, so that a spreadsheet program shows it and never runs it as
+// a formula.
+QByteArray reportCsv(const RunReport &report);
+
+// Writes reportCsv to path whole or not at all; AppError names the file and the cause.
+void saveReportCsv(const RunReport &report, const QString &path);

@@ -1,0 +1,71 @@
+#pragma once
+#include "lists/ListPairs.h"
+#include "preview/PreviewTarget.h"
+#include "preview/RunPreview.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QStringList>
+
+class PreviewJob;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// What a preview is asked for: one list over the files of the file list.
+struct PreviewRequest
+{
+    bool code = false; // the code list on the RTF code, or the text list on the formatted text
+    QString folder;
+    QStringList files;
+    QList<ListPair> pairs;
+    QFont defaultFont; // the formatted view's, for the text list
+};
+
+// "Aperçu des remplacements": what a run over all files would do, file by file, row by
+// row and occurrence by occurrence, computed away from the window's thread; nothing is
+// written. Files with nothing to change are counted, not listed. Activating an
+// occurrence (double click, Enter) asks the window to show it.
+class PreviewDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit PreviewDialog(QWidget *parent = nullptr);
+    ~PreviewDialog() override;
+
+    // Starts a preview, cancelling one still at work.
+    void start(const PreviewRequest &request);
+    bool isWorking() const;
+    // The last preview, once finished (cancelled or not).
+    const RunPreview &result() const { return m_result; }
+
+    QTreeWidget *tree() const { return m_tree; }
+    QPushButton *stopButton() const { return m_stop; }
+
+signals:
+    void progressed(qsizetype filesSeen);
+    void finished();
+    void occurrenceActivated(const PreviewTarget &target);
+
+protected:
+    void reject() override;
+
+private:
+    void showResult(const RunPreview &preview, const QString &error);
+    QTreeWidgetItem *fileItem(const FilePreview &file);
+    void activate(QTreeWidgetItem *item);
+
+    PreviewRequest m_request;
+    RunPreview m_result;
+    PreviewJob *m_job = nullptr;
+    QLabel *m_heading = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_status = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QLabel *m_summary = nullptr;
+    QPushButton *m_stop = nullptr;
+    QPushButton *m_close = nullptr;
+};

@@ -1,0 +1,61 @@
+#include "preview/PreviewJob.h"
+
+#include "errors/ErrorMessage.h"
+
+#include <QMutexLocker>
+#include <QThread>
+
+PreviewJob::PreviewJob(Work work, QObject *parent) : QObject(parent), m_work(std::move(work)) {}
+
+PreviewJob::~PreviewJob()
+{
+    cancel();
+    if (m_thread)
+        m_thread->wait();
+}
+
+void PreviewJob::start()
+{
+    Q_ASSERT(!m_thread);
+    m_running = true;
+    m_thread.reset(QThread::create([this] {
+        // An error escaping a thread would end the program: it goes to the window.
+        m_error = errorMessageOf([this] {
+                      m_result = m_work([this](qsizetype filesSeen) { return waitForWindow(filesSeen); });
+                  }).value_or(QString());
+    }));
+    m_thread->setObjectName(QStringLiteral("preview"));
+    // Emitted on the job's thread; delivered on the window's once the work has returned.
+    connect(m_thread.get(), &QThread::finished, this, [this] {
+        m_running = false;
+        emit finished(m_result, m_error);
+    });
+    m_thread->start(QThread::LowPriority);
+}
+
+void PreviewJob::cancel()
+{
+    const QMutexLocker lock(&m_mutex);
+    m_cancelled = true;
+    m_taken.wakeAll();
+}
+
+// On the job's thread, after each file.
+bool PreviewJob::waitForWindow(qsizetype filesSeen)
+{
+    QMetaObject::invokeMethod(
+        this, [this, filesSeen] { takeProgress(filesSeen); }, Qt::QueuedConnection);
+    QMutexLocker lock(&m_mutex);
+    while (m_filesTaken < filesSeen && !m_cancelled)
+        m_taken.wait(&m_mutex);
+    return !m_cancelled;
+}
+
+void PreviewJob::takeProgress(qsizetype filesSeen)
+{
+    // Whoever listens may cancel here: the work then stops before its next file.
+    emit progressed(filesSeen);
+    const QMutexLocker lock(&m_mutex);
+    m_filesTaken = filesSeen;
+    m_taken.wakeAll();
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include "preview/RunPreview.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QWaitCondition>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+// A preview computed on a thread of its own, so that the window stays responsive.
+// The work reports after each file and waits until the window has taken that
+// progress: a cancel therefore stops it right after the file in progress, as Esc
+// stops a run, and no file past that point is read.
+class PreviewJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The work runs on the job's thread and must touch no widget; it calls the
+    // progress it is given after each file and stops when that returns false.
+    using Work = std::function<RunPreview(const PreviewProgress &progress)>;
+
+    explicit PreviewJob(Work work, QObject *parent = nullptr);
+    // Cancels the work and waits for its thread.
+    ~PreviewJob() override;
+
+    void start();
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+signals:
+    void progressed(qsizetype filesSeen);
+    // On the window's thread, once, whether the work went through or was cancelled;
+    // error is the message of an error that ended the work, empty otherwise.
+    void finished(const RunPreview &preview, const QString &error);
+
+private:
+    bool waitForWindow(qsizetype filesSeen);
+    void takeProgress(qsizetype filesSeen);
+
+    Work m_work;
+    std::unique_ptr<QThread> m_thread;
+    RunPreview m_result;
+    QString m_error;
+    bool m_running = false;
+
+    QMutex m_mutex;
+    QWaitCondition m_taken;
+    qsizetype m_filesTaken = 0; // guarded by m_mutex
+    bool m_cancelled = false;   // guarded by m_mutex
+};

@@ -1,0 +1,390 @@
+// The preview of an all-files run: what each file would get, found by the run's own
+// preparation without writing anything, its counts equal to what the run then does,
+// each occurrence placed in the file as it is now and shown as the file will read.
+#include "PreviewLetters.h"
+#include "TestFiles.h"
+#include "errors/AppError.h"
+#include "files/FormattedDocument.h"
+#include "files/zt32_FILE.h"
+#include "lists/ListPairs.h"
+#include "lists/ReplacementList.h"
+#include "preview/OccurrenceContext.h"
+#include "preview/RowEdits.h"
+#include "preview/RunPreview.h"
+#include "replace/CodeReplace.h"
+#include "replace/CodeRun.h"
+#include "replace/PreparedFile.h"
+#include "replace/RichTextFind.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+QList<ListPair> pairsFrom(const QStringList &lines, QList<ListPair> (*form)(const ReplacementList &))
+{
+    ReplacementList list;
+    list.replaceLines(lines);
+    return form(list);
+}
+
+struct FileCount
+{
+    int rows = 0;
+    int occurrences = 0;
+    bool operator==(const FileCount &) const = default;
+};
+
+// What the all-files runs do with each file, step by step as their commit does it:
+// the code run writes a file where a row applied, the formatted run every file.
+QMap<QString, FileCount> runOver(const QStringList &files, bool code)
+{
+    QMap<QString, FileCount> counts;
+    for (const QString &path : files) {
+        PairsResult result;
+        if (code) {
+            const PreparedCodeFile file = prepareCodeFile(path, pairsFrom(PreviewCodeLines, ::codePairs));
+            if (file.changed())
+                writeFileAtomically(path, codeViewBytes(file.text, path));
+            result = file.result;
+        } else {
+            const PreparedTextFile file = prepareTextFile(path, pairsFrom(PreviewTextLines, ::textPairs), QFont());
+            writeFileAtomically(path, formattedBytes(*file.document, path));
+            result = file.result;
+        }
+        if (result.appliedRows() > 0)
+            counts.insert(QFileInfo(path).fileName(), {result.appliedRows(), result.occurrences()});
+    }
+    return counts;
+}
+
+QMap<QString, FileCount> countsOf(const RunPreview &preview)
+{
+    QMap<QString, FileCount> counts;
+    for (const FilePreview &file : preview.changed)
+        counts.insert(QFileInfo(file.path).fileName(), {file.appliedRows(), file.occurrences()});
+    return counts;
+}
+
+// "found -> replacement" with the words around: "before[found>replacement]after".
+QString shown(const PreviewOccurrence &occurrence)
+{
+    return QStringLiteral("%1[%2>%3]%4")
+        .arg(occurrence.before, occurrence.found, occurrence.replacement, occurrence.after);
+}
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowEdits_data();
+    void rowEdits();
+    void context_data();
+    void context();
+    void previewEqualsRun_data();
+    void previewEqualsRun();
+    void occurrencesInContext();
+    void occurrenceInAnEarlierReplacement();
+    void failedFiles();
+    void listedLimitAndCancel();
+};
+
+// A range carried over one row's replacements, both ways; an edge inside a replaced
+// stretch goes out to its edge.
+void TestPreview::rowEdits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<bool>("toAfter");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("mappedStart");
+    QTest::addColumn<int>("mappedEnd");
+
+    // "a b a" -> "xyz b xyz"
+    QTest::newRow("text between, to after") << "a b a"
+                                            << "a"
+                                            << "xyz" << true << 2 << 3 << 4 << 5;
+    QTest::newRow("text between, to before") << "a b a"
+                                             << "a"
+                                             << "xyz" << false << 4 << 5 << 2 << 3;
+    QTest::newRow("a replaced stretch, to after") << "a b a"
+                                                  << "a"
+                                                  << "xyz" << true << 0 << 1 << 0 << 3;
+    QTest::newRow("inside a replacement, to before") << "a b a"
+                                                     << "a"
+                                                     << "xyz" << false << 1 << 2 << 0 << 1;
+    QTest::newRow("over a replacement's edge") << "a b a"
+                                               << "a"
+                                               << "xyz" << false << 2 << 5 << 0 << 3;
+    QTest::newRow("behind the last") << "a b a!"
+                                     << "a"
+                                     << "xyz" << true << 5 << 6 << 9 << 10;
+    // "aXa" -> "X": what was taken out stays outside the ranges next to it.
+    QTest::newRow("after a deletion, to before") << "aXa"
+                                                 << "a"
+                                                 << "" << false << 0 << 1 << 1 << 2;
+    QTest::newRow("after a deletion, to after") << "aXa"
+                                                << "a"
+                                                << "" << true << 1 << 2 << 0 << 1;
+    QTest::newRow("over deletions, to after") << "aXa"
+                                              << "a"
+                                              << "" << true << 0 << 3 << 0 << 1;
+    QTest::newRow("nothing replaced") << "abc"
+                                      << "z"
+                                      << "y" << true << 1 << 2 << 1 << 2;
+}
+
+void TestPreview::rowEdits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(bool, toAfter);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, mappedStart);
+    QFETCH(int, mappedEnd);
+
+    QList<ReplacedSpan> spans;
+    replaceAllExact(text, search, replacement, nullptr, &spans);
+    const RowEdits edits(spans);
+    const TextRange range{start, end};
+    const TextRange mapped = toAfter ? edits.toAfter(range) : edits.toBefore(range);
+    QCOMPARE(mapped, (TextRange{mappedStart, mappedEnd}));
+}
+
+void TestPreview::context_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("occurrence"); // its first place in text
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    const QString longWord = QStringLiteral("anticonstitutionnellement");
+    QTest::newRow("words on both sides") << "Cher client, merci"
+                                         << "client"
+                                         << "Cher "
+                                         << ", merci";
+    QTest::newRow("five words at most") << "un deux trois quatre cinq six sept X huit neuf dix onze douze treize"
+                                        << "X"
+                                        << "trois quatre cinq six sept "
+                                        << " huit neuf dix onze douze";
+    QTest::newRow("not over a line break") << "la fin\r\nd\u00e9but X suite\rautre"
+                                           << "X"
+                                           << "d\u00e9but "
+                                           << " suite";
+    QTest::newRow("a cut word left out") << (longWord + u' ').repeated(3) + u'X' + (u' ' + longWord).repeated(3) << "X"
+                                         << longWord + u' ' + longWord + u' ' << u' ' + longWord + u' ' + longWord;
+    QTest::newRow("one long word kept cut") << QString(70, u'a') + u'X' << "X" << QString(60, u'a') << "";
+    QTest::newRow("alone") << "client"
+                           << "client"
+                           << ""
+                           << "";
+}
+
+void TestPreview::context()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, occurrence);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    const qsizetype at = text.indexOf(occurrence);
+    const OccurrenceContext context = contextOf(text, {at, at + occurrence.size()});
+    QCOMPARE(context.before, before);
+    QCOMPARE(context.text, occurrence);
+    QCOMPARE(context.after, after);
+}
+
+void TestPreview::previewEqualsRun_data()
+{
+    QTest::addColumn<bool>("code");
+    QTest::newRow("code list") << true;
+    QTest::newRow("text list") << false;
+}
+
+// The preview first, which writes nothing; then the run over the same files: file by
+// file, the same rows applied and the same occurrences, and the files the preview
+// leaves out are those the run does not change. Both lists; a code key with a
+// wildcard resolved per file; a text key over a paragraph break.
+void TestPreview::previewEqualsRun()
+{
+    QFETCH(bool, code);
+    QTemporaryDir dir;
+    QStringList files;
+    for (const auto &[name, bytes] : PreviewLetters) {
+        files.append(dir.filePath(QLatin1String(name)));
+        writeBytes(files.constLast(), bytes);
+    }
+
+    const RunPreview preview = code ? previewCodeRun(files, pairsFrom(PreviewCodeLines, ::codePairs))
+                                    : previewTextRun(files, pairsFrom(PreviewTextLines, ::textPairs), QFont());
+    for (const auto &[name, bytes] : PreviewLetters)
+        QCOMPARE(readBytes(dir.filePath(QLatin1String(name))), bytes);
+
+    const QMap<QString, FileCount> run = runOver(files, code);
+    QCOMPARE(countsOf(preview), run);
+    QCOMPARE(preview.unchangedFiles, int(files.size() - run.size()));
+    QCOMPARE(preview.filesSeen, files.size());
+    QVERIFY(preview.failed.isEmpty());
+    QVERIFY(!preview.cancelled);
+    int count = 0;
+    for (const FileCount &file : run)
+        count += file.rows;
+    QCOMPARE(preview.count(), count);
+    if (code) {
+        QCOMPARE(run.keys(), (QStringList{"a.rtf", "b.rtf", "d.rtf"}));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("c.rtf"))), PreviewLetters.at(2).second);
+    } else {
+        QCOMPARE(run.keys(), (QStringList{"a.rtf", "b.rtf", "d.rtf"}));
+        QCOMPARE(run.value(QStringLiteral("a.rtf")), (FileCount{2, 2}));
+    }
+}
+
+// Each occurrence: where it stands in the file as the views show it now (the text
+// there is what it replaces), and how the file will read around it.
+void TestPreview::occurrencesInContext()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.rtf"));
+    const QString b = dir.filePath(QStringLiteral("b.rtf"));
+    writeBytes(a, PreviewLetters.at(0).second);
+    writeBytes(b, PreviewLetters.at(1).second);
+
+    const RunPreview code = previewCodeRun({a, b}, pairsFrom(PreviewCodeLines, ::codePairs));
+    QCOMPARE(code.changed.size(), 2);
+    const QString textA = codeViewText(PreviewLetters.at(0).second);
+    QStringList seen;
+    for (const FilePreview &file : code.changed) {
+        const QString text = codeViewText(readBytes(file.path));
+        for (const PreviewRow &row : file.rows) {
+            for (const PreviewOccurrence &occurrence : row.listed) {
+                QCOMPARE(text.mid(occurrence.start, occurrence.length), occurrence.found);
+                seen.append(QFileInfo(file.path).fileName() + u' ' + QString::number(row.row) + u' '
+                            + shown(occurrence));
+            }
+        }
+    }
+    QCOMPARE(seen,
+             (QStringList{
+                 "a.rtf 0 {\\rtf1\\ansi{\\fonttbl{\\f0 [Arial>Helvetica];}}{\\info{\\author Anonyme}}\\f0 Cher "
+                 "patient,\\par la",
+                 "a.rtf 0 patient,\\par la fin\\par d\\'e9but ici\\par [Arial>Helvetica]\\par}",
+                 "a.rtf 1 {\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}{\\info[{\\author Jean}>{\\author Anonyme}]}\\f0 "
+                 "Cher patient,\\par la fin\\par",
+                 "a.rtf 2 Helvetica;}}{\\info{\\author Anonyme}}\\f0 Cher [client>patient],\\par la fin\\par "
+                 "d\\'e9but ici\\par",
+                 "b.rtf 1 {\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\info[{\\author Marie Curie}>{\\author Anonyme}]}\\f0 "
+                 "Un nombre, le nom\\par}",
+             }));
+
+    const RunPreview text = previewTextRun({a, b}, pairsFrom(PreviewTextLines, ::textPairs), QFont());
+    seen.clear();
+    for (const FilePreview &file : text.changed) {
+        const std::unique_ptr<QTextDocument> doc = formattedDocument(readBytes(file.path), file.path, QFont());
+        const QString now = documentTextCR(*doc);
+        for (const PreviewRow &row : file.rows) {
+            for (const PreviewOccurrence &occurrence : row.listed) {
+                QCOMPARE(now.mid(occurrence.start, occurrence.length), occurrence.found);
+                seen.append(QFileInfo(file.path).fileName() + u' ' + QString::number(row.row) + u' '
+                            + shown(occurrence));
+            }
+        }
+    }
+    QCOMPARE(seen, (QStringList{"a.rtf 0 Cher [client>patient],", "a.rtf 1 la [fin\rd\u00e9but>suite] ici",
+                                "b.rtf 2 Un nombre, le [nom>pr\u00e9nom]"}));
+}
+
+// A row that finds what an earlier row put in: in the file as it is now, it stands on
+// what that row replaces; the text after shows both rows done.
+void TestPreview::occurrenceInAnEarlierReplacement()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.rtf"));
+    writeBytes(path, "un a deux a");
+    const RunPreview preview = previewCodeRun({path}, pairsFrom({"a=bc", "c=d", "deux=2"}, ::codePairs));
+    QCOMPARE(preview.changed.size(), 1);
+    const QList<PreviewRow> &rows = preview.changed.constFirst().rows;
+    QCOMPARE(rows.size(), 3);
+    const PreviewOccurrence &inside = rows.at(1).listed.at(1);
+    QCOMPARE(inside.start, 10);
+    QCOMPARE(inside.length, 1);
+    QCOMPARE(shown(inside), QStringLiteral("un bd 2 b[c>d]"));
+    const PreviewOccurrence &first = rows.at(0).listed.at(0);
+    QCOMPARE(shown(first), QStringLiteral("un [a>bd] 2 bd"));
+    const PreviewOccurrence &last = rows.at(2).listed.at(0);
+    QCOMPARE(last.start, 5);
+    QCOMPARE(shown(last), QStringLiteral("un bd [deux>2] bd"));
+}
+
+// A file at which the run would stop is named with the run's own message, and the
+// preview goes on with the next.
+void TestPreview::failedFiles()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("absent.rtf"));
+    const QString unwritable = dir.filePath(QStringLiteral("b.rtf"));
+    const QString fine = dir.filePath(QStringLiteral("c.rtf"));
+    writeBytes(unwritable, "{\\rtf1 client}");
+    writeBytes(fine, "{\\rtf1 client}");
+    const QList<ListPair> pairs = pairsFrom({"client=\u4e2d"}, ::codePairs);
+
+    const RunPreview preview = previewCodeRun({missing, unwritable, fine}, pairsFrom({"zz=y"}, ::codePairs));
+    QCOMPARE(preview.failed.size(), 1);
+    QCOMPARE(preview.failed.at(0).path, missing);
+    QVERIFY(preview.failed.at(0).reason.contains(QDir::toNativeSeparators(missing)));
+    QCOMPARE(preview.unchangedFiles, 2);
+
+    // A character the file's bytes cannot hold: the run refuses to write it.
+    const RunPreview refused = previewCodeRun({unwritable}, pairs);
+    QCOMPARE(refused.failed.size(), 1);
+    const PreparedCodeFile prepared = prepareCodeFile(unwritable, pairs);
+    QString runMessage;
+    try {
+        codeViewBytes(prepared.text, unwritable);
+    } catch (const AppError &error) {
+        runMessage = error.message();
+    }
+    QCOMPARE(refused.failed.at(0).reason, runMessage);
+    QVERIFY(refused.changed.isEmpty());
+}
+
+// A row with many occurrences lists the first ones and counts them all; the progress
+// can cancel the preview between two files.
+void TestPreview::listedLimitAndCancel()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.rtf"));
+    writeBytes(path, "x x x x x");
+    const QList<ListPair> pairs = pairsFrom({"x=y"}, ::codePairs);
+
+    const FilePreview limited = previewCodeFile(path, pairs, 2);
+    QCOMPARE(limited.rows.at(0).occurrences, 5);
+    QCOMPARE(limited.rows.at(0).listed.size(), 2);
+    QCOMPARE(limited.rows.at(0).listed.at(1).start, 2);
+    QCOMPARE(previewCodeFile(path, pairs, AllListed).rows.at(0).listed.size(), 5);
+
+    QList<qsizetype> progress;
+    const RunPreview cancelled =
+        previewTextRun({path, path, path}, pairsFrom({"x=y"}, ::textPairs), QFont(), [&](qsizetype seen) {
+            progress.append(seen);
+            return seen < 2;
+        });
+    QCOMPARE(progress, (QList<qsizetype>{1, 2}));
+    QCOMPARE(cancelled.filesSeen, 2);
+    QVERIFY(cancelled.cancelled);
+    QCOMPARE(cancelled.count(), 2);
+    QCOMPARE(cancelled.occurrences(), 10);
+}
+
+QTEST_MAIN(TestPreview)
+#include "test_preview.moc"
