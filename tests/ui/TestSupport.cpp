@@ -24,6 +24,12 @@ QString ScriptedPlatform::browseFolder(QWidget *, const QString &)
     return nextFolder;
 }
 
+QString ScriptedPlatform::saveFileName(QWidget *, const QString &title, const QString &, const QString &)
+{
+    saveDialogs.append(title);
+    return nextSaveName;
+}
+
 bool ScriptedPlatform::openWithDesktop(const QString &target)
 {
     opened.append(target);
@@ -34,6 +40,9 @@ WindowFixture::WindowFixture()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("modeles"));
+    // The user's data folder (the undo journal) lives in the temporary folder too.
+    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
     INI_SetExecutablePath(m_dir.filePath(QStringLiteral("program/tolvan_RTF")));
 }
 

@@ -18,11 +18,14 @@ class ScriptedPlatform : public PlatformServices
 public:
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial, int maxPointSize) override;
     QString browseFolder(QWidget *parent, const QString &start) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &start, const QString &filter) override;
     bool openWithDesktop(const QString &target) override;
     void terminate() override { terminated = true; }
 
     std::optional<QFont> nextFont; // nothing: the dialog is cancelled
     QString nextFolder;            // empty: the browser is cancelled
+    QString nextSaveName;          // empty: the save dialog is cancelled
+    QStringList saveDialogs;       // the title of each save dialog shown
     int fontDialogs = 0;
     int lastMaxPointSize = 0;
     QStringList opened;

@@ -247,6 +247,7 @@ void JournalRun::writeEntry(const QList<FormerContent> &documents)
 
 void JournalRun::keepFormerBytes(const QList<FormerContent> &documents)
 {
+    const QMutexLocker locker(&m_mutex);
     QList<FormerContent> fresh;
     for (const FormerContent &document : documents) {
         if (!m_planned.contains(document.path))
@@ -261,6 +262,7 @@ void JournalRun::keepFormerBytes(const QList<FormerContent> &documents)
 
 void JournalRun::recordWritten(const QString &path, const QByteArray &hash)
 {
+    const QMutexLocker locker(&m_mutex);
     QByteArray &noted = m_planned[path];
     if (noted == hash)
         return;
@@ -270,6 +272,7 @@ void JournalRun::recordWritten(const QString &path, const QByteArray &hash)
 
 void JournalRun::end()
 {
+    const QMutexLocker locker(&m_mutex);
     if (m_ended)
         return;
     m_ended = true;

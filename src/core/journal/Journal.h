@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QLockFile>
+#include <QMutex>
 #include <QString>
 #include <memory>
 
@@ -79,7 +80,8 @@ private:
 };
 
 // A run being recorded. Begun by its constructor; ended by end(), or, when an error
-// ends the command first, by the destructor.
+// ends the command first, by the destructor. Its calls may come from two threads (a
+// run that writes on one and notes on another): they take turns.
 class JournalRun
 {
 public:
@@ -107,6 +109,7 @@ private:
     void writeEntry(const QList<FormerContent> &documents);
 
     const Journal &m_journal;
+    QMutex m_mutex;
     JournalRunInfo m_info;
     QString m_runFolder;
     std::unique_ptr<QLockFile> m_running;

@@ -20,9 +20,13 @@ struct Restore
     QByteArray former;
 };
 
-} // namespace
+struct LastRun
+{
+    JournalRunInfo run;
+    QList<JournalFile> files;
+};
 
-UndoOutcome undoLastRun(const Journal &journal)
+LastRun lastRunWithFiles(const Journal &journal)
 {
     const QList<JournalRunInfo> runs = journal.runs();
     if (!runs.isEmpty() && !journal.isSettled(runs.constLast()))
@@ -34,7 +38,22 @@ UndoOutcome undoLastRun(const Journal &journal)
         files = journal.filesOf(runs.at(--last));
     if (files.isEmpty())
         throw AppError(Messages::NothingToUndo);
-    const JournalRunInfo &undone = runs.at(last);
+    return {runs.at(last), files};
+}
+
+} // namespace
+
+RunToUndo runToUndo(const Journal &journal)
+{
+    const LastRun last = lastRunWithFiles(journal);
+    return {last.run, last.files.size()};
+}
+
+UndoOutcome undoLastRun(const Journal &journal)
+{
+    LastRun last = lastRunWithFiles(journal);
+    QList<JournalFile> &files = last.files;
+    const JournalRunInfo &undone = last.run;
 
     UndoOutcome outcome{undone, RunReport(RunCommand::Undo, undone.folder)};
     RunReport &report = outcome.report;

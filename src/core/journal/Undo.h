@@ -2,6 +2,15 @@
 #include "journal/Journal.h"
 #include "report/RunReport.h"
 
+// The run an undo would take back now (the last that kept documents) and how many
+// documents it kept. Throws AppError as undoLastRun does before touching anything.
+struct RunToUndo
+{
+    JournalRunInfo run;
+    qsizetype files = 0;
+};
+RunToUndo runToUndo(const Journal &journal);
+
 // What an undo did: the run it took back, and its own report (the documents it wrote
 // back, those it left as they are and why, those it could not write).
 struct UndoOutcome

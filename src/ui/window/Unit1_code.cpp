@@ -2,6 +2,7 @@
 #include "window/Unit1.h"
 
 #include "files/zt32_FILE.h"
+#include "journal/RecordedCommand.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -15,6 +16,7 @@
 #include "window/AllFilesRun.h"
 
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <optional>
@@ -24,28 +26,41 @@ void TForm1::btn_Remplace_Code1Click()
     const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
     if (pairs.isEmpty() || !viewFileForCommand(*Memo1))
         return;
-    // One row at a time, each written and shown before the next as the user answers its boxes.
-    const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
-        if (!done.applied) {
-            DLG_Warning(m_boxes, Messages::occurrenceNotFound(done.search));
+    const QString file = Memo1->fileName();
+    runRecorded(RunCommand::CodeOpenFile, file, false, [&](RecordedCommand &command) {
+        // The rows written, for the report: gathered however the command ends.
+        PairsResult written;
+        written.rows.resize(pairs.size());
+        bool wroteAny = false;
+        const auto report = qScopeGuard([&] {
+            if (wroteAny)
+                command.report().addWritten(file, pairs, written);
+        });
+        // One row at a time, each written and shown before the next as the user answers its boxes.
+        const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
+            if (!done.applied) {
+                DLG_Warning(m_boxes, Messages::occurrenceNotFound(done.search));
+                return true;
+            }
+            // Refused before the view changes and the box says it is done.
+            refuseUnwritableCodeText(text, Memo1->fileName());
+            Memo1->setText(text);
+            DLG_Info(m_boxes, Messages::occurrenceReplaced(done.search, pairs.at(row).replacement));
+            if (!writeView(*Memo1, command))
+                return false;
+            written.rows[row] = done;
+            wroteAny = true;
+            RTF->loadFromFile(Memo1->fileName());
+            if (DLG_Confirm(m_boxes, Messages::SeeRtfQuestion, MsgKind::Confirmation))
+                PageControl1->setCurrentIndex(0);
+            // The next row works on what the view holds.
+            text = Memo1->text();
             return true;
-        }
-        // Refused before the view changes and the box says it is done.
-        refuseUnwritableCodeText(text, Memo1->fileName());
-        Memo1->setText(text);
-        DLG_Info(m_boxes, Messages::occurrenceReplaced(done.search, pairs.at(row).replacement));
-        if (!writeView(*Memo1))
-            return false;
-        RTF->loadFromFile(Memo1->fileName());
-        if (DLG_Confirm(m_boxes, Messages::SeeRtfQuestion, MsgKind::Confirmation))
-            PageControl1->setCurrentIndex(0);
-        // The next row works on what the view holds.
-        text = Memo1->text();
-        return true;
-    };
-    QString text = Memo1->text();
-    if (applyCodePairs(text, pairs, IdenticalPair::StopsTheList, showRow).identicalRow)
-        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+        };
+        QString text = Memo1->text();
+        if (applyCodePairs(text, pairs, IdenticalPair::StopsTheList, showRow).identicalRow)
+            DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+    });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Replacement in the formatted text.
 #include "window/Unit1.h"
 
+#include "journal/RecordedCommand.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -29,11 +30,17 @@ void TForm1::btn_rtf_1Click()
     }
     if (!viewFileForCommand(*RTF))
         return;
-    if (RTF_ReplaceAll(*RTF, textPairs(ValueListEditor1->Strings()), IdenticalPair::StopsTheList).identicalRow) {
-        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
-        return;
-    }
-    writeView(*RTF);
+    const QString file = RTF->fileName();
+    runRecorded(RunCommand::TextOpenFile, file, false, [&](RecordedCommand &command) {
+        const QList<ListPair> pairs = textPairs(ValueListEditor1->Strings());
+        const PairsResult result = RTF_ReplaceAll(*RTF, pairs, IdenticalPair::StopsTheList);
+        if (result.identicalRow) {
+            DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+            return;
+        }
+        if (writeView(*RTF, command))
+            command.report().addWritten(file, pairs, result);
+    });
 }
 
 void TForm1::btn_rtf_TousClick()
