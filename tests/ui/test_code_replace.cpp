@@ -23,6 +23,37 @@ void pressEscape(QWidget *target)
 {
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
 }
+
+// Presses Esc so that the key reaches the window at a chosen round of message
+// processing from now: an event passed on from round to round until then, as
+// each round handles only what was posted before it began.
+class EscapeAtRound : public QObject
+{
+public:
+    EscapeAtRound(QWidget &target, int round) : m_target(target), m_roundsLeft(round) {}
+
+    void start()
+    {
+        if (m_roundsLeft == 0)
+            pressEscape(&m_target);
+        else
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        --m_roundsLeft;
+        start();
+        return true;
+    }
+
+private:
+    QWidget &m_target;
+    int m_roundsLeft;
+};
 } // namespace
 
 class CodeReplaceTest : public QObject
@@ -43,6 +74,8 @@ private slots:
     void failedBackupAsksToGoOn_data();
     void failedBackupAsksToGoOn();
     void escapeStopsAfterTheFileInProgress();
+    void escapeLeavesTheLaterFilesUntouched_data();
+    void escapeLeavesTheLaterFilesUntouched();
     void failureMidRun_data();
     void failureMidRun();
     void codeViewTextMatchesTheView();
@@ -345,6 +378,44 @@ void CodeReplaceTest::escapeStopsAfterTheFileInProgress()
     QCOMPARE(form.Memo1->text(), QStringLiteral("1"));
     QVERIFY(!form.runInProgress());
     QVERIFY(form.BTN_Remplace_CodeTOUS->isEnabled());
+}
+
+// Later files are prepared and staged while earlier ones are written: a stop after
+// file i leaves every file after it byte for byte as it was, and no temporary file.
+void CodeReplaceTest::escapeLeavesTheLaterFilesUntouched_data()
+{
+    QTest::addColumn<int>("stopAfter");
+    QTest::newRow("first file") << 0;
+    QTest::newRow("middle file") << 2;
+    QTest::newRow("last but one") << 3;
+}
+
+void CodeReplaceTest::escapeLeavesTheLaterFilesUntouched()
+{
+    QFETCH(int, stopAfter);
+
+    WindowFixture fixture;
+    const QStringList names{"a.rtf", "b.rtf", "c.rtf", "d.rtf", "e.rtf"};
+    for (const QString &name : names)
+        fixture.writeTemplate(name, "un");
+    const QDir folder(fixture.templateFolder());
+    const QStringList entriesBefore = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("un=1")});
+    // The run processes the window's messages once after each file: the key sent
+    // at its question reaches the window after file stopAfter.
+    EscapeAtRound escape(*form.Edit_CODE_search, stopAfter);
+    fixture.boxes.onNextBox([&] { escape.start(); });
+    fixture.boxes.answer(MsgAnswer::No);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::codeRunQuestion(5)});
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(fixture.readTemplate(names.at(i)), i <= stopAfter ? QByteArray("1") : QByteArray("un"));
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+    QCOMPARE(form.Gauge2->value(), stopAfter);
+    QCOMPARE(form.Memo1->text(), QStringLiteral("1"));
+    QVERIFY(!form.runInProgress());
 }
 
 // The second of three files cannot be read, or cannot be written: the error report,

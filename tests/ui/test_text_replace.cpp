@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <functional>
 
 namespace {
 const QDateTime longAgo(QDate(2000, 1, 1), QTime(0, 0));
@@ -71,6 +72,8 @@ private slots:
     void allFilesWithoutFiles();
     void allFilesCancelled();
     void escapeStopsAfterTheFileInProgress();
+    void escapeLeavesTheLaterFilesUntouched_data();
+    void escapeLeavesTheLaterFilesUntouched();
     void failureMidRun_data();
     void failureMidRun();
 };
@@ -395,6 +398,56 @@ void TextReplaceTest::escapeStopsAfterTheFileInProgress()
     QCOMPARE(form.Gauge1->value(), 0);
     QVERIFY(!form.runInProgress());
     QVERIFY(form.btn_rtf_Tous->isEnabled());
+}
+
+// Later files are prepared while earlier ones are written and shown: a stop after
+// file i leaves every file after it byte for byte as it was, and no temporary file.
+void TextReplaceTest::escapeLeavesTheLaterFilesUntouched_data()
+{
+    QTest::addColumn<int>("stopAfter");
+    QTest::newRow("first file") << 0;
+    QTest::newRow("middle file") << 2;
+    QTest::newRow("last but one") << 3;
+}
+
+void TextReplaceTest::escapeLeavesTheLaterFilesUntouched()
+{
+    QFETCH(int, stopAfter);
+
+    WindowFixture fixture;
+    const QStringList names{"a.rtf", "b.rtf", "c.rtf", "d.rtf", "e.rtf"};
+    for (const QString &name : names)
+        fixture.writeTemplate(name, rtfDocument("client"));
+    const QDir folder(fixture.templateFolder());
+    const QStringList entriesBefore = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    TForm1 &form = fixture.open();
+    form.ValueListEditor1->Strings().replaceLines({QStringLiteral("client=patient")});
+    fixture.boxes.answer(MsgAnswer::OK);
+    // The key is sent at the count box of the file to stop after.
+    int countBoxes = 0;
+    std::function<void()> atCountBox = [&] {
+        if (countBoxes++ == stopAfter)
+            QCoreApplication::postEvent(form.Edit_RTF_search,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        else
+            fixture.boxes.onNextBox(atCountBox);
+    };
+    fixture.boxes.onNextBox([&] { fixture.boxes.onNextBox(atCountBox); });
+    form.btn_rtf_Tous->click();
+
+    QCOMPARE(fixture.boxes.shown.size(), stopAfter + 2);
+    QCOMPARE(fixture.boxes.shown.last().text, Messages::filesProcessed(stopAfter + 1));
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray bytes = fixture.readTemplate(names.at(i));
+        if (i <= stopAfter)
+            QCOMPARE(formattedText(bytes), QStringLiteral("patient"));
+        else
+            QCOMPARE(bytes, rtfDocument("client"));
+    }
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entriesBefore);
+    QCOMPARE(QFileInfo(form.RTF->fileName()).fileName(), names.at(stopAfter));
+    QVERIFY(!form.RTF->isModified());
+    QVERIFY(!form.runInProgress());
 }
 
 void TextReplaceTest::failureMidRun_data()

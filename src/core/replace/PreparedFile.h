@@ -5,12 +5,14 @@
 #include <QString>
 #include <QTextDocument>
 #include <memory>
+#include <optional>
 
 class QFont;
 
 // One file of an all-files run, read and with its list applied by the all-files
-// rule (a row whose two texts are equal applied like any other), before anything
-// is written or shown. Preparing needs no window and no widget.
+// rule (a row whose two texts are equal applied like any other), with the bytes
+// that would replace it, before anything is written or shown. Preparing needs no
+// window and no widget, and may run on any thread.
 
 // The code list on a file: the code view's text of its bytes, the list applied.
 struct PreparedCodeFile
@@ -19,20 +21,25 @@ struct PreparedCodeFile
     QByteArray bytes; // the file's bytes as read
     QString text;     // the code view's text after the list
     PairsResult result;
+    // What replaces the file: none when no row applied, so the file is not written.
+    std::optional<QByteArray> newBytes;
 
-    // Something was replaced: the file is to be written.
-    bool changed() const { return result.appliedRows() > 0; }
+    bool changed() const { return newBytes.has_value(); }
 };
-// Throws AppError when the file cannot be read.
+// Throws AppError when the file cannot be read, or when the new text holds a
+// character that Windows-1252 cannot hold.
 PreparedCodeFile prepareCodeFile(const QString &path, const QList<ListPair> &pairs);
 
-// The text list on a file: its formatted document, the list applied.
+// The text list on a file: its formatted document, the list applied. Every file
+// is written, changed or not.
 struct PreparedTextFile
 {
     QString path;
     QByteArray bytes; // the file's bytes as read
+    // Made on the preparing thread, without a parent; whoever shows it moves it.
     std::unique_ptr<QTextDocument> document;
     PairsResult result;
+    std::optional<QByteArray> newBytes;
 };
 // Throws AppError when the file cannot be read.
 PreparedTextFile prepareTextFile(const QString &path, const QList<ListPair> &pairs, const QFont &defaultFont);

@@ -100,6 +100,11 @@ void TJvRichEdit::showDocument(const QString &path, std::unique_ptr<QTextDocumen
     emit loaded(path);
 }
 
+void TJvRichEdit::takeWrittenBytes(const QByteArray &bytes)
+{
+    takeFile(m_file, bytes);
+}
+
 void TJvRichEdit::takeFile(const QString &path, const QByteArray &bytes)
 {
     m_file = path;

@@ -41,6 +41,9 @@ public:
     // the view's content and own file, edited since the file was read when doc was.
     // The caret goes to the start.
     void showDocument(const QString &path, std::unique_ptr<QTextDocument> doc, const QByteArray &bytes);
+    // The view's own file now holds bytes, the content as it stands: written without
+    // the view (a run).
+    void takeWrittenBytes(const QByteArray &bytes);
 
     // The file the content was loaded from and is written to; empty before any load.
     QString fileName() const { return m_file; }

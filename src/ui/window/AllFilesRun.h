@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/BusyCursor.h"
+#include "run/FileRun.h"
 #include "widgets/TJvFileListBox.h"
 #include "window/RunGuard.h"
 #include "window/RunProgress.h"
@@ -7,16 +9,26 @@
 #include <QProgressBar>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // What an all-files command gives TForm1::runOverAllFiles: only what differs
-// between the commands. Each file is prepared, then committed; what prepare does
-// needs no widget, so that it could run away from the window's thread.
+// between the commands. Each file is prepared on a thread of the run, then
+// written and shown on the window's thread, in the order of the file list.
 template <typename Prepared> struct AllFilesSteps
 {
-    // Reads one file and applies the list; an error ends the run there.
+    // Reads one file and applies the list, away from the window's thread: no widget.
     std::function<Prepared(const QString &file)> prepare;
-    // Writes the prepared file and shows it where the command shows its files.
-    std::function<void(Prepared &file)> commit;
+    // How far the preparation may run ahead of the files written.
+    FileRunLimits limits;
+    // The busy cursor while the window waits for a file to be prepared.
+    bool busyWhileWaiting = false;
+    // What the command does with a prepared file just before it is written: a
+    // write that fails leaves the window showing the file the run ended on. None
+    // when empty.
+    std::function<void(Prepared &file)> writing;
+    // What the command does with a file once it is written: counts it, shows it
+    // where the command shows its files. None when empty.
+    std::function<void(Prepared &file)> written;
     // The box shown after each file; none when empty.
     std::function<void()> afterFile;
     // Brings the views to their final state, however the run ends; none when empty.
@@ -25,7 +37,7 @@ template <typename Prepared> struct AllFilesSteps
     std::function<void()> finish;
 };
 
-// The one loop of the all-files commands. Commands that would interfere are
+// The window's side of a run over the file list. Commands that would interfere are
 // disabled while it runs; the stop flag is cleared at the start and tested after
 // each file, once the window's pending messages (the Esc key) were processed; a
 // stopped run ends silently, and one that fails leaves the files done before as
@@ -41,27 +53,40 @@ template <typename Prepared> void TForm1::runOverAllFiles(QProgressBar &gauge, c
         if (steps.showFinalViews)
             steps.showFinalViews();
     };
-    bool stopped = false;
+    FileRunEnd end = FileRunEnd::Complete;
     try {
         RunProgress progress(gauge, *JvFileListBox1);
-        for (qsizetype i = 0; i < files.size() && !stopped; ++i) {
-            progress.moveTo(int(i));
-            Prepared file = steps.prepare(files.at(i));
-            steps.commit(file);
+        std::optional<BusyCursor> busy;
+        FileRunSteps<Prepared> run;
+        run.prepare = steps.prepare;
+        run.reached = [&](qsizetype index) {
+            progress.moveTo(int(index));
+            if (steps.busyWhileWaiting)
+                busy.emplace();
+        };
+        run.writing = [&](Prepared &file) {
+            busy.reset();
+            if (steps.writing)
+                steps.writing(file);
+        };
+        run.committed = [&](Prepared &file) {
+            if (steps.written)
+                steps.written(file);
             if (steps.afterFile) {
                 progress.show();
                 steps.afterFile();
             }
             processPendingMessages();
-            stopped = m_stopRequested;
-        }
+            return !m_stopRequested;
+        };
+        end = runOverFiles(files, run, steps.limits);
     } catch (...) {
         showFinalViews();
         throw;
     }
     showFinalViews();
     // A stopped run ends silently, its gauge left where it stood.
-    if (stopped)
+    if (end == FileRunEnd::Stopped)
         return;
     if (steps.finish)
         steps.finish();

@@ -1,7 +1,6 @@
 // Replacement in the RTF code.
 #include "window/Unit1.h"
 
-#include "files/zt32_FILE.h"
 #include "journal/RecordedCommand.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
@@ -64,6 +63,11 @@ void TForm1::btn_Remplace_Code1Click()
 }
 
 namespace {
+// Code files are small and quick to prepare: many ahead make large batches of
+// writes, each synced to disk at once. Two threads prepare them; the window
+// thread only puts them in place.
+constexpr FileRunLimits CodeRunLimits{64, 2 * 1024 * 1024, 2};
+
 // The start question of the all-files run, with the backup it offers. False: the run does not start.
 bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
 {
@@ -106,14 +110,13 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     QString lastWritten;
     AllFilesSteps<PreparedCodeFile> steps;
     steps.prepare = [&pairs](const QString &file) { return prepareCodeFile(file, pairs); };
-    steps.commit = [&](PreparedCodeFile &file) {
-        last = file;
+    steps.limits = CodeRunLimits;
+    steps.writing = [&](PreparedCodeFile &file) { last = file; };
+    steps.written = [&](PreparedCodeFile &file) {
+        replaced += file.result.appliedRows();
         if (!file.changed())
             return;
-        replaced += file.result.appliedRows();
-        const QByteArray bytes = codeViewBytes(file.text, file.path);
-        writeFileAtomically(file.path, bytes);
-        last->bytes = bytes;
+        last->bytes = *file.newBytes;
         lastWritten = file.path;
     };
     steps.showFinalViews = [&] {

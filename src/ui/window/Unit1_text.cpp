@@ -6,7 +6,6 @@
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
-#include "platform/BusyCursor.h"
 #include "replace/ApplyPairs.h"
 #include "replace/PreparedFile.h"
 #include "widgets/TJvFileListBox.h"
@@ -17,6 +16,13 @@
 
 #include <QProgressBar>
 #include <QTextDocument>
+#include <QThread>
+
+namespace {
+// A formatted document takes several times its file's size in memory: one file is
+// prepared while the window shows the one before, a second only when both are small.
+constexpr FileRunLimits TextRunLimits{2, 1024 * 1024, 1};
+} // namespace
 
 void TForm1::btn_rtf_1Click()
 {
@@ -55,19 +61,25 @@ void TForm1::btn_rtf_TousClick()
 
     const QList<ListPair> pairs = textPairs(ValueListEditor1->Strings());
     const QFont font = RTF->document()->defaultFont();
+    QThread *const window = QThread::currentThread();
     // The count of rows applied since the start of the run, shown after each file.
     int replaced = 0;
     AllFilesSteps<PreparedTextFile> steps;
     steps.prepare = [&](const QString &file) {
-        const BusyCursor busy;
-        return prepareTextFile(file, pairs, font);
+        PreparedTextFile prepared = prepareTextFile(file, pairs, font);
+        prepared.document->moveToThread(window);
+        return prepared;
     };
-    // The formatted view shows each file as it is written; the code view keeps what it showed.
-    steps.commit = [&](PreparedTextFile &file) {
-        replaced += file.result.appliedRows();
+    steps.limits = TextRunLimits;
+    steps.busyWhileWaiting = true;
+    // The formatted view shows each file, replaced, as it is written; the code view keeps what it showed.
+    steps.writing = [&](PreparedTextFile &file) {
         RTF->showDocument(file.path, std::move(file.document), file.bytes);
         RTF_ShowLastReplacement(*RTF, file.result);
-        RTF->save();
+    };
+    steps.written = [&](PreparedTextFile &file) {
+        replaced += file.result.appliedRows();
+        RTF->takeWrittenBytes(*file.newBytes);
     };
     steps.afterFile = [&] { DLG_Info(m_boxes, Messages::filesProcessed(replaced)); };
     runOverAllFiles(*Gauge1, steps);

@@ -1,0 +1,270 @@
+#include "run/FileRun.h"
+
+#include "files/StagedWrite.h"
+#include "files/WriteNote.h"
+
+#include <QFile>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+using Item = FileRunEngine::Item;
+
+// A file as the disk knows it, whatever the name: two names of one file (links)
+// must be read in the order of a loop, each after the one before was written.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+
+    bool sameFileAs(const FileIdentity &other) const
+    {
+        return known && other.known && device == other.device && inode == other.inode;
+    }
+};
+
+enum class Stage { Waiting, Preparing, Prepared, Ready };
+
+struct Slot
+{
+    Stage stage = Stage::Waiting;
+    qint64 size = 0;
+    FileIdentity identity;
+    std::unique_ptr<Item> item;
+    std::exception_ptr error;
+    std::unique_ptr<StagedWrite> write;
+};
+
+// One run: its threads prepare and stage files ahead of the calling thread, which
+// commits them in order. A slot belongs to the thread working on its stage; the
+// lock guards the stages and the counters.
+class Run
+{
+public:
+    Run(const QStringList &files, const FileRunEngine::Steps &steps, const FileRunLimits &limits);
+    // Stops the threads and waits for them; staged files never put in place are removed.
+    ~Run();
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    FileRunEnd commitAll();
+
+private:
+    void stopThreads();
+    void prepareFiles();
+    void writeFiles();
+    void stageBatch(qsizetype first, qsizetype end);
+    bool mayStart(qsizetype index) const;
+    bool hasEarlierName(qsizetype index) const;
+    qsizetype count() const { return qsizetype(m_slots.size()); }
+
+    const QStringList &m_files;
+    const FileRunEngine::Steps &m_steps;
+    const FileRunLimits m_limits;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_cancelled = false;
+    qsizetype m_nextToPrepare = 0;
+    qsizetype m_nextToStage = 0;
+    qsizetype m_committed = 0;
+    qsizetype m_lastToPrepare; // none after a file that failed
+    qint64 m_sizeAhead = 0;    // the files started and not committed
+    std::vector<Slot> m_slots;
+    std::vector<std::thread> m_threads;
+};
+
+Run::Run(const QStringList &files, const FileRunEngine::Steps &steps, const FileRunLimits &limits)
+    : m_files(files), m_steps(steps), m_limits(limits), m_lastToPrepare(files.size() - 1), m_slots(files.size())
+{
+    for (qsizetype i = 0; i < count(); ++i) {
+        struct stat info = {};
+        if (::stat(QFile::encodeName(files.at(i)).constData(), &info) == 0)
+            m_slots[i].identity = {info.st_dev, info.st_ino, true};
+        m_slots[i].size = info.st_size;
+    }
+    try {
+        for (int i = 0; i < qMax(1, limits.preparers); ++i)
+            m_threads.emplace_back([this] { prepareFiles(); });
+        m_threads.emplace_back([this] { writeFiles(); });
+    } catch (...) {
+        stopThreads();
+        throw;
+    }
+}
+
+Run::~Run()
+{
+    stopThreads();
+}
+
+void Run::stopThreads()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+bool Run::mayStart(qsizetype index) const
+{
+    if (index > m_lastToPrepare)
+        return false;
+    if (index == m_committed)
+        return true;
+    return index < m_committed + qMax(1, m_limits.filesAhead)
+           && (m_limits.bytesAhead <= 0 || m_sizeAhead + m_slots[index].size <= m_limits.bytesAhead);
+}
+
+bool Run::hasEarlierName(qsizetype index) const
+{
+    for (qsizetype earlier = m_committed; earlier < index; ++earlier) {
+        if (m_slots[earlier].identity.sameFileAs(m_slots[index].identity))
+            return true;
+    }
+    return false;
+}
+
+void Run::prepareFiles()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(
+            lock, [this] { return m_cancelled || m_nextToPrepare > m_lastToPrepare || mayStart(m_nextToPrepare); });
+        if (m_cancelled || m_nextToPrepare > m_lastToPrepare)
+            return;
+        const qsizetype index = m_nextToPrepare++;
+        Slot &slot = m_slots[index];
+        slot.stage = Stage::Preparing;
+        m_sizeAhead += slot.size;
+        m_changed.wait(lock, [&] { return m_cancelled || !hasEarlierName(index); });
+        if (m_cancelled)
+            return;
+        lock.unlock();
+        std::unique_ptr<Item> item;
+        std::exception_ptr error;
+        try {
+            item = m_steps.prepare(m_files.at(index));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        slot.item = std::move(item);
+        slot.error = error;
+        slot.stage = Stage::Prepared;
+        // The run ends at a file that failed: none after it is prepared.
+        if (error)
+            m_lastToPrepare = qMin(m_lastToPrepare, index);
+        m_changed.notify_all();
+    }
+}
+
+void Run::writeFiles()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] {
+            return m_cancelled || m_nextToStage >= count() || m_slots[m_nextToStage].stage == Stage::Prepared;
+        });
+        if (m_cancelled || m_nextToStage >= count())
+            return;
+        // The files prepared in a row from here make one batch: noted once, synced
+        // together. While it syncs, the next batch gathers.
+        const qsizetype first = m_nextToStage;
+        qsizetype end = first;
+        while (end < count() && m_slots[end].stage == Stage::Prepared)
+            ++end;
+        lock.unlock();
+        stageBatch(first, end);
+        lock.lock();
+        for (qsizetype i = first; i < end; ++i)
+            m_slots[i].stage = Stage::Ready;
+        m_nextToStage = end;
+        m_changed.notify_all();
+    }
+}
+
+void Run::stageBatch(qsizetype first, qsizetype end)
+{
+    QList<qsizetype> replaced;
+    QList<DocumentReplacement> batch;
+    for (qsizetype i = first; i < end; ++i) {
+        const Slot &slot = m_slots[i];
+        if (slot.error || !slot.item->replacement)
+            continue;
+        replaced.append(i);
+        if (m_steps.beforeReplacing)
+            batch.append({slot.item->path, slot.item->former, *slot.item->replacement});
+    }
+    if (!batch.isEmpty()) {
+        try {
+            m_steps.beforeReplacing(batch);
+        } catch (...) {
+            for (qsizetype i : replaced)
+                m_slots[i].error = std::current_exception();
+            return;
+        }
+    }
+    const auto note = std::make_shared<WriteNote>();
+    QList<StagedWrite *> writes;
+    for (qsizetype i : replaced) {
+        Slot &slot = m_slots[i];
+        slot.write = std::make_unique<StagedWrite>(slot.item->path, *slot.item->replacement, note);
+        writes.append(slot.write.get());
+    }
+    StagedWrite::syncAll(writes);
+}
+
+FileRunEnd Run::commitAll()
+{
+    for (qsizetype index = 0; index < count(); ++index) {
+        if (m_steps.reached)
+            m_steps.reached(index);
+        std::unique_ptr<Item> item;
+        std::unique_ptr<StagedWrite> write;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_slots[index].stage == Stage::Ready; });
+            Slot &slot = m_slots[index];
+            if (slot.error)
+                std::rethrow_exception(slot.error);
+            item = std::move(slot.item);
+            write = std::move(slot.write);
+        }
+        if (m_steps.writing)
+            m_steps.writing(*item);
+        if (write)
+            write->replace();
+        // The batch's note goes with its last write.
+        write.reset();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_committed = index + 1;
+            m_sizeAhead -= m_slots[index].size;
+        }
+        m_changed.notify_all();
+        if (m_steps.committed && !m_steps.committed(*item))
+            return FileRunEnd::Stopped;
+    }
+    return FileRunEnd::Complete;
+}
+
+} // namespace
+
+FileRunEnd FileRunEngine::run(const QStringList &files, const Steps &steps, const FileRunLimits &limits)
+{
+    if (files.isEmpty())
+        return FileRunEnd::Complete;
+    Run run(files, steps, limits);
+    return run.commitAll();
+}

@@ -1,0 +1,189 @@
+// The run over a list of files: files prepared ahead on other threads, written and
+// handed over in list order, a stop or an error leaving every later file as it was.
+#include "TestFiles.h"
+#include "errors/AppError.h"
+#include "run/FileRun.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// A prepared file that doubles the file's bytes; a file holding "same" is left as it is.
+struct Doubled
+{
+    QString path;
+    QByteArray bytes;
+    std::optional<QByteArray> newBytes;
+};
+
+Doubled doubled(const QString &path)
+{
+    const QByteArray bytes = readBytes(path);
+    if (bytes == "bad")
+        throw AppError(QStringLiteral("unreadable ") + path);
+    Doubled file{path, bytes, {}};
+    if (bytes != "same")
+        file.newBytes = bytes + bytes;
+    return file;
+}
+
+struct Folder
+{
+    QTemporaryDir dir;
+    QStringList files;
+
+    explicit Folder(const QList<QByteArray> &contents)
+    {
+        for (qsizetype i = 0; i < contents.size(); ++i) {
+            files.append(dir.filePath(QStringLiteral("f%1.rtf").arg(i)));
+            writeBytes(files.last(), contents.at(i));
+        }
+    }
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+const FileRunLimits FarAhead{16, 0, 2};
+
+} // namespace
+
+class FileRunTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepsComeInListOrder();
+    void stopLeavesLaterFilesUntouched_data();
+    void stopLeavesLaterFilesUntouched();
+    void errorEndsTheRunAtItsFile_data();
+    void errorEndsTheRunAtItsFile();
+    void twoNamesOfOneFileAreDoneInTurn();
+};
+
+void FileRunTest::stepsComeInListOrder()
+{
+    Folder folder({"a", "same", "c"});
+    QStringList seen;
+    QList<DocumentReplacement> noted;
+    QMutex notedLock;
+    FileRunSteps<Doubled> steps;
+    steps.prepare = doubled;
+    steps.reached = [&](qsizetype index) { seen.append(QStringLiteral("reached %1").arg(index)); };
+    steps.writing = [&](Doubled &file) {
+        seen.append(QStringLiteral("writing ") + QString::fromLatin1(readBytes(file.path)));
+    };
+    steps.committed = [&](Doubled &file) {
+        seen.append(QStringLiteral("committed ") + QString::fromLatin1(readBytes(file.path)));
+        return true;
+    };
+    steps.beforeReplacing = [&](const QList<DocumentReplacement> &batch) {
+        const QMutexLocker lock(&notedLock);
+        for (const DocumentReplacement &document : batch)
+            QCOMPARE(readBytes(document.path), document.former); // not replaced yet
+        noted.append(batch);
+    };
+
+    QCOMPARE(runOverFiles(folder.files, steps, FarAhead), FileRunEnd::Complete);
+
+    QCOMPARE(seen, (QStringList{"reached 0", "writing a", "committed aa", "reached 1", "writing same", "committed same",
+                                "reached 2", "writing c", "committed cc"}));
+    // Only the documents replaced are noted, with their former and new bytes.
+    QCOMPARE(noted.size(), 2);
+    QCOMPARE(noted.at(0).path, folder.files.at(0));
+    QCOMPARE(noted.at(0).former, QByteArray("a"));
+    QCOMPARE(noted.at(0).replacement, QByteArray("aa"));
+    QCOMPARE(noted.at(1).path, folder.files.at(2));
+    QCOMPARE(folder.entries(), (QStringList{"f0.rtf", "f1.rtf", "f2.rtf"}));
+}
+
+void FileRunTest::stopLeavesLaterFilesUntouched_data()
+{
+    QTest::addColumn<int>("stopAfter");
+    QTest::newRow("first") << 0;
+    QTest::newRow("middle") << 3;
+    QTest::newRow("last but one") << 6;
+}
+
+void FileRunTest::stopLeavesLaterFilesUntouched()
+{
+    QFETCH(int, stopAfter);
+
+    Folder folder({"0", "1", "2", "3", "4", "5", "6", "7"});
+    const QStringList entries = folder.entries();
+    int committed = 0;
+    FileRunSteps<Doubled> steps;
+    steps.prepare = doubled;
+    steps.committed = [&](Doubled &) { return committed++ < stopAfter; };
+
+    QCOMPARE(runOverFiles(folder.files, steps, FarAhead), FileRunEnd::Stopped);
+
+    for (int i = 0; i < folder.files.size(); ++i) {
+        const QByteArray original = QByteArray::number(i);
+        QCOMPARE(readBytes(folder.files.at(i)), i <= stopAfter ? original + original : original);
+    }
+    QCOMPARE(folder.entries(), entries); // no temporary file left
+}
+
+void FileRunTest::errorEndsTheRunAtItsFile_data()
+{
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("notingFails"); // the step before the replacements
+    QTest::addColumn<QStringList>("committed");
+    QTest::newRow("file cannot be prepared") << QByteArray("bad") << false << QStringList{"aa"};
+    // Nothing is replaced that could not be noted first.
+    QTest::newRow("noting fails") << QByteArray("b") << true << QStringList();
+}
+
+void FileRunTest::errorEndsTheRunAtItsFile()
+{
+    QFETCH(QByteArray, second);
+    QFETCH(bool, notingFails);
+    QFETCH(QStringList, committed);
+
+    Folder folder({"a", second, "c", "d"});
+    const QStringList entries = folder.entries();
+    QStringList seen;
+    FileRunSteps<Doubled> steps;
+    steps.prepare = doubled;
+    steps.committed = [&](Doubled &file) {
+        seen.append(QString::fromLatin1(readBytes(file.path)));
+        return true;
+    };
+    if (notingFails)
+        steps.beforeReplacing = [](const QList<DocumentReplacement> &) { throw AppError(QStringLiteral("disk full")); };
+
+    QVERIFY_THROWS_EXCEPTION(AppError, runOverFiles(folder.files, steps, FarAhead));
+
+    QCOMPARE(seen, committed);
+    QCOMPARE(readBytes(folder.files.at(0)), QByteArray(committed.isEmpty() ? "a" : "aa"));
+    QCOMPARE(readBytes(folder.files.at(1)), second);
+    QCOMPARE(readBytes(folder.files.at(2)), QByteArray("c"));
+    QCOMPARE(readBytes(folder.files.at(3)), QByteArray("d"));
+    QCOMPARE(folder.entries(), entries);
+}
+
+// A file listed under two names (a link) is read the second time after its first write, as
+// a loop over the files would.
+void FileRunTest::twoNamesOfOneFileAreDoneInTurn()
+{
+    Folder folder({"x", "y"});
+    const QString link = folder.dir.filePath(QStringLiteral("link.rtf"));
+    QVERIFY(QFile::link(folder.files.at(0), link));
+    FileRunSteps<Doubled> steps;
+    steps.prepare = doubled;
+    steps.committed = [](Doubled &) { return true; };
+
+    QCOMPARE(runOverFiles({folder.files.at(0), folder.files.at(1), link}, steps, FarAhead), FileRunEnd::Complete);
+
+    QCOMPARE(readBytes(link), QByteArray("xxxx"));
+}
+
+QTEST_GUILESS_MAIN(FileRunTest)
+#include "test_filerun.moc"
