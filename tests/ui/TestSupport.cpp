@@ -40,9 +40,7 @@ WindowFixture::WindowFixture()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("modeles"));
-    // The user's data folder (the undo journal) lives in the temporary folder too.
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("data"))));
     INI_SetExecutablePath(m_dir.filePath(QStringLiteral("program/tolvan_RTF")));
 }
 
@@ -55,6 +53,11 @@ WindowFixture::~WindowFixture()
 QString WindowFixture::programFolder() const
 {
     return m_dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
+}
+
+QString WindowFixture::journalFolder() const
+{
+    return m_dir.filePath(QStringLiteral("data/journal"));
 }
 
 QString WindowFixture::templateFolder() const
@@ -89,6 +92,7 @@ TForm1 &WindowFixture::open(MessageBoxService &service)
     if (!QFile::exists(INI_FileName()))
         INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), templateFolder());
     m_form = std::make_unique<TForm1>(service, platform);
+    m_form->setJournal(Journal(journalFolder()));
     m_form->show();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         qWarning("window not exposed");

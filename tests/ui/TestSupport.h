@@ -33,7 +33,8 @@ public:
 };
 
 // A program folder in a temporary directory (settings and list files land there),
-// a template folder beside it, and the real window over scripted services.
+// a template folder and the window's data folder (its undo journal) beside it, and
+// the real window over scripted services.
 class WindowFixture
 {
 public:
@@ -42,6 +43,8 @@ public:
 
     QString programFolder() const;  // with a trailing "/"
     QString templateFolder() const; // without a trailing "/"
+    // The window's undo journal, in a data folder of its own ("data").
+    QString journalFolder() const;
     // Writes a file into the template folder and returns its path.
     QString writeTemplate(const QString &name, const QByteArray &bytes) const;
     QByteArray readTemplate(const QString &name) const;

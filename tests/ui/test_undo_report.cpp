@@ -46,9 +46,10 @@ void runCommand(TForm1 &form, Command command)
     }
 }
 
-QString journalOf(const WindowFixture &fixture)
+// The folder that holds the journal: the user's data folder.
+QString dataFolderOf(const WindowFixture &fixture)
 {
-    return QDir(fixture.form()->journal().folder()).absolutePath();
+    return QFileInfo(fixture.form()->journal().folder()).absolutePath();
 }
 
 RunReportDialog *reportDialog(const TForm1 &form)
@@ -71,6 +72,10 @@ private slots:
     void journalNotWritable_data();
     void journalNotWritable();
     void cancelledCommandLeavesNoRun();
+    void allFilesRuns_data();
+    void allFilesRuns();
+    void allFilesRunJournalNotWritable_data();
+    void allFilesRunJournalNotWritable();
     void report();
     void nothingYet();
 };
@@ -161,7 +166,7 @@ void UndoReportTest::journalNotWritable()
     const QByteArray big = rtfDocument("Cher client," + QByteArray(8192, 'x') + "\\par");
     fixture.writeTemplate(QStringLiteral("a.rtf"), big);
     TForm1 &form = fixture.open();
-    const QString data = QFileInfo(QFileInfo(journalOf(fixture)).absolutePath()).absolutePath();
+    const QString data = dataFolderOf(fixture);
     const QFile::Permissions permissions = QFile::permissions(data);
     {
         const WithoutFileOverride obeyPermissions;
@@ -197,6 +202,105 @@ void UndoReportTest::cancelledCommandLeavesNoRun()
     form.UndoLastRun->trigger();
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), Letter);
     Q_UNUSED(written)
+}
+
+// Both all-files runs keep every document they replace: the report lists each file
+// with its rows, and the undo takes the whole run back byte for byte.
+void UndoReportTest::allFilesRuns_data()
+{
+    QTest::addColumn<RunCommand>("command");
+    QTest::addColumn<int>("written");
+    QTest::newRow("code") << RunCommand::CodeAllFiles << 2;
+    // The formatted run writes every file, a row applied or not.
+    QTest::newRow("text") << RunCommand::TextAllFiles << 3;
+}
+
+namespace {
+
+// Three letters: client in the first and the last.
+QList<QByteArray> writeThreeLetters(const WindowFixture &fixture)
+{
+    const QList<QByteArray> letters = {rtfDocument("Cher client,\\par"), rtfDocument("Cher ami,\\par"),
+                                       rtfDocument("Au client : merci, client.\\par")};
+    for (qsizetype i = 0; i < letters.size(); ++i)
+        fixture.writeTemplate(QStringLiteral("%1.rtf").arg(QLatin1Char('a' + i)), letters.at(i));
+    return letters;
+}
+
+void runAllFiles(WindowFixture &fixture, TForm1 &form, RunCommand command)
+{
+    if (command == RunCommand::CodeAllFiles) {
+        form.ValueListEditor2->Strings().replaceLines({QStringLiteral("client=patient")});
+        fixture.boxes.answer(MsgAnswer::No); // no backup
+        form.BTN_Remplace_CodeTOUS->click();
+    } else {
+        form.ValueListEditor1->Strings().replaceLines({QStringLiteral("client=patient")});
+        form.btn_rtf_Tous->click();
+    }
+}
+
+QList<QByteArray> lettersOf(const WindowFixture &fixture)
+{
+    return {fixture.readTemplate("a.rtf"), fixture.readTemplate("b.rtf"), fixture.readTemplate("c.rtf")};
+}
+
+} // namespace
+
+void UndoReportTest::allFilesRuns()
+{
+    QFETCH(RunCommand, command);
+    QFETCH(int, written);
+    WindowFixture fixture;
+    const QList<QByteArray> letters = writeThreeLetters(fixture);
+    TForm1 &form = fixture.open();
+    runAllFiles(fixture, form, command);
+    QVERIFY(fixture.readTemplate("a.rtf").contains("patient"));
+    QVERIFY(!fixture.readTemplate("c.rtf").contains("client"));
+    const QList<QByteArray> after = lettersOf(fixture);
+
+    const RunReport &report = *form.lastReport();
+    QCOMPARE(report.command(), command);
+    QCOMPARE(report.end(), RunEnd::Complete);
+    QCOMPARE(report.written().size(), written);
+    QCOMPARE(report.unchangedFiles(), 3 - written);
+    QCOMPARE(report.count(), 2);
+    QCOMPARE(report.written().constLast().rows.at(0).occurrences, 2);
+
+    form.UndoLastRun->trigger();
+    QCOMPARE(lettersOf(fixture), letters);
+    form.UndoLastRun->trigger();
+    QCOMPARE(lettersOf(fixture), after);
+}
+
+// A journal that cannot be written stops the run before the first document is
+// replaced: every document stays as it was.
+void UndoReportTest::allFilesRunJournalNotWritable_data()
+{
+    allFilesRuns_data();
+}
+
+void UndoReportTest::allFilesRunJournalNotWritable()
+{
+    QFETCH(RunCommand, command);
+    WindowFixture fixture;
+    const QList<QByteArray> letters = writeThreeLetters(fixture);
+    TForm1 &form = fixture.open();
+    const QString data = dataFolderOf(fixture);
+    const QFile::Permissions permissions = QFile::permissions(data);
+    {
+        const WithoutFileOverride obeyPermissions;
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+        runAllFiles(fixture, form, command);
+        QFile::setPermissions(data, permissions);
+    }
+    const MessageBoxRequest &last = fixture.boxes.shown.constLast();
+    QVERIFY(last.errorIcon);
+    QVERIFY2(last.text.startsWith(QStringLiteral("Impossible d'\u00e9crire le journal d'annulation")),
+             qPrintable(last.text));
+    QCOMPARE(lettersOf(fixture), letters);
+    QCOMPARE(form.lastReport()->end(), RunEnd::Failed);
+    QCOMPARE(form.lastReport()->failed().size(), 1);
+    QVERIFY(form.lastReport()->written().isEmpty());
 }
 
 // The report of the last run: each file written with its rows and counts, saved as CSV.

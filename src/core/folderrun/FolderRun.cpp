@@ -9,7 +9,6 @@
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
-#include "replace/CodeRun.h"
 #include "replace/PreparedFile.h"
 #include "settings/DataLocations.h"
 
@@ -61,6 +60,37 @@ RunCommand runCommandOf(RunList list)
     return list == RunList::Code ? RunCommand::CodeAllFiles : RunCommand::TextAllFiles;
 }
 
+namespace {
+
+// The run over the files with one kind of prepared file: each batch to the journal
+// before it is replaced, each file to the report once written.
+template <typename Prepared>
+void runFiles(const QStringList &files, const std::function<Prepared(const QString &)> &prepare,
+              const FileRunLimits &limits, const QList<ListPair> &pairs, RecordedCommand &command,
+              const FolderRunEvents &events)
+{
+    FileRunSteps<Prepared> steps;
+    steps.prepare = prepare;
+    steps.reached = [&](qsizetype index) {
+        if (events.reached)
+            events.reached(index, files.size(), files.at(index));
+    };
+    steps.beforeReplacing = [&command](const QList<DocumentReplacement> &batch) { command.beforeReplacing(batch); };
+    steps.committed = [&](Prepared &file) {
+        if (!file.newBytes) {
+            command.report().addUnchanged();
+            return true;
+        }
+        command.report().addWritten(file.path, pairs, file.result);
+        if (events.written)
+            events.written(command.report().written().constLast());
+        return true;
+    };
+    runOverFiles(files, steps, limits);
+}
+
+} // namespace
+
 RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal, const FolderRunEvents &events)
 {
     const QList<ListPair> pairs = pairsOf(request);
@@ -68,34 +98,22 @@ RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal,
     if (request.backup)
         backUp(request);
     RecordedCommand command(journal, runCommandOf(request.list), request.folder);
-    const QFont font = formattedViewFont();
     // An error ends the run here: the journal keeps the files written so far.
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString &current = files.at(i);
-        if (events.reached)
-            events.reached(i, files.size(), current);
-        PairsResult result;
-        QByteArray former;
-        QByteArray bytes;
-        if (request.list == RunList::Code) {
-            PreparedCodeFile file = prepareCodeFile(current, pairs);
-            if (!file.changed()) {
-                command.report().addUnchanged();
-                continue;
-            }
-            former = std::move(file.bytes);
-            bytes = codeViewBytes(file.text, current);
-            result = std::move(file.result);
-        } else {
-            PreparedTextFile file = prepareTextFile(current, pairs, font);
-            former = std::move(file.bytes);
-            bytes = formattedBytes(*file.document, current);
-            result = std::move(file.result);
-        }
-        command.writeDocument(current, former, bytes);
-        command.report().addWritten(current, pairs, result);
-        if (events.written)
-            events.written(command.report().written().constLast());
+    if (request.list == RunList::Code) {
+        runFiles<PreparedCodeFile>(
+            files, [&pairs](const QString &path) { return prepareCodeFile(path, pairs); }, CodeRunLimits, pairs,
+            command, events);
+    } else {
+        const QFont font = formattedViewFont();
+        runFiles<PreparedTextFile>(
+            files,
+            [&](const QString &path) {
+                PreparedTextFile file = prepareTextFile(path, pairs, font);
+                // Only its bytes are written: the document goes where it was made.
+                file.document.reset();
+                return file;
+            },
+            TextRunLimits, pairs, command, events);
     }
     command.end();
     return command.report();

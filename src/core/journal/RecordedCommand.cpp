@@ -21,6 +21,16 @@ void RecordedCommand::keepFormerBytes(const QList<FormerContent> &documents)
     m_run->keepFormerBytes(documents);
 }
 
+void RecordedCommand::beforeReplacing(const QList<DocumentReplacement> &batch)
+{
+    QList<FormerContent> kept;
+    for (const DocumentReplacement &document : batch) {
+        if (document.former != document.replacement)
+            kept.append({document.path, document.former, contentHash(document.replacement)});
+    }
+    keepFormerBytes(kept);
+}
+
 void RecordedCommand::recordWritten(const QString &path, const QByteArray &bytes)
 {
     if (m_run)
@@ -29,14 +39,11 @@ void RecordedCommand::recordWritten(const QString &path, const QByteArray &bytes
 
 void RecordedCommand::writeDocument(const QString &path, const QByteArray &bytes)
 {
-    writeDocument(path, QFileInfo(path).isFile() ? std::optional(readWholeFile(path)) : std::nullopt, bytes);
-}
-
-void RecordedCommand::writeDocument(const QString &path, const std::optional<QByteArray> &former,
-                                    const QByteArray &bytes)
-{
-    if (former && *former != bytes)
-        keepFormerBytes({{path, *former, contentHash(bytes)}});
+    if (QFileInfo(path).isFile()) {
+        QByteArray former = readWholeFile(path);
+        if (former != bytes)
+            keepFormerBytes({{path, std::move(former), contentHash(bytes)}});
+    }
     writeFileAtomically(path, bytes);
     recordWritten(path, bytes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "journal/Journal.h"
 #include "report/RunReport.h"
+#include "run/FileRun.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +22,10 @@ public:
     // the journal cannot be written: none of these documents may then be touched.
     // May be called from another thread than the calls below.
     void keepFormerBytes(const QList<FormerContent> &documents);
+    // The run engine's hook before a batch of documents is replaced: their former
+    // bytes kept in one journal entry with the fingerprint of the bytes replacing
+    // them (those already holding them need none). Called on the run's writing thread.
+    void beforeReplacing(const QList<DocumentReplacement> &batch);
     // After a document was written with bytes.
     void recordWritten(const QString &path, const QByteArray &bytes);
     // One document written through the journal: what it holds on disk kept (nothing
@@ -28,8 +33,6 @@ public:
     // written whole, then noted. Throws AppError, the document untouched when the
     // journal could not be written.
     void writeDocument(const QString &path, const QByteArray &bytes);
-    // The same with what the document holds already read (none: no such file).
-    void writeDocument(const QString &path, const std::optional<QByteArray> &former, const QByteArray &bytes);
 
     RunReport &report() { return m_report; }
     // Ends the journal's run. Throws AppError when the journal cannot be written.

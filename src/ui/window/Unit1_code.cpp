@@ -63,11 +63,6 @@ void TForm1::btn_Remplace_Code1Click()
 }
 
 namespace {
-// Code files are small and quick to prepare: many ahead make large batches of
-// writes, each synced to disk at once. Two threads prepare them; the window
-// thread only puts them in place.
-constexpr FileRunLimits CodeRunLimits{64, 2 * 1024 * 1024, 2};
-
 // The start question of the all-files run, with the backup it offers. False: the run does not start.
 bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
 {
@@ -109,6 +104,8 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     std::optional<PreparedCodeFile> last;
     QString lastWritten;
     AllFilesSteps<PreparedCodeFile> steps;
+    steps.command = RunCommand::CodeAllFiles;
+    steps.pairs = pairs;
     steps.prepare = [&pairs](const QString &file) { return prepareCodeFile(file, pairs); };
     steps.limits = CodeRunLimits;
     steps.writing = [&](PreparedCodeFile &file) { last = file; };

@@ -18,12 +18,6 @@
 #include <QTextDocument>
 #include <QThread>
 
-namespace {
-// A formatted document takes several times its file's size in memory: one file is
-// prepared while the window shows the one before, a second only when both are small.
-constexpr FileRunLimits TextRunLimits{2, 1024 * 1024, 1};
-} // namespace
-
 void TForm1::btn_rtf_1Click()
 {
     if (JvFileListBox1->count() == 0) {
@@ -65,6 +59,8 @@ void TForm1::btn_rtf_TousClick()
     // The count of rows applied since the start of the run, shown after each file.
     int replaced = 0;
     AllFilesSteps<PreparedTextFile> steps;
+    steps.command = RunCommand::TextAllFiles;
+    steps.pairs = pairs;
     steps.prepare = [&](const QString &file) {
         PreparedTextFile prepared = prepareTextFile(file, pairs, font);
         prepared.document->moveToThread(window);
