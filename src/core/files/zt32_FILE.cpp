@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <limits>
 #include <unistd.h>
 
 bool FILE_Recycle(const QString &path, QString *errorText)
@@ -149,8 +150,17 @@ QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    if (file.open(QIODevice::ReadOnly)) {
+        // Sized once: a buffer grown as the read goes can hold up to twice the file.
+        const qint64 size = file.size();
+        if (size > 0 && size < std::numeric_limits<qsizetype>::max() / 2) {
+            bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
+            bytes.resize(qsizetype(qMax<qint64>(file.read(bytes.data(), size), 0)));
+        }
+        // What a file without a size (a device) holds, or what was added meanwhile.
+        if (file.error() == QFileDevice::NoError)
+            bytes += file.readAll();
+    }
     if (!file.isOpen() || file.error() != QFileDevice::NoError)
         throw AppError(Messages::fileNotRead(QDir::toNativeSeparators(path), file.errorString()));
     return bytes;

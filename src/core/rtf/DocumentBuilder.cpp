@@ -10,6 +10,8 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <utility>
+
 namespace rtf {
 
 namespace {
@@ -127,7 +129,7 @@ private:
 
 } // namespace
 
-void buildDocument(QTextDocument &doc, const Document &source)
+void buildDocument(QTextDocument &doc, Document &&source)
 {
     QTextFrameFormat root = doc.rootFrame()->frameFormat();
     root.setProperty(Kept::HeaderBeforeTables, source.headerBeforeTables);
@@ -149,8 +151,11 @@ void buildDocument(QTextDocument &doc, const Document &source)
     QTextCursor editBlock(&doc);
     editBlock.beginEditBlock();
     Builder builder(doc);
-    for (const BodyItem &item : source.body)
+    QList<BodyItem> body = std::exchange(source.body, {});
+    for (BodyItem &item : body) {
         builder.add(item);
+        item = BodyItem();
+    }
     editBlock.endEditBlock();
 }
 

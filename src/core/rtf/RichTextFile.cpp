@@ -56,8 +56,7 @@ void loadFormatted(QTextDocument &doc, const QByteArray &bytes, bool plainTextNa
     if (plainTextName || !looksLikeRtf(bytes)) {
         loadPlainText(doc, bytes);
     } else {
-        const Document model = Reader(bytes).read();
-        buildDocument(doc, model);
+        buildDocument(doc, Reader(bytes).read());
     }
     doc.setUndoRedoEnabled(undo);
     doc.setModified(false);

@@ -999,11 +999,17 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
     QTextBlockFormat format;
     if (state.alignment)
         format.setAlignment(Qt::Alignment(state.alignment));
-    format.setLeftMargin(qBound(0, state.leftIndent, 31680) * PixelsPerTwip);
-    format.setRightMargin(qBound(0, state.rightIndent, 31680) * PixelsPerTwip);
-    format.setTextIndent(qBound(-31680, state.firstIndent, 31680) * PixelsPerTwip);
-    format.setTopMargin(qBound(0, state.spaceBefore, 31680) * PixelsPerTwip);
-    format.setBottomMargin(qBound(0, state.spaceAfter, 31680) * PixelsPerTwip);
+    // Only what differs from none: a paragraph's format stays as long as the document,
+    // and most paragraphs have no indent or spacing.
+    const auto setIfAny = [&format](int property, int twips, int lowest) {
+        if (const int bounded = qBound(lowest, twips, 31680))
+            format.setProperty(property, bounded * PixelsPerTwip);
+    };
+    setIfAny(QTextFormat::BlockLeftMargin, state.leftIndent, 0);
+    setIfAny(QTextFormat::BlockRightMargin, state.rightIndent, 0);
+    setIfAny(QTextFormat::TextIndent, state.firstIndent, -31680);
+    setIfAny(QTextFormat::BlockTopMargin, state.spaceBefore, 0);
+    setIfAny(QTextFormat::BlockBottomMargin, state.spaceAfter, 0);
     QList<QTextOption::Tab> tabs;
     for (int position : state.tabs)
         tabs.append(QTextOption::Tab(qBound(0, position, 31680) * PixelsPerTwip, QTextOption::LeftTab));
