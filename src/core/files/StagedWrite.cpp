@@ -54,13 +54,22 @@ StagedWrite::~StagedWrite() = default;
 
 void StagedWrite::syncAll(const QList<StagedWrite *> &writes)
 {
+    QList<StagedWrite *> staged;
     for (StagedWrite *write : writes) {
         if (write->m_file)
-            ::sync_file_range(write->m_file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            staged.append(write);
     }
-    for (StagedWrite *write : writes) {
-        if (!write->m_file)
-            continue;
+    for (StagedWrite *write : staged)
+        ::sync_file_range(write->m_file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // A sync of each file flushes the disk's cache once each; a sync of the file
+    // system flushes it once for the lot. Where that cannot be had or fails, each
+    // file is synced on its own.
+    if (staged.size() > 1 && ::syncfs(staged.first()->m_file->handle()) == 0) {
+        for (StagedWrite *write : staged)
+            write->m_synced = true;
+        return;
+    }
+    for (StagedWrite *write : staged) {
         write->m_synced = ::fdatasync(write->m_file->handle()) == 0;
         if (!write->m_synced)
             write->m_file.reset();

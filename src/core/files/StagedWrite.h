@@ -23,8 +23,9 @@ public:
     StagedWrite &operator=(const StagedWrite &) = delete;
 
     // Makes staged files durable together: the disk writes of all are started
-    // first, then each is waited for, which costs about one wait for the lot. A
-    // file that could not be synced is dropped and written again by replace().
+    // first, then one sync of their file system waits for the lot (each file
+    // synced on its own where that fails). A file that could not be synced is
+    // dropped and written again by replace().
     static void syncAll(const QList<StagedWrite *> &writes);
 
     // Replaces the document by the staged file, which syncAll() made durable. When

@@ -31,7 +31,7 @@ struct PreparedCodeFile
 // writes, each synced to disk at once. One thread prepares them, quicker than the
 // disk takes them (a second one only held more memory); the calling thread only
 // puts them in place.
-inline constexpr FileRunLimits CodeRunLimits{32, 1024 * 1024, 1};
+inline constexpr FileRunLimits CodeRunLimits{64, 1024 * 1024, 1};
 // Throws AppError when the file cannot be read, or when the new text holds a
 // character that Windows-1252 cannot hold.
 PreparedCodeFile prepareCodeFile(const QString &path, const QList<ListPair> &pairs);
