@@ -1,3 +1,4 @@
+#include "CommandRun.h"
 #include "Startup.h"
 #include "errors/ErrorMessage.h"
 #include "platform/PlatformServices.h"
@@ -48,6 +49,19 @@ QIcon programIcon()
     return icon;
 }
 
+// The command line once Qt took its own options; nothing, the message printed, when
+// it does not hold together.
+std::optional<CommandLine> commandLineAfterQt()
+{
+    CommandLine line;
+    if (const std::optional<QString> message =
+            errorMessageOf([&] { line = parseCommandLine(QCoreApplication::arguments().mid(1)); })) {
+        std::fputs(qPrintable(QStringLiteral("tolvan_RTF : %1\nVoir : tolvan_RTF --help\n").arg(*message)), stderr);
+        return std::nullopt;
+    }
+    return line;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,18 +74,30 @@ int main(int argc, char *argv[])
     if (early)
         return *early;
 
+    // A run without a window lays out documents on the offscreen platform unless
+    // another is given: no display needed, no window ever shown.
+    if (asksForRunWithoutWindow(argumentsOf(argc, argv))) {
+        if (!argumentsOf(argc, argv).contains(QStringLiteral("-platform")))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        const std::optional<CommandLine> line = commandLineAfterQt();
+        if (!line)
+            return 2;
+        if (const std::optional<int> exitCode = answerHelpOrVersion(*line))
+            return *exitCode;
+        return runWithoutWindow(*line);
+    }
+
     QtMessageBoxService boxes;
     Application app(argc, argv, boxes);
     QGuiApplication::setDesktopFileName(QStringLiteral(TOLVAN_APP_ID));
     QGuiApplication::setWindowIcon(programIcon());
     installFrenchTranslations(app);
 
-    CommandLine line;
-    if (const std::optional<QString> message =
-            errorMessageOf([&] { line = parseCommandLine(QCoreApplication::arguments().mid(1)); })) {
-        std::fputs(qPrintable(QStringLiteral("tolvan_RTF : %1\nVoir : tolvan_RTF --help\n").arg(*message)), stderr);
+    const std::optional<CommandLine> parsed = commandLineAfterQt();
+    if (!parsed)
         return 2;
-    }
+    const CommandLine &line = *parsed;
     if (const std::optional<int> exitCode = answerHelpOrVersion(line))
         return *exitCode;
 

@@ -191,6 +191,44 @@ void TestMessages::wording_data()
         << changedSincePreview("a.rtf")
         << QStringLiteral("Le fichier \"a.rtf\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus "
                           "\u00e0 sa place. Relancez l'aper\u00e7u.");
+    QTest::newRow("command name") << runCommandName(RunCommand::CodeAllFiles)
+                                  << QStringLiteral("Remplacement dans le code de tous les fichiers");
+    const QDateTime started(QDate(2026, 12, 16), QTime(9, 5, 7));
+    QTest::newRow("undo question")
+        << undoQuestion(RunCommand::SaveFile, started, "/m", 3)
+        << QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\nEnregistrement des modifications, le "
+                          "16/12/2026 09:05:07\r\nDossier : /m\r\n3 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
+                          "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. Cette annulation pourra "
+                          "elle-m\u00eame \u00eatre annul\u00e9e.");
+    QTest::newRow("undo outcome, nothing") << undoOutcome({}, {}, {})
+                                           << QStringLiteral("Annulation termin\u00e9e.\r\n\r\nAucun fichier "
+                                                             "n'\u00e9tait \u00e0 r\u00e9tablir.");
+    QStringList thirteen;
+    QString twelveShown;
+    for (int i = 1; i <= 13; ++i) {
+        thirteen.append(QStringLiteral("f%1.rtf").arg(i));
+        if (i <= 12)
+            twelveShown += QStringLiteral("\r\n    f%1.rtf").arg(i);
+    }
+    QTest::newRow("undo outcome, a long list shortened")
+        << undoOutcome(thirteen, {"b.rtf : chang\u00e9"}, {})
+        << QStringLiteral("Annulation termin\u00e9e.\r\n\r\n13 fichier(s) r\u00e9tabli(s) :") + twelveShown
+               + QStringLiteral("\r\n    ... et 1 autre(s) : voir le rapport de la derni\u00e8re ex\u00e9cution"
+                                "\r\n\r\n1 fichier(s) laiss\u00e9(s) tel(s) quel(s) :\r\n    b.rtf : chang\u00e9");
+    QTest::newRow("report summary")
+        << reportSummary(RunCommand::TextAllFiles, "/m", 2, 3, 5, 1, 0, 1)
+        << QStringLiteral("Remplacement dans le texte de tous les fichiers \u2014 dossier \"/m\"\r\n2 fichier(s) "
+                          "\u00e9crit(s), 3 ligne(s) appliqu\u00e9e(s), 5 occurrence(s) remplac\u00e9e(s) ; 1 "
+                          "fichier(s) sans changement, 0 laiss\u00e9(s) tel(s) quel(s), 1 en \u00e9chec.");
+    QTest::newRow("file written line") << fileWrittenLine("/m/a.rtf", 2, 3)
+                                       << QStringLiteral("/m/a.rtf : 2 ligne(s) appliqu\u00e9e(s), 3 occurrence(s)");
+    QTest::newRow("run total") << runTotal(2, 5, 3)
+                               << QStringLiteral("Total : 2 fichier(s) \u00e9crit(s) sur 5 ; 3 fichier(s) "
+                                                 "trait\u00e9(s)");
+    QTest::newRow("preview total")
+        << previewTotal(2, 1, 0, 3)
+        << QStringLiteral("Aper\u00e7u : 2 fichier(s) \u00e0 modifier, 1 sans changement, 0 en \u00e9chec ; 3 "
+                          "fichier(s) trait\u00e9(s). Rien n'a \u00e9t\u00e9 \u00e9crit.");
 }
 
 void TestMessages::wording()

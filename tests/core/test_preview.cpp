@@ -1,6 +1,7 @@
 // The preview of an all-files run: what each file would get, found by the run's own
 // preparation without writing anything, its counts equal to what the run then does,
 // each occurrence placed in the file as it is now and shown as the file will read.
+#include "ErrorText.h"
 #include "PreviewLetters.h"
 #include "TestFiles.h"
 #include "errors/AppError.h"
@@ -347,13 +348,8 @@ void TestPreview::failedFiles()
     // A character the file's bytes cannot hold: the run refuses to write it.
     const RunPreview refused = previewCodeRun({unwritable}, pairs);
     QCOMPARE(refused.failed.size(), 1);
-    const PreparedCodeFile prepared = prepareCodeFile(unwritable, pairs);
-    QString runMessage;
-    try {
-        codeViewBytes(prepared.text, unwritable);
-    } catch (const AppError &error) {
-        runMessage = error.message();
-    }
+    const QString runMessage = errorTextOf([&] { prepareCodeFile(unwritable, pairs); });
+    QVERIFY(!runMessage.isEmpty());
     QCOMPARE(refused.failed.at(0).reason, runMessage);
     QVERIFY(refused.changed.isEmpty());
 }

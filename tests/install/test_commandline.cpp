@@ -5,17 +5,18 @@
 #include "settings/CommandLine.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// The program's switches and an option with a value, as later commands will add them.
+// The program's options and an option with a value of the test's own.
 const QList<CommandLineOption> &withValuedOption()
 {
     static const QList<CommandLineOption> options = [] {
         QList<CommandLineOption> all = commandLineOptions();
-        all.append({QStringLiteral("run"), QChar(), QStringLiteral("<liste>"), QStringLiteral("Applique une liste")});
+        all.append({QStringLiteral("essai"), QChar(), QStringLiteral("<liste>"), QStringLiteral("Applique une liste")});
         return all;
     }();
     return options;
@@ -51,9 +52,9 @@ void TestCommandLine::parses_data()
     QTest::newRow("-h") << QStringList{"-h"} << QStringList{"help="} << QString();
     QTest::newRow("--version and a file") << QStringList{"--version", "a.rtf"} << QStringList{"version="} << "a.rtf";
     QTest::newRow("-v") << QStringList{"-v"} << QStringList{"version="} << QString();
-    QTest::newRow("value after =") << QStringList{"--run=liste.txt", "d"} << QStringList{"run=liste.txt"} << "d";
+    QTest::newRow("value after =") << QStringList{"--essai=liste.txt", "d"} << QStringList{"essai=liste.txt"} << "d";
     QTest::newRow("value as the next argument")
-        << QStringList{"--run", "-x.txt"} << QStringList{"run=-x.txt"} << QString();
+        << QStringList{"--essai", "-x.txt"} << QStringList{"essai=-x.txt"} << QString();
     QTest::newRow("-- ends the options") << QStringList{"--", "--help"} << QStringList{} << "--help";
     QTest::newRow("a lone dash is a path") << QStringList{"-"} << QStringList{} << "-";
 }
@@ -79,7 +80,7 @@ void TestCommandLine::refuses_data()
     QTest::newRow("unknown letter") << QStringList{"-x"} << Messages::unknownOption("-x");
     QTest::newRow("letters joined") << QStringList{"-hv"} << Messages::unknownOption("-hv");
     QTest::newRow("switch given a value") << QStringList{"--help=oui"} << Messages::optionTakesNoValue("--help");
-    QTest::newRow("value missing") << QStringList{"--run"} << Messages::optionNeedsValue("--run", "<liste>");
+    QTest::newRow("value missing") << QStringList{"--essai"} << Messages::optionNeedsValue("--essai", "<liste>");
     QTest::newRow("two paths") << QStringList{"a", "b"} << Messages::onePathOnly("b");
 }
 
@@ -94,9 +95,19 @@ void TestCommandLine::helpListsEveryOption()
 {
     const QString help = commandLineHelp(QStringLiteral("tolvan_RTF"), withValuedOption());
     QVERIFY(help.startsWith(QStringLiteral("Utilisation : tolvan_RTF [options] [dossier | fichier RTF]\n")));
-    QVERIFY(help.contains(QStringLiteral("  -h, --help         Affiche cette aide\n")));
-    QVERIFY(help.contains(QStringLiteral("  -v, --version      Affiche la version du programme\n")));
-    QVERIFY(help.contains(QStringLiteral("      --run <liste>  Applique une liste\n")));
+    // One line per option, the descriptions in one column.
+    const auto line = [](const QString &head, const QString &description) {
+        return QRegularExpression(QStringLiteral("\n  ") + QRegularExpression::escape(head)
+                                  + QStringLiteral(" +") + QRegularExpression::escape(description) + QStringLiteral("\n"));
+    };
+    QVERIFY(help.contains(line(QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide"))));
+    QVERIFY(help.contains(line(QStringLiteral("-v, --version"), QStringLiteral("Affiche la version du programme"))));
+    QVERIFY(help.contains(line(QStringLiteral("    --essai <liste>"), QStringLiteral("Applique une liste"))));
+    QVERIFY(help.contains(line(QStringLiteral("    --run code|text"), Messages::RunOptionHelp)));
+    QVERIFY(help.contains(line(QStringLiteral("    --undo"), Messages::UndoOptionHelp)));
+    const qsizetype column = help.indexOf(QStringLiteral("Affiche cette aide")) - help.lastIndexOf(u'\n', help.indexOf(QStringLiteral("Affiche cette aide")));
+    const qsizetype undoColumn = help.indexOf(Messages::UndoOptionHelp) - help.lastIndexOf(u'\n', help.indexOf(Messages::UndoOptionHelp));
+    QCOMPARE(undoColumn, column);
 }
 
 void TestCommandLine::startTargets()

@@ -24,6 +24,12 @@ QString ScriptedPlatform::browseFolder(QWidget *, const QString &)
     return nextFolder;
 }
 
+QString ScriptedPlatform::saveFileName(QWidget *, const QString &title, const QString &, const QString &)
+{
+    saveDialogs.append(title);
+    return nextSaveName;
+}
+
 bool ScriptedPlatform::openWithDesktop(const QString &target)
 {
     opened.append(target);
@@ -34,6 +40,7 @@ WindowFixture::WindowFixture()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));
     QDir(m_dir.path()).mkpath(QStringLiteral("modeles"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("data"));
     INI_SetExecutablePath(m_dir.filePath(QStringLiteral("program/tolvan_RTF")));
 }
 
@@ -46,6 +53,11 @@ WindowFixture::~WindowFixture()
 QString WindowFixture::programFolder() const
 {
     return m_dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
+}
+
+QString WindowFixture::journalFolder() const
+{
+    return m_dir.filePath(QStringLiteral("data/journal"));
 }
 
 QString WindowFixture::templateFolder() const
@@ -80,6 +92,7 @@ TForm1 &WindowFixture::open(MessageBoxService &service)
     if (!QFile::exists(INI_FileName()))
         INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), templateFolder());
     m_form = std::make_unique<TForm1>(service, platform);
+    m_form->setJournal(Journal(journalFolder()));
     m_form->show();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         qWarning("window not exposed");

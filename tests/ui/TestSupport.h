@@ -18,11 +18,14 @@ class ScriptedPlatform : public PlatformServices
 public:
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial, int maxPointSize) override;
     QString browseFolder(QWidget *parent, const QString &start) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &start, const QString &filter) override;
     bool openWithDesktop(const QString &target) override;
     void terminate() override { terminated = true; }
 
     std::optional<QFont> nextFont; // nothing: the dialog is cancelled
     QString nextFolder;            // empty: the browser is cancelled
+    QString nextSaveName;          // empty: the save dialog is cancelled
+    QStringList saveDialogs;       // the title of each save dialog shown
     int fontDialogs = 0;
     int lastMaxPointSize = 0;
     QStringList opened;
@@ -30,7 +33,8 @@ public:
 };
 
 // A program folder in a temporary directory (settings and list files land there),
-// a template folder beside it, and the real window over scripted services.
+// a template folder and the window's data folder (its undo journal) beside it, and
+// the real window over scripted services.
 class WindowFixture
 {
 public:
@@ -39,6 +43,8 @@ public:
 
     QString programFolder() const;  // with a trailing "/"
     QString templateFolder() const; // without a trailing "/"
+    // The window's undo journal, in a data folder of its own ("data").
+    QString journalFolder() const;
     // Writes a file into the template folder and returns its path.
     QString writeTemplate(const QString &name, const QByteArray &bytes) const;
     QByteArray readTemplate(const QString &name) const;

@@ -61,6 +61,7 @@ int runChild(int argc, char **argv)
     boxes.answer(MsgAnswer::No);
     ScriptedPlatform platform;
     TForm1 form(boxes, platform);
+    form.setJournal(Journal(folders.value(0) + QStringLiteral("journal")));
     form.show();
     form.ValueListEditor2->Strings().replaceLines({QStringLiteral("mot=nom")});
     form.BTN_Remplace_CodeTOUS->click();

@@ -298,7 +298,9 @@ void TestWindow::aRunDisablesWhatWouldInterfere()
                             "Collerlexpressiondansallistedesmotsremplacer1",
                             "Collerlexpressiondanslalistedesmotsderemplacement1",
                             "Raffraichir1",
-                            "Quitter1"};
+                            "Quitter1",
+                            "UndoLastRun",
+                            "LastRunReport"};
     interfering.sort();
     QCOMPARE(during, interfering);
     QCOMPARE(disabledObjects(form), before);

@@ -3,6 +3,7 @@
 #include "rtf/RichTextFile.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QTextDocument>
 
 bool isPlainTextName(const QString &path)
@@ -25,4 +26,11 @@ std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const 
 QByteArray formattedBytes(const QTextDocument &doc, const QString &path)
 {
     return rtf::saveFormatted(doc, isPlainTextName(path));
+}
+
+QFont formattedViewFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
 }

@@ -9,6 +9,10 @@ class QTextDocument;
 // A file's bytes as the formatted view shows them, and back. One rule for the
 // window's view, the all-files run and the command-line tools.
 
+// The formatted view's font where a file names none; the runs without a window lay
+// out their documents in it too.
+QFont formattedViewFont();
+
 // A name ending in ".txt" (any case): the bytes are plain Windows-1252 text.
 bool isPlainTextName(const QString &path);
 

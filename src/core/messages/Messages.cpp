@@ -202,6 +202,193 @@ QString noFolderNorFile(const QString &path)
     return QStringLiteral("\"%1\" n'est ni un dossier ni un fichier existant").arg(path);
 }
 
+QString runCommandName(RunCommand command)
+{
+    switch (command) {
+    case RunCommand::CodeAllFiles:
+        return QStringLiteral("Remplacement dans le code de tous les fichiers");
+    case RunCommand::TextAllFiles:
+        return QStringLiteral("Remplacement dans le texte de tous les fichiers");
+    case RunCommand::CodeOpenFile:
+        return QStringLiteral("Remplacement dans le code du fichier ouvert");
+    case RunCommand::TextOpenFile:
+        return QStringLiteral("Remplacement dans le texte du fichier ouvert");
+    case RunCommand::SaveFile:
+        return QStringLiteral("Enregistrement des modifications");
+    case RunCommand::Undo:
+        return QStringLiteral("Annulation d'une ex\u00e9cution");
+    }
+    return {};
+}
+
+namespace {
+
+QString whenStarted(const QDateTime &started)
+{
+    return started.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// At most a few names, then how many more.
+QString namesBlock(const QString &head, const QStringList &names)
+{
+    constexpr qsizetype Shown = 12;
+    if (names.isEmpty())
+        return {};
+    QString text = QStringLiteral("\r\n\r\n") + head.arg(names.size());
+    for (qsizetype i = 0; i < names.size() && i < Shown; ++i)
+        text += QStringLiteral("\r\n    ") + names.at(i);
+    if (names.size() > Shown)
+        text += QStringLiteral("\r\n    ... et %1 autre(s) : voir le rapport de la derni\u00e8re ex\u00e9cution")
+                    .arg(names.size() - Shown);
+    return text;
+}
+
+} // namespace
+
+QString undoQuestion(RunCommand command, const QDateTime &started, const QString &folder, qsizetype files)
+{
+    return QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\n%1, le %2\r\nDossier : %3\r\n"
+                          "%4 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
+                          "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. "
+                          "Cette annulation pourra elle-m\u00eame \u00eatre annul\u00e9e.")
+        .arg(runCommandName(command), whenStarted(started), folder)
+        .arg(files);
+}
+
+QString undoOutcome(const QStringList &restored, const QStringList &left, const QStringList &failed)
+{
+    QString text = QStringLiteral("Annulation termin\u00e9e.");
+    if (restored.isEmpty() && left.isEmpty() && failed.isEmpty())
+        text += QStringLiteral("\r\n\r\nAucun fichier n'\u00e9tait \u00e0 r\u00e9tablir.");
+    text += namesBlock(QStringLiteral("%1 fichier(s) r\u00e9tabli(s) :"), restored);
+    text += namesBlock(QStringLiteral("%1 fichier(s) laiss\u00e9(s) tel(s) quel(s) :"), left);
+    text += namesBlock(QStringLiteral("%1 fichier(s) en \u00e9chec :"), failed);
+    return text;
+}
+
+QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences,
+                      int unchanged, int left, int failed)
+{
+    return QStringLiteral("%1 \u2014 dossier \"%2\"\r\n%3 fichier(s) \u00e9crit(s), %4 ligne(s) "
+                          "appliqu\u00e9e(s), %5 occurrence(s) remplac\u00e9e(s) ; %6 fichier(s) sans changement, "
+                          "%7 laiss\u00e9(s) tel(s) quel(s), %8 en \u00e9chec.")
+        .arg(runCommandName(command), folder)
+        .arg(written)
+        .arg(rows)
+        .arg(occurrences)
+        .arg(unchanged)
+        .arg(left)
+        .arg(failed);
+}
+
+QString reportRow(qsizetype row)
+{
+    return QStringLiteral("Ligne %1").arg(row + 1);
+}
+
+QString runListUnknown(const QString &value)
+{
+    return QStringLiteral("--run attend code ou text, et non \"%1\"").arg(value);
+}
+
+QString optionNeedsRun(const QString &option)
+{
+    return QStringLiteral("%1 ne s'emploie qu'avec --run").arg(option);
+}
+
+QString noSuchFolder(const QString &folder)
+{
+    return QStringLiteral("Le dossier \"%1\" n'existe pas").arg(folder);
+}
+
+QString backupFailed(const QString &backupFolder, const QStringList &failedNames)
+{
+    return QStringLiteral("La sauvegarde dans \"%1\" a \u00e9chou\u00e9 pour : %2. Aucun fichier n'a \u00e9t\u00e9 "
+                          "modifi\u00e9.")
+        .arg(backupFolder, failedNames.join(QStringLiteral(", ")));
+}
+
+QString fileWrittenLine(const QString &path, int rows, int occurrences)
+{
+    return QStringLiteral("%1 : %2 ligne(s) appliqu\u00e9e(s), %3 occurrence(s)").arg(path).arg(rows).arg(occurrences);
+}
+
+QString runProgressLine(qsizetype done, qsizetype total, const QString &name)
+{
+    return QStringLiteral("[%1/%2] %3").arg(done).arg(total).arg(name);
+}
+
+QString runTotal(int filesWritten, qsizetype files, int count)
+{
+    return QStringLiteral("Total : %1 fichier(s) \u00e9crit(s) sur %2 ; ").arg(filesWritten).arg(files)
+           + filesProcessed(count);
+}
+
+QString runStoppedOnError(int filesWritten)
+{
+    return QStringLiteral("Ex\u00e9cution arr\u00eat\u00e9e : %1 fichier(s) \u00e9crit(s) avant l'erreur restent "
+                          "\u00e9crits (tolvan_RTF --undo les r\u00e9tablit).")
+        .arg(filesWritten);
+}
+
+QString previewFileLine(const QString &path, int rows, int occurrences)
+{
+    return QStringLiteral("%1 : %2 ligne(s), %3 occurrence(s)").arg(path).arg(rows).arg(occurrences);
+}
+
+QString previewRowLine(qsizetype row, const QString &search, const QString &replacement, int occurrences)
+{
+    return QStringLiteral("  ligne %1 : \"%2\" -> \"%3\" (%4 occurrence(s))")
+        .arg(row + 1)
+        .arg(search, replacement)
+        .arg(occurrences);
+}
+
+QString previewOccurrenceLine(const QString &before, const QString &found, const QString &replacement,
+                              const QString &after)
+{
+    return QStringLiteral("    ...%1[%2 -> %3]%4...").arg(before, found, replacement, after);
+}
+
+QString previewFailedLine(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 : %2").arg(path, reason);
+}
+
+QString previewTotal(int changed, int unchanged, int failed, int count)
+{
+    return QStringLiteral("Aper\u00e7u : %1 fichier(s) \u00e0 modifier, %2 sans changement, %3 en \u00e9chec ; ")
+               .arg(changed)
+               .arg(unchanged)
+               .arg(failed)
+           + filesProcessed(count) + QStringLiteral(". Rien n'a \u00e9t\u00e9 \u00e9crit.");
+}
+
+QString undoneLine(const QString &path)
+{
+    return QStringLiteral("R\u00e9tabli : %1").arg(path);
+}
+
+QString undoLeftLine(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Laiss\u00e9 tel quel : %1 (%2)").arg(path, reason);
+}
+
+QString undoFailedLine(const QString &path, const QString &reason)
+{
+    return QStringLiteral("\u00c9chec : %1 (%2)").arg(path, reason);
+}
+
+QString undoTotal(RunCommand command, const QDateTime &started, int restored, int left, int failed)
+{
+    return QStringLiteral("Annul\u00e9 : %1 du %2 ; %3 fichier(s) r\u00e9tabli(s), %4 laiss\u00e9(s) tel(s) quel(s), "
+                          "%5 en \u00e9chec")
+        .arg(runCommandName(command), whenStarted(started))
+        .arg(restored)
+        .arg(left)
+        .arg(failed);
+}
+
 QString journalNotWritten(const QString &folder, const QString &cause)
 {
     return QStringLiteral("Impossible d'\u00e9crire le journal d'annulation dans \"%1\". %2\r\n\r\n"

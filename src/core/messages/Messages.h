@@ -1,4 +1,7 @@
 #pragma once
+#include "report/RunCommand.h"
+
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -90,6 +93,64 @@ inline const QString MissingSinceRun =
     QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
 inline const QString WrittenNotNoted = QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a "
                                                       "\u00e9crit dans ce fichier : laiss\u00e9 tel quel.");
+// Undo and report of the last run.
+QString runCommandName(RunCommand command);
+QString undoQuestion(RunCommand command, const QDateTime &started, const QString &folder, qsizetype files);
+// What an undo did; each list holds "name : why" texts, shortened past a few names.
+QString undoOutcome(const QStringList &restored, const QStringList &left, const QStringList &failed);
+inline const QString NoRunYet =
+    QStringLiteral("Aucune commande n'a encore \u00e9crit de document depuis l'ouverture de la fen\u00eatre.");
+inline const QString ReportTitle = QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution");
+QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences,
+                      int unchanged, int left, int failed);
+inline const QString ReportStopped = QStringLiteral("L'ex\u00e9cution a \u00e9t\u00e9 arr\u00eat\u00e9e (\u00c9chap).");
+inline const QString ReportEndedByError = QStringLiteral("L'ex\u00e9cution s'est arr\u00eat\u00e9e sur une erreur.");
+inline const QStringList ReportColumns = {QStringLiteral("Fichier, ligne"), QStringLiteral("Recherche"),
+                                          QStringLiteral("Remplacement"), QStringLiteral("Occurrences")};
+inline const QString ReportWrittenFiles = QStringLiteral("Fichiers \u00e9crits");
+inline const QString ReportLeftFiles = QStringLiteral("Fichiers laiss\u00e9s tels quels");
+inline const QString ReportFailedFiles = QStringLiteral("Fichiers en \u00e9chec");
+QString reportRow(qsizetype row); // a row of the list, from 0
+inline const QString SaveReportCsv = QStringLiteral("Enregistrer en CSV...");
+inline const QString CloseReport = QStringLiteral("Fermer");
+inline const QString SaveReportCsvTitle = QStringLiteral("Enregistrer le rapport en CSV");
+inline const QString CsvFilter = QStringLiteral("Fichiers CSV (*.csv)");
+inline const QString ReportCsvFileName = QStringLiteral("rapport.csv");
+
+// Runs from the command line.
+inline const QString RunOptionHelp = QStringLiteral(
+    "Applique la liste du code (code) ou du texte (text) \u00e0 tous les fichiers d'un dossier, sans fen\u00eatre");
+inline const QString FolderOptionHelp = QStringLiteral("Le dossier des fichiers \u00e0 traiter (avec --run)");
+inline const QString MaskOptionHelp =
+    QStringLiteral("Le filtre des fichiers (avec --run ; *.rtf par d\u00e9faut)");
+inline const QString ListOptionHelp =
+    QStringLiteral("Le fichier de liste \u00e0 appliquer (avec --run ; par d\u00e9faut celui du programme)");
+inline const QString PreviewOptionHelp =
+    QStringLiteral("N'\u00e9crit rien : affiche ce que --run remplacerait, fichier par fichier");
+inline const QString BackupOptionHelp =
+    QStringLiteral("Copie d'abord les fichiers dans le sous-dossier SAUVE du dossier (avec --run)");
+inline const QString UndoOptionHelp = QStringLiteral("Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de commande)");
+QString runListUnknown(const QString &value);
+inline const QString RunNeedsFolder = QStringLiteral("--run demande --folder <dossier>");
+QString optionNeedsRun(const QString &option);
+inline const QString RunWithUndo = QStringLiteral("--run et --undo ne s'emploient pas ensemble");
+QString noSuchFolder(const QString &folder);
+QString backupFailed(const QString &backupFolder, const QStringList &failedNames);
+QString fileWrittenLine(const QString &path, int rows, int occurrences);
+QString runProgressLine(qsizetype done, qsizetype total, const QString &name);
+QString runTotal(int filesWritten, qsizetype files, int count);
+QString runStoppedOnError(int filesWritten);
+QString previewFileLine(const QString &path, int rows, int occurrences);
+QString previewRowLine(qsizetype row, const QString &search, const QString &replacement, int occurrences);
+QString previewOccurrenceLine(const QString &before, const QString &found, const QString &replacement,
+                              const QString &after);
+QString previewFailedLine(const QString &path, const QString &reason);
+QString previewTotal(int changed, int unchanged, int failed, int count);
+QString undoneLine(const QString &path);
+QString undoLeftLine(const QString &path, const QString &reason);
+QString undoFailedLine(const QString &path, const QString &reason);
+QString undoTotal(RunCommand command, const QDateTime &started, int restored, int left, int failed);
+
 inline const QStringList ReportCsvHeader = {QStringLiteral("Fichier"),      QStringLiteral("R\u00e9sultat"),
                                             QStringLiteral("Ligne"),        QStringLiteral("Recherche"),
                                             QStringLiteral("Remplacement"), QStringLiteral("Occurrences"),

@@ -3,7 +3,6 @@
 #include "errors/AppError.h"
 #include "preview/OccurrenceContext.h"
 #include "preview/RowEdits.h"
-#include "replace/CodeRun.h"
 #include "replace/PreparedFile.h"
 #include "replace/RichTextFind.h"
 
@@ -92,11 +91,10 @@ int RunPreview::occurrences() const
 
 FilePreview previewCodeFile(const QString &path, const QList<ListPair> &pairs, int listedPerRow)
 {
+    // Throws, as the run stops, at a text the file's bytes cannot hold.
     const PreparedCodeFile file = prepareCodeFile(path, pairs);
     if (!file.changed())
         return {path, {}};
-    // The run refuses to write such a text: it would stop at this file.
-    refuseUnwritableCodeText(file.text, path);
     return previewOf(path, pairs, file.result, file.text, listedPerRow);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "replace/ApplyPairs.h"
+#include "run/FileRun.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +27,11 @@ struct PreparedCodeFile
 
     bool changed() const { return newBytes.has_value(); }
 };
+// Code files are small and quick to prepare: many ahead make large batches of
+// writes, each synced to disk at once. One thread prepares them, quicker than the
+// disk takes them (a second one only held more memory); the calling thread only
+// puts them in place.
+inline constexpr FileRunLimits CodeRunLimits{64, 1024 * 1024, 1};
 // Throws AppError when the file cannot be read, or when the new text holds a
 // character that Windows-1252 cannot hold.
 PreparedCodeFile prepareCodeFile(const QString &path, const QList<ListPair> &pairs);
@@ -41,5 +47,8 @@ struct PreparedTextFile
     PairsResult result;
     std::optional<QByteArray> newBytes;
 };
+// A formatted document takes several times its file's size in memory: one file is
+// prepared while the one before is written and shown, a second only when both are small.
+inline constexpr FileRunLimits TextRunLimits{2, 1024 * 1024, 1};
 // Throws AppError when the file cannot be read.
 PreparedTextFile prepareTextFile(const QString &path, const QList<ListPair> &pairs, const QFont &defaultFont);

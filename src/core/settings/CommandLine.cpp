@@ -12,6 +12,13 @@ const QList<CommandLineOption> &commandLineOptions()
     static const QList<CommandLineOption> options{
         {QStringLiteral("help"), QLatin1Char('h'), {}, QStringLiteral("Affiche cette aide")},
         {QStringLiteral("version"), QLatin1Char('v'), {}, QStringLiteral("Affiche la version du programme")},
+        {QStringLiteral("run"), QChar(), QStringLiteral("code|text"), Messages::RunOptionHelp},
+        {QStringLiteral("folder"), QChar(), QStringLiteral("<dossier>"), Messages::FolderOptionHelp},
+        {QStringLiteral("mask"), QChar(), QStringLiteral("<filtre>"), Messages::MaskOptionHelp},
+        {QStringLiteral("list"), QChar(), QStringLiteral("<fichier>"), Messages::ListOptionHelp},
+        {QStringLiteral("preview"), QChar(), {}, Messages::PreviewOptionHelp},
+        {QStringLiteral("backup"), QChar(), {}, Messages::BackupOptionHelp},
+        {QStringLiteral("undo"), QChar(), {}, Messages::UndoOptionHelp},
     };
     return options;
 }
@@ -87,9 +94,20 @@ QString commandLineHelp(const QString &programName, const QList<CommandLineOptio
     for (const QString &head : heads)
         width = std::max(width, head.size());
 
-    QString text = QStringLiteral("Utilisation : %1 [options] [dossier | fichier RTF]\n\n"
+    QString text = QStringLiteral("Utilisation : %1 [options] [dossier | fichier RTF]\n"
+                                  "              %1 --run code|text --folder <dossier> [--mask <filtre>] "
+                                  "[--list <fichier>] [--preview] [--backup]\n"
+                                  "              %1 --undo\n\n"
                                   "Ouvre le dossier de mod\u00e8les donn\u00e9, ou le dossier d'un fichier RTF en "
-                                  "s\u00e9lectionnant ce fichier.\n\nOptions :\n")
+                                  "s\u00e9lectionnant ce fichier.\n\n"
+                                  "Avec --run, applique sans fen\u00eatre une liste \u00e0 tous les fichiers du "
+                                  "dossier, comme le bouton \"tous les fichiers\" de l'onglet, et \u00e9crit une "
+                                  "ligne par fichier \u00e9crit puis le total. Chaque fichier est gard\u00e9 dans le "
+                                  "journal d'annulation avant d'\u00eatre \u00e9crit : --undo reprend la "
+                                  "derni\u00e8re ex\u00e9cution.\n"
+                                  "Code de sortie : 0 r\u00e9ussi, 1 arr\u00eat\u00e9 sur une erreur (les fichiers "
+                                  "\u00e9crits avant restent \u00e9crits), 2 ligne de commande incorrecte.\n\n"
+                                  "Options :\n")
                        .arg(programName);
     for (qsizetype i = 0; i < heads.size(); ++i)
         text += QStringLiteral("  %1  %2\n").arg(heads.at(i).leftJustified(width), options.at(i).description);

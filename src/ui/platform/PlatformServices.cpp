@@ -21,6 +21,12 @@ QString DesktopServices::browseFolder(QWidget *parent, const QString &start)
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("Choisir un dossier"), start);
 }
 
+QString DesktopServices::saveFileName(QWidget *parent, const QString &title, const QString &start,
+                                     const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, start, filter);
+}
+
 bool DesktopServices::openWithDesktop(const QString &target)
 {
     const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl(target);

@@ -69,10 +69,10 @@ void TJvRichEdit::loadFromFile(const QString &path)
     emit loaded(path);
 }
 
-void TJvRichEdit::save()
+void TJvRichEdit::save(const FileWrite &write)
 {
     const QByteArray bytes = m_plain ? codeViewBytes(text(), m_file) : formattedBytes(*document(), m_file);
-    writeFileAtomically(m_file, bytes);
+    write(m_file, bytes);
     takeFile(m_file, bytes);
 }
 

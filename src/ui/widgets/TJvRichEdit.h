@@ -1,5 +1,8 @@
 #pragma once
+#include "files/zt32_FILE.h"
+
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAbstractScrollArea;
@@ -27,8 +30,10 @@ public:
     // Replaces the whole content from a file, which becomes the view's own file; the
     // caret goes to the start. Throws AppError.
     void loadFromFile(const QString &path);
-    // Writes the whole content atomically to the view's own file. Throws AppError.
-    void save();
+    // How a view's content reaches its file: whole or not at all; throws AppError.
+    using FileWrite = std::function<void(const QString &path, const QByteArray &bytes)>;
+    // Writes the whole content to the view's own file through write. Throws AppError.
+    void save(const FileWrite &write = writeFileAtomically);
     // Shows text as the content of path, whose bytes on disk are bytes (a run that
     // worked on the file without the view).
     void showFileText(const QString &path, const QString &text, const QByteArray &bytes);

@@ -1,4 +1,5 @@
 #pragma once
+#include "journal/RecordedCommand.h"
 #include "platform/BusyCursor.h"
 #include "run/FileRun.h"
 #include "widgets/TJvFileListBox.h"
@@ -16,6 +17,10 @@
 // written and shown on the window's thread, in the order of the file list.
 template <typename Prepared> struct AllFilesSteps
 {
+    // The command as the journal and the report of the last run name it, and the
+    // rows its list applies (what the report lists of each file).
+    RunCommand command = RunCommand::CodeAllFiles;
+    QList<ListPair> pairs;
     // Reads one file and applies the list, away from the window's thread: no widget.
     std::function<Prepared(const QString &file)> prepare;
     // How far the preparation may run ahead of the files written.
@@ -41,7 +46,9 @@ template <typename Prepared> struct AllFilesSteps
 // disabled while it runs; the stop flag is cleared at the start and tested after
 // each file, once the window's pending messages (the Esc key) were processed; a
 // stopped run ends silently, and one that fails leaves the files done before as
-// they were written, its gauge visible, and the error to the caller.
+// they were written, its gauge visible, and the error to the caller. Each batch
+// of documents goes to the journal before any of them is replaced, and the run's
+// report becomes the last run's report however it ends.
 template <typename Prepared> void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesSteps<Prepared> &steps)
 {
     const QStringList files = JvFileListBox1->filePaths();
@@ -54,32 +61,43 @@ template <typename Prepared> void TForm1::runOverAllFiles(QProgressBar &gauge, c
             steps.showFinalViews();
     };
     FileRunEnd end = FileRunEnd::Complete;
+    QString current;
     try {
-        RunProgress progress(gauge, *JvFileListBox1);
-        std::optional<BusyCursor> busy;
-        FileRunSteps<Prepared> run;
-        run.prepare = steps.prepare;
-        run.reached = [&](qsizetype index) {
-            progress.moveTo(int(index));
-            if (steps.busyWhileWaiting)
-                busy.emplace();
-        };
-        run.writing = [&](Prepared &file) {
-            busy.reset();
-            if (steps.writing)
-                steps.writing(file);
-        };
-        run.committed = [&](Prepared &file) {
-            if (steps.written)
-                steps.written(file);
-            if (steps.afterFile) {
-                progress.show();
-                steps.afterFile();
-            }
-            processPendingMessages();
-            return !m_stopRequested;
-        };
-        end = runOverFiles(files, run, steps.limits);
+        runRecorded(steps.command, current, true, [&](RecordedCommand &record) {
+            RunProgress progress(gauge, *JvFileListBox1);
+            std::optional<BusyCursor> busy;
+            FileRunSteps<Prepared> run;
+            run.prepare = steps.prepare;
+            run.reached = [&](qsizetype index) {
+                current = files.at(index);
+                progress.moveTo(int(index));
+                if (steps.busyWhileWaiting)
+                    busy.emplace();
+            };
+            run.beforeReplacing = [&record](const QList<DocumentReplacement> &batch) { record.beforeReplacing(batch); };
+            run.writing = [&](Prepared &file) {
+                busy.reset();
+                if (steps.writing)
+                    steps.writing(file);
+            };
+            run.committed = [&](Prepared &file) {
+                if (file.newBytes)
+                    record.report().addWritten(file.path, steps.pairs, file.result);
+                else
+                    record.report().addUnchanged();
+                if (steps.written)
+                    steps.written(file);
+                if (steps.afterFile) {
+                    progress.show();
+                    steps.afterFile();
+                }
+                processPendingMessages();
+                return !m_stopRequested;
+            };
+            end = runOverFiles(files, run, steps.limits);
+            if (end == FileRunEnd::Stopped)
+                record.report().setEnd(RunEnd::Stopped);
+        });
     } catch (...) {
         showFinalViews();
         throw;

@@ -1,5 +1,6 @@
 #include "window/Unit1.h"
 
+#include "files/FormattedDocument.h"
 #include "files/zt32_FILE.h"
 #include "lists/ReplacementList.h"
 #include "messages/zt32_Dialogs.h"
@@ -129,7 +130,7 @@ void layOutTab(QWidget *tab, const QString &splitterName, const QString &handleN
 } // namespace
 
 TForm1::TForm1(MessageBoxService &boxes, PlatformServices &platform, QWidget *parent)
-    : QMainWindow(parent), m_boxes(boxes), m_platform(platform)
+    : QMainWindow(parent), m_boxes(boxes), m_platform(platform), m_journal(Journal::defaultFolder())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tolvan-RTF Noël 2019 - Kestrin ***{:-"));
@@ -248,7 +249,7 @@ QWidget *TForm1::createTextTab()
     RTF = named(new TJvRichEdit(TJvRichEdit::Mode::RichText), QStringLiteral("RTF"),
                 QStringLiteral("Texte mis en forme"));
     RTF->editor()->setAccessibleName(RTF->accessibleName());
-    RTF->document()->setDefaultFont(tahoma(11));
+    RTF->document()->setDefaultFont(formattedViewFont());
     RTF->editor()->setContextMenuPolicy(Qt::CustomContextMenu);
 
     layOutTab(tab, QStringLiteral("SplitterRTF"), QStringLiteral("Hauteur de la liste des expressions RTF"), panel_RTF,
@@ -403,6 +404,11 @@ void TForm1::createMenus()
     outils->addSeparator();
     INISAVE1 = INI_SAVE;
     outils->addAction(INISAVE1);
+    outils->addSeparator();
+    UndoLastRun = disabledDuringRuns(
+        item(outils, QStringLiteral("UndoLastRun"), QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution")));
+    LastRunReport = disabledDuringRuns(
+        item(outils, QStringLiteral("LastRunReport"), QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution")));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("?"));
     Enligne1 = item(help, QStringLiteral("Enligne1"), QStringLiteral("En ligne"));
@@ -493,6 +499,8 @@ void TForm1::connectHandlers()
     on(Raffraichir1, &TForm1::Raffraichir1Click);
     on(Supprimercefichier1, &TForm1::Supprimercefichier1Click);
     on(Ouvrirledossierdetravail1, &TForm1::Ouvrirledossierdetravail1Click);
+    on(UndoLastRun, &TForm1::UndoLastRunClick);
+    on(LastRunReport, &TForm1::LastRunReportClick);
     on(Collerdanslaliste1, &TForm1::Collerdanslaliste1Click);
     on(CollerdanslaZoneremplacer1, &TForm1::CollerdanslaZoneremplacer1Click);
     on(Collerlexpressiondansallistedesmotsremplacer1, &TForm1::Collerlexpressiondansallistedesmotsremplacer1Click);

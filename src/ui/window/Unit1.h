@@ -1,9 +1,13 @@
 #pragma once
 #include "errors/ErrorMessage.h"
+#include "journal/Journal.h"
 #include "lists/ListFile.h"
+#include "report/RunReport.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -23,6 +27,7 @@ class TJvFileListBox;
 class TJvRichEdit;
 class TValueListEditor;
 class RunGuard;
+class RecordedCommand;
 template <typename Prepared> struct AllFilesSteps;
 
 // The main window. Construction lives in Unit1.cpp; the handlers live in files by area:
@@ -98,6 +103,8 @@ public:
     QAction *ailledelapoliceduCODE1 = nullptr;
     QAction *Collerlexpressiondansallistedesmotsremplacer1 = nullptr;
     QAction *Collerlexpressiondanslalistedesmotsderemplacement1 = nullptr;
+    QAction *UndoLastRun = nullptr;
+    QAction *LastRunReport = nullptr;
 
     // Commands of the command list.
     QAction *INI_GET = nullptr;
@@ -143,9 +150,19 @@ public:
     // file and the view holds no edit, both views are loaded from the highlighted file
     // first; otherwise the user is told which file the command works on. False: cancelled.
     bool viewFileForCommand(TJvRichEdit &view);
-    // Writes a view to its own file. A file whose bytes changed on disk since the view
-    // read it is overwritten only on the user's yes. False: nothing was written.
-    bool writeView(TJvRichEdit &view);
+    // Writes a view to its own file through the command's journal. A file whose bytes
+    // changed on disk since the view read it is overwritten only on the user's yes.
+    // False: nothing was written.
+    bool writeView(TJvRichEdit &view, RecordedCommand &command);
+
+    // Undo journal and report of the last run (Unit1_journal.cpp).
+    void UndoLastRunClick();
+    void LastRunReportClick();
+    // The journal the commands that write documents keep their former bytes in.
+    const Journal &journal() const { return m_journal; }
+    void setJournal(const Journal &journal) { m_journal = journal; }
+    // The report of the last command that wrote documents; none before the first.
+    const std::optional<RunReport> &lastReport() const { return m_lastReport; }
 
     // Lists.
     void PurgerlalistedesexpressionsRTF1Click();
@@ -220,6 +237,11 @@ private:
     void processPendingMessages();
     // Runs an all-files command over every file of the list (window/AllFilesRun.h).
     template <typename Prepared> void runOverAllFiles(QProgressBar &gauge, const AllFilesSteps<Prepared> &steps);
+    // Runs body as a command that writes documents, through the journal. Its report
+    // becomes the last run's report when it wrote a document, failed, or always when
+    // asked; current is the document it works on, named by a failure.
+    void runRecorded(RunCommand command, const QString &current, bool alwaysReported,
+                     const std::function<void(RecordedCommand &)> &body);
     // The title: the open file's name before the designed caption.
     void showOpenFileInTitle(const QString &path);
     int startItemIndex();
@@ -235,6 +257,8 @@ private:
     ListFileState m_textListState;
     ListFileState m_codeListState;
     QPointer<PreviewDialog> m_preview;
+    Journal m_journal;
+    std::optional<RunReport> m_lastReport;
 };
 
 template <typename Handler> void TForm1::guarded(Handler &&handler)

@@ -1,6 +1,7 @@
 // Replacement in the RTF code.
 #include "window/Unit1.h"
 
+#include "journal/RecordedCommand.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -14,6 +15,7 @@
 #include "window/AllFilesRun.h"
 
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <optional>
@@ -23,37 +25,44 @@ void TForm1::btn_Remplace_Code1Click()
     const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
     if (pairs.isEmpty() || !viewFileForCommand(*Memo1))
         return;
-    // One row at a time, each written and shown before the next as the user answers its boxes.
-    const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
-        if (!done.applied) {
-            DLG_Warning(m_boxes, Messages::occurrenceNotFound(done.search));
+    const QString file = Memo1->fileName();
+    runRecorded(RunCommand::CodeOpenFile, file, false, [&](RecordedCommand &command) {
+        // The rows written, for the report: gathered however the command ends.
+        PairsResult written;
+        written.rows.resize(pairs.size());
+        bool wroteAny = false;
+        const auto report = qScopeGuard([&] {
+            if (wroteAny)
+                command.report().addWritten(file, pairs, written);
+        });
+        // One row at a time, each written and shown before the next as the user answers its boxes.
+        const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
+            if (!done.applied) {
+                DLG_Warning(m_boxes, Messages::occurrenceNotFound(done.search));
+                return true;
+            }
+            // Refused before the view changes and the box says it is done.
+            refuseUnwritableCodeText(text, Memo1->fileName());
+            Memo1->setText(text);
+            DLG_Info(m_boxes, Messages::occurrenceReplaced(done.search, pairs.at(row).replacement));
+            if (!writeView(*Memo1, command))
+                return false;
+            written.rows[row] = done;
+            wroteAny = true;
+            RTF->loadFromFile(Memo1->fileName());
+            if (DLG_Confirm(m_boxes, Messages::SeeRtfQuestion, MsgKind::Confirmation))
+                PageControl1->setCurrentIndex(0);
+            // The next row works on what the view holds.
+            text = Memo1->text();
             return true;
-        }
-        // Refused before the view changes and the box says it is done.
-        refuseUnwritableCodeText(text, Memo1->fileName());
-        Memo1->setText(text);
-        DLG_Info(m_boxes, Messages::occurrenceReplaced(done.search, pairs.at(row).replacement));
-        if (!writeView(*Memo1))
-            return false;
-        RTF->loadFromFile(Memo1->fileName());
-        if (DLG_Confirm(m_boxes, Messages::SeeRtfQuestion, MsgKind::Confirmation))
-            PageControl1->setCurrentIndex(0);
-        // The next row works on what the view holds.
-        text = Memo1->text();
-        return true;
-    };
-    QString text = Memo1->text();
-    if (applyCodePairs(text, pairs, IdenticalPair::StopsTheList, showRow).identicalRow)
-        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+        };
+        QString text = Memo1->text();
+        if (applyCodePairs(text, pairs, IdenticalPair::StopsTheList, showRow).identicalRow)
+            DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+    });
 }
 
 namespace {
-// Code files are small and quick to prepare: many ahead make large batches of
-// writes, each synced to disk at once. One thread prepares them, quicker than the
-// disk takes them (a second one only held more memory); the window's thread only
-// puts them in place.
-constexpr FileRunLimits CodeRunLimits{64, 1024 * 1024, 1};
-
 // The start question of the all-files run, with the backup it offers. False: the run does not start.
 bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
 {
@@ -95,6 +104,8 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     std::optional<PreparedCodeFile> last;
     QString lastWritten;
     AllFilesSteps<PreparedCodeFile> steps;
+    steps.command = RunCommand::CodeAllFiles;
+    steps.pairs = pairs;
     steps.prepare = [&pairs](const QString &file) { return prepareCodeFile(file, pairs); };
     steps.limits = CodeRunLimits;
     steps.writing = [&](PreparedCodeFile &file) { last = file; };

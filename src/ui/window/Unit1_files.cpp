@@ -3,6 +3,7 @@
 
 #include "files/zt32_DIR.h"
 #include "files/zt32_FILE.h"
+#include "journal/RecordedCommand.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "widgets/TJvDirectoryEdit.h"
@@ -76,8 +77,13 @@ void TForm1::RTF_SAVEExecute()
 {
     if (Memo1->fileName().isEmpty())
         throw AppError(Messages::NothingSaved);
-    if (viewFileForCommand(*Memo1))
-        writeView(*Memo1);
+    if (!viewFileForCommand(*Memo1))
+        return;
+    const QString file = Memo1->fileName();
+    runRecorded(RunCommand::SaveFile, file, false, [&](RecordedCommand &command) {
+        if (writeView(*Memo1, command))
+            command.report().addWritten(file);
+    });
 }
 
 bool TForm1::viewFileForCommand(TJvRichEdit &view)
@@ -94,7 +100,7 @@ bool TForm1::viewFileForCommand(TJvRichEdit &view)
                        MsgKind::Confirmation);
 }
 
-bool TForm1::writeView(TJvRichEdit &view)
+bool TForm1::writeView(TJvRichEdit &view, RecordedCommand &command)
 {
     QString question;
     if (!view.fileName().isEmpty()) {
@@ -115,7 +121,7 @@ bool TForm1::writeView(TJvRichEdit &view)
         && DLG_MessageBox(m_boxes, question, MsgKind::Warning, MsgButton::Yes | MsgButton::No, MsgButton::No)
                != MsgAnswer::Yes)
         return false;
-    view.save();
+    view.save([&command](const QString &path, const QByteArray &bytes) { command.writeDocument(path, bytes); });
     return true;
 }
 

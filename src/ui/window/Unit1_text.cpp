@@ -1,6 +1,7 @@
 // Replacement in the formatted text.
 #include "window/Unit1.h"
 
+#include "journal/RecordedCommand.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -17,12 +18,6 @@
 #include <QTextDocument>
 #include <QThread>
 
-namespace {
-// A formatted document takes several times its file's size in memory: one file is
-// prepared while the window shows the one before, a second only when both are small.
-constexpr FileRunLimits TextRunLimits{2, 1024 * 1024, 1};
-} // namespace
-
 void TForm1::btn_rtf_1Click()
 {
     if (JvFileListBox1->count() == 0) {
@@ -35,11 +30,17 @@ void TForm1::btn_rtf_1Click()
     }
     if (!viewFileForCommand(*RTF))
         return;
-    if (RTF_ReplaceAll(*RTF, textPairs(ValueListEditor1->Strings()), IdenticalPair::StopsTheList).identicalRow) {
-        DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
-        return;
-    }
-    writeView(*RTF);
+    const QString file = RTF->fileName();
+    runRecorded(RunCommand::TextOpenFile, file, false, [&](RecordedCommand &command) {
+        const QList<ListPair> pairs = textPairs(ValueListEditor1->Strings());
+        const PairsResult result = RTF_ReplaceAll(*RTF, pairs, IdenticalPair::StopsTheList);
+        if (result.identicalRow) {
+            DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
+            return;
+        }
+        if (writeView(*RTF, command))
+            command.report().addWritten(file, pairs, result);
+    });
 }
 
 void TForm1::btn_rtf_TousClick()
@@ -58,6 +59,8 @@ void TForm1::btn_rtf_TousClick()
     // The count of rows applied since the start of the run, shown after each file.
     int replaced = 0;
     AllFilesSteps<PreparedTextFile> steps;
+    steps.command = RunCommand::TextAllFiles;
+    steps.pairs = pairs;
     steps.prepare = [&](const QString &file) {
         PreparedTextFile prepared = prepareTextFile(file, pairs, font);
         prepared.document->moveToThread(window);

@@ -1,0 +1,129 @@
+#include "folderrun/FolderRun.h"
+
+#include "errors/AppError.h"
+#include "files/FileMask.h"
+#include "files/FormattedDocument.h"
+#include "files/zt32_DIR.h"
+#include "files/zt32_FILE.h"
+#include "journal/RecordedCommand.h"
+#include "lists/ListFile.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "replace/PreparedFile.h"
+#include "settings/DataLocations.h"
+
+#include <QDir>
+#include <QFont>
+
+QString listFileOf(const FolderRunRequest &request)
+{
+    if (!request.listFile.isEmpty())
+        return request.listFile;
+    return listFilePath(request.list == RunList::Code ? CodeListFileName : TextListFileName);
+}
+
+QList<ListPair> pairsOf(const FolderRunRequest &request)
+{
+    ReplacementList list;
+    ListFileState state;
+    loadListFile(list, listFileOf(request), state);
+    const QList<ListPair> pairs = request.list == RunList::Code ? codePairs(list) : textPairs(list);
+    if (pairs.isEmpty())
+        throw AppError(Messages::NoPairsToProcess);
+    return pairs;
+}
+
+QStringList filesOf(const FolderRunRequest &request)
+{
+    QStringList files;
+    for (const QString &name : listFolder(request.folder, request.mask))
+        files.append(QDir(request.folder).filePath(name));
+    return files;
+}
+
+namespace {
+
+void backUp(const FolderRunRequest &request)
+{
+    const QString backup = backupFolderFor(request.folder);
+    if (!DIR_Force(backup))
+        throw AppError(Messages::folderNotCreated(backup));
+    const QStringList failed = FILE_CopyMask(request.mask, request.folder, backup).failed;
+    if (!failed.isEmpty())
+        throw AppError(Messages::backupFailed(QDir::toNativeSeparators(backup), failed));
+}
+
+} // namespace
+
+RunCommand runCommandOf(RunList list)
+{
+    return list == RunList::Code ? RunCommand::CodeAllFiles : RunCommand::TextAllFiles;
+}
+
+namespace {
+
+// The run over the files with one kind of prepared file: each batch to the journal
+// before it is replaced, each file to the report once written.
+template <typename Prepared>
+void runFiles(const QStringList &files, const std::function<Prepared(const QString &)> &prepare,
+              const FileRunLimits &limits, const QList<ListPair> &pairs, RecordedCommand &command,
+              const FolderRunEvents &events)
+{
+    FileRunSteps<Prepared> steps;
+    steps.prepare = prepare;
+    steps.reached = [&](qsizetype index) {
+        if (events.reached)
+            events.reached(index, files.size(), files.at(index));
+    };
+    steps.beforeReplacing = [&command](const QList<DocumentReplacement> &batch) { command.beforeReplacing(batch); };
+    steps.committed = [&](Prepared &file) {
+        if (!file.newBytes) {
+            command.report().addUnchanged();
+            return true;
+        }
+        command.report().addWritten(file.path, pairs, file.result);
+        if (events.written)
+            events.written(command.report().written().constLast());
+        return true;
+    };
+    runOverFiles(files, steps, limits);
+}
+
+} // namespace
+
+RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal, const FolderRunEvents &events)
+{
+    const QList<ListPair> pairs = pairsOf(request);
+    const QStringList files = filesOf(request);
+    if (request.backup)
+        backUp(request);
+    RecordedCommand command(journal, runCommandOf(request.list), request.folder);
+    // An error ends the run here: the journal keeps the files written so far.
+    if (request.list == RunList::Code) {
+        runFiles<PreparedCodeFile>(
+            files, [&pairs](const QString &path) { return prepareCodeFile(path, pairs); }, CodeRunLimits, pairs,
+            command, events);
+    } else {
+        const QFont font = formattedViewFont();
+        runFiles<PreparedTextFile>(
+            files,
+            [&](const QString &path) {
+                PreparedTextFile file = prepareTextFile(path, pairs, font);
+                // Only its bytes are written: the document goes where it was made.
+                file.document.reset();
+                return file;
+            },
+            TextRunLimits, pairs, command, events);
+    }
+    command.end();
+    return command.report();
+}
+
+RunPreview previewFolder(const FolderRunRequest &request, const PreviewProgress &progress)
+{
+    const QList<ListPair> pairs = pairsOf(request);
+    const QStringList files = filesOf(request);
+    if (request.list == RunList::Code)
+        return previewCodeRun(files, pairs, progress);
+    return previewTextRun(files, pairs, formattedViewFont(), progress);
+}

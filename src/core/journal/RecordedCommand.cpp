@@ -1,0 +1,55 @@
+#include "journal/RecordedCommand.h"
+
+#include "files/zt32_FILE.h"
+#include "journal/ContentHash.h"
+
+#include <QFileInfo>
+
+RecordedCommand::RecordedCommand(const Journal &journal, RunCommand command, const QString &folder)
+    : m_journal(journal), m_report(command, folder)
+{}
+
+void RecordedCommand::keepFormerBytes(const QList<FormerContent> &documents)
+{
+    if (documents.isEmpty())
+        return;
+    {
+        const QMutexLocker locker(&m_mutex);
+        if (!m_run)
+            m_run.emplace(m_journal, m_report.command(), m_report.folder());
+    }
+    m_run->keepFormerBytes(documents);
+}
+
+void RecordedCommand::beforeReplacing(const QList<DocumentReplacement> &batch)
+{
+    QList<FormerContent> kept;
+    for (const DocumentReplacement &document : batch) {
+        if (document.former != document.replacement)
+            kept.append({document.path, document.former, contentHash(document.replacement)});
+    }
+    keepFormerBytes(kept);
+}
+
+void RecordedCommand::recordWritten(const QString &path, const QByteArray &bytes)
+{
+    if (m_run)
+        m_run->recordWritten(path, contentHash(bytes));
+}
+
+void RecordedCommand::writeDocument(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isFile()) {
+        QByteArray former = readWholeFile(path);
+        if (former != bytes)
+            keepFormerBytes({{path, std::move(former), contentHash(bytes)}});
+    }
+    writeFileAtomically(path, bytes);
+    recordWritten(path, bytes);
+}
+
+void RecordedCommand::end()
+{
+    if (m_run)
+        m_run->end();
+}

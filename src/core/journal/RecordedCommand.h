@@ -1,0 +1,46 @@
+#pragma once
+#include "journal/Journal.h"
+#include "report/RunReport.h"
+#include "run/FileRun.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A command that writes documents, as the undo and the report of the last run see
+// it: the former bytes of each document go to the journal before it is touched,
+// and its report gathers what the command did. The journal's run begins with the
+// first document kept, so that a command that writes nothing (cancelled, nothing
+// matched) leaves the journal as it was.
+class RecordedCommand
+{
+public:
+    RecordedCommand(const Journal &journal, RunCommand command, const QString &folder);
+
+    // Keeps the former bytes of documents about to be replaced. Throws AppError when
+    // the journal cannot be written: none of these documents may then be touched.
+    // May be called from another thread than the calls below.
+    void keepFormerBytes(const QList<FormerContent> &documents);
+    // The run engine's hook before a batch of documents is replaced: their former
+    // bytes kept in one journal entry with the fingerprint of the bytes replacing
+    // them (those already holding them need none). Called on the run's writing thread.
+    void beforeReplacing(const QList<DocumentReplacement> &batch);
+    // After a document was written with bytes.
+    void recordWritten(const QString &path, const QByteArray &bytes);
+    // One document written through the journal: what it holds on disk kept (nothing
+    // for a file that is not there or already holds bytes: nothing to take back), then bytes
+    // written whole, then noted. Throws AppError, the document untouched when the
+    // journal could not be written.
+    void writeDocument(const QString &path, const QByteArray &bytes);
+
+    RunReport &report() { return m_report; }
+    // Ends the journal's run. Throws AppError when the journal cannot be written.
+    void end();
+
+private:
+    const Journal &m_journal;
+    std::optional<JournalRun> m_run;
+    QMutex m_mutex; // the run begins once, whichever thread comes first
+    RunReport m_report;
+};

@@ -1,0 +1,274 @@
+// The runs without a window, through the real program: --run over a folder, its
+// --preview that writes nothing, --undo, the lines printed and the exit codes.
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
+#include "messages/Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray letter(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs22 " + body + "\\par\n}";
+}
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// A template folder, list files and the user's data folder (the journal) in a
+// temporary folder; the program runs with that data folder and no display.
+class Place
+{
+public:
+    Place()
+    {
+        QDir root(m_dir.path());
+        root.mkpath(QStringLiteral("modeles"));
+        root.mkpath(QStringLiteral("data"));
+        root.mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeBytes(doc("a.rtf"), letter("Madame Dupont, Dupont"));
+        writeBytes(doc("b.rtf"), letter("Monsieur Martin"));
+        writeBytes(doc("c.rtf"), letter("Dupont et fils"));
+        writeBytes(list(), "Dupont=Durand\r\nfils=filles\r\n");
+    }
+    QString folder() const { return m_dir.filePath(QStringLiteral("modeles")); }
+    QString doc(const QString &name) const { return QDir(folder()).filePath(name); }
+    QString list() const { return m_dir.filePath(QStringLiteral("liste.txt")); }
+    QString dataFolder() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString root() const { return m_dir.path(); }
+
+    QMap<QString, QByteArray> documents() const
+    {
+        QMap<QString, QByteArray> all;
+        for (const QString &name : QDir(folder()).entryList(QDir::Files))
+            all.insert(name, readBytes(doc(name)));
+        return all;
+    }
+
+    Outcome run(const QStringList &arguments, const QString &dataFolder = {}) const
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder.isEmpty() ? this->dataFolder() : dataFolder);
+        environment.insert(QStringLiteral("HOME"), m_dir.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("runtime")));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TOLVAN_RTF_PROGRAM), arguments);
+        if (!program.waitForFinished(120000))
+            qFatal("the program did not end");
+        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+                QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(program.readAllStandardError())};
+    }
+
+    Outcome runCode(const QStringList &more = {}) const
+    {
+        return run(QStringList{"--run", "code", "--folder", folder(), "--list", list()} + more);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QStringList lines(const QString &text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestRunCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void help();
+    void runThenUndo_data();
+    void runThenUndo();
+    void previewWritesNothing();
+    void stopsAtTheFirstError();
+    void journalNotWritable_data();
+    void journalNotWritable();
+    void wrongCommandLines_data();
+    void wrongCommandLines();
+};
+
+void TestRunCommand::help()
+{
+    Place place;
+    const Outcome help = place.run({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    for (const QString &option : {"--run code|text", "--folder <dossier>", "--mask <filtre>", "--list <fichier>",
+                                  "--preview", "--backup", "--undo"})
+        QVERIFY2(help.out.contains(option), qPrintable(option));
+    QVERIFY(help.err.isEmpty());
+}
+
+// A run writes the files where a row applies, one line each and the total; the
+// next --undo takes them back byte for byte, and the one after redoes the run.
+void TestRunCommand::runThenUndo_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("code") << "code" << QStringList{"a.rtf : 1 ligne(s)", "c.rtf : 2 ligne(s)"};
+    // The formatted run writes every file, as the window's does.
+    QTest::newRow("text") << "text"
+                          << QStringList{"a.rtf : 1 ligne(s)", "b.rtf : 0 ligne(s)", "c.rtf : 2 ligne(s)"};
+}
+
+void TestRunCommand::runThenUndo()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, written);
+    Place place;
+    const QMap<QString, QByteArray> before = place.documents();
+
+    const Outcome run = place.run({"--run", list, "--folder", place.folder(), "--list", place.list()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    const QStringList out = lines(run.out);
+    QCOMPARE(out.size(), written.size() + 1);
+    for (qsizetype i = 0; i < written.size(); ++i)
+        QVERIFY2(out.at(i).startsWith(QDir::toNativeSeparators(place.folder() + u'/') + written.at(i)),
+                 qPrintable(out.at(i)));
+    QVERIFY2(out.constLast().startsWith(QStringLiteral("Total : %1 fichier(s)").arg(written.size())),
+             qPrintable(out.constLast()));
+    QVERIFY(out.constLast().contains(Messages::filesProcessed(3)));
+    QVERIFY(readBytes(place.doc("a.rtf")).contains("Durand"));
+    QVERIFY(!readBytes(place.doc("c.rtf")).contains("Dupont"));
+    const QMap<QString, QByteArray> after = place.documents();
+
+    const Outcome undo = place.run({"--undo"});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(place.documents(), before);
+    QVERIFY(undo.out.contains(Messages::undoneLine(QDir::toNativeSeparators(place.doc("a.rtf")))));
+
+    QCOMPARE(place.run({"--undo"}).exitCode, 0);
+    QCOMPARE(place.documents(), after);
+}
+
+// --preview prints each file, row and occurrence the run would change, and writes
+// nothing: neither the documents nor the journal.
+void TestRunCommand::previewWritesNothing()
+{
+    Place place;
+    const QMap<QString, QByteArray> before = place.documents();
+    const Outcome preview = place.runCode({"--preview", "--backup"});
+    QCOMPARE(preview.exitCode, 0);
+    QVERIFY2(preview.err.isEmpty(), qPrintable(preview.err));
+    const QStringList out = lines(preview.out);
+    QVERIFY(out.contains(Messages::previewFileLine(QDir::toNativeSeparators(place.doc("a.rtf")), 1, 2)));
+    QVERIFY(out.contains(Messages::previewRowLine(0, "Dupont", "Durand", 2)));
+    QVERIFY(out.contains(Messages::previewFileLine(QDir::toNativeSeparators(place.doc("c.rtf")), 2, 2)));
+    QVERIFY(std::any_of(out.cbegin(), out.cend(), [](const QString &line) {
+        return line.contains(QStringLiteral("[Dupont -> Durand] et"));
+    }));
+    QCOMPARE(out.constLast(), Messages::previewTotal(2, 1, 0, 3));
+    QCOMPARE(place.documents(), before);
+    QVERIFY(!QFileInfo::exists(QDir(place.folder()).filePath(QStringLiteral("SAUVE"))));
+    QVERIFY(QDir(place.dataFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    // Nothing to take back.
+    QCOMPARE(place.run({"--undo"}).exitCode, 1);
+}
+
+// The first error ends the run with a message and exit code 1; the files before it
+// stay written and in the journal, those after it are untouched.
+void TestRunCommand::stopsAtTheFirstError()
+{
+    Place place;
+    // A character the code view's bytes cannot hold, put into b.rtf alone.
+    writeBytes(place.list(), "\xef\xbb\xbf"
+                             "Dupont=Durand\r\nMartin=\xce\xa9\r\n");
+    const QMap<QString, QByteArray> before = place.documents();
+    const Outcome run = place.runCode({"--backup"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("tolvan_RTF : ")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(Messages::runStoppedOnError(1)), qPrintable(run.err));
+    QCOMPARE(lines(run.out).size(), 1);
+    QVERIFY(readBytes(place.doc("a.rtf")).contains("Durand"));
+    QCOMPARE(readBytes(place.doc("b.rtf")), before.value("b.rtf"));
+    QCOMPARE(readBytes(place.doc("c.rtf")), before.value("c.rtf"));
+    // The backup was made before the run.
+    QCOMPARE(readBytes(QDir(place.folder()).filePath(QStringLiteral("SAUVE/a.rtf"))), before.value("a.rtf"));
+
+    const Outcome undo = place.run({"--undo"});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(readBytes(place.doc("a.rtf")), before.value("a.rtf"));
+}
+
+// A journal that cannot be written stops the run before any document is touched.
+void TestRunCommand::journalNotWritable_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("data folder cannot be made") << false;
+    QTest::newRow("full disk") << true;
+}
+
+void TestRunCommand::journalNotWritable()
+{
+    QFETCH(bool, fullDisk);
+    Place place;
+    QString dataFolder = place.dataFolder();
+    if (fullDisk) {
+        // Documents larger than a file may grow: their former bytes cannot be kept.
+        writeBytes(place.doc("a.rtf"), letter("Dupont " + QByteArray(12000, 'x')));
+    } else {
+        writeBytes(QDir(place.root()).filePath(QStringLiteral("plain-file")), "x");
+        dataFolder = QDir(place.root()).filePath(QStringLiteral("plain-file/data"));
+    }
+    const QMap<QString, QByteArray> before = place.documents();
+    Outcome run;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            limit.emplace(8192);
+        run = place.run({"--run", "code", "--folder", place.folder(), "--list", place.list()}, dataFolder);
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("Impossible d'\u00e9crire le journal d'annulation")), qPrintable(run.err));
+    QCOMPARE(place.documents(), before);
+}
+
+void TestRunCommand::wrongCommandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown list") << QStringList{"--run", "tout", "--folder", "."} << 2
+                                  << Messages::runListUnknown("tout");
+    QTest::newRow("no folder") << QStringList{"--run", "code"} << 2 << Messages::RunNeedsFolder;
+    QTest::newRow("--mask without --run") << QStringList{"--mask", "*.doc"} << 2 << Messages::optionNeedsRun("--mask");
+    QTest::newRow("--run and --undo") << QStringList{"--run", "code", "--folder", ".", "--undo"} << 2
+                                      << Messages::RunWithUndo;
+    QTest::newRow("no such folder") << QStringList{"--run", "code", "--folder", "/nulle/part"} << 1
+                                    << Messages::noSuchFolder("/nulle/part");
+    QTest::newRow("nothing to undo") << QStringList{"--undo"} << 1 << Messages::NothingToUndo;
+}
+
+void TestRunCommand::wrongCommandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    Place place;
+    const Outcome outcome = place.run(arguments);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QVERIFY2(outcome.err.startsWith(QStringLiteral("tolvan_RTF : ") + message), qPrintable(outcome.err));
+    QVERIFY(outcome.out.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRunCommand)
+#include "test_runcommand.moc"

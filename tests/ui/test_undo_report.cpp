@@ -1,0 +1,369 @@
+// Undo of the last run and its report, from the window: every command that writes a
+// document keeps its former bytes first, a journal that cannot be written stops the
+// command before the document is touched, the undo restores byte for byte and names
+// what changed since, and the report lists what the run did and saves as CSV.
+#include "FileSizeLimit.h"
+#include "TestFiles.h"
+#include "TestSupport.h"
+#include "WithoutFileOverride.h"
+#include "dialogs/RunReportDialog.h"
+#include "lists/ReplacementList.h"
+#include "messages/Messages.h"
+#include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
+#include "window/Unit1.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+enum class Command { Save, CodeOpenFile, TextOpenFile };
+
+const QByteArray Letter = rtfDocument("Cher client,\\par");
+
+// Runs one of the commands that write the open file a.rtf: client becomes patient.
+void runCommand(TForm1 &form, Command command)
+{
+    switch (command) {
+    case Command::Save:
+        form.Memo1->setText(form.Memo1->text().replace(QLatin1String("client"), QLatin1String("patient")));
+        form.RTF_SAVE->trigger();
+        break;
+    case Command::CodeOpenFile:
+        form.ValueListEditor2->Strings().replaceLines({QStringLiteral("client=patient")});
+        form.btn_Remplace_Code1->click();
+        break;
+    case Command::TextOpenFile:
+        form.ValueListEditor1->Strings().replaceLines({QStringLiteral("client=patient")});
+        form.btn_rtf_1->click();
+        break;
+    }
+}
+
+// The folder that holds the journal: the user's data folder.
+QString dataFolderOf(const WindowFixture &fixture)
+{
+    return QFileInfo(fixture.form()->journal().folder()).absolutePath();
+}
+
+RunReportDialog *reportDialog(const TForm1 &form)
+{
+    return form.findChild<RunReportDialog *>();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class UndoReportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void changedSinceIsNamed();
+    void journalNotWritable_data();
+    void journalNotWritable();
+    void cancelledCommandLeavesNoRun();
+    void allFilesRuns_data();
+    void allFilesRuns();
+    void allFilesRunJournalNotWritable_data();
+    void allFilesRunJournalNotWritable();
+    void report();
+    void nothingYet();
+};
+
+void UndoReportTest::undoAndRedo_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<RunCommand>("recorded");
+    QTest::newRow("save") << Command::Save << RunCommand::SaveFile;
+    QTest::newRow("code, open file") << Command::CodeOpenFile << RunCommand::CodeOpenFile;
+    QTest::newRow("text, open file") << Command::TextOpenFile << RunCommand::TextOpenFile;
+}
+
+// The command's document is taken back byte for byte and shown again; the undo is
+// itself undone by the next one.
+void UndoReportTest::undoAndRedo()
+{
+    QFETCH(Command, command);
+    QFETCH(RunCommand, recorded);
+    WindowFixture fixture;
+    const QString path = fixture.writeTemplate(QStringLiteral("a.rtf"), Letter);
+    TForm1 &form = fixture.open();
+    runCommand(form, command);
+    const QByteArray written = fixture.readTemplate(QStringLiteral("a.rtf"));
+    QVERIFY(written.contains("patient"));
+    QVERIFY(form.lastReport());
+    QCOMPARE(form.lastReport()->command(), recorded);
+    QCOMPARE(form.lastReport()->written().size(), 1);
+    QCOMPARE(form.lastReport()->written().at(0).path, path);
+
+    fixture.boxes.shown.clear();
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), Letter);
+    QCOMPARE(fixture.boxes.texts().size(), 2);
+    QVERIFY(fixture.boxes.texts().at(0).startsWith(QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\n")
+                                                   + Messages::runCommandName(recorded)));
+    QCOMPARE(fixture.boxes.texts().at(1), Messages::undoOutcome({"a.rtf"}, {}, {}));
+    QVERIFY(form.Memo1->text().contains(QLatin1String("client")));
+    QVERIFY(form.RTF->text().contains(QLatin1String("client")));
+    QCOMPARE(form.lastReport()->command(), RunCommand::Undo);
+
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), written);
+    QVERIFY(form.Memo1->text().contains(QLatin1String("patient")));
+}
+
+// A document changed since the run is named and left as it is; cancelling the
+// question touches nothing.
+void UndoReportTest::changedSinceIsNamed()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), Letter);
+    TForm1 &form = fixture.open();
+    runCommand(form, Command::CodeOpenFile);
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "edited by hand");
+
+    fixture.boxes.answer(MsgAnswer::Cancel);
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("edited by hand"));
+
+    fixture.boxes.shown.clear();
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("edited by hand"));
+    QCOMPARE(fixture.boxes.texts().constLast(),
+             Messages::undoOutcome({}, {QStringLiteral("a.rtf : ") + Messages::ChangedSinceRun}, {}));
+    QCOMPARE(form.lastReport()->left().size(), 1);
+}
+
+// A journal that cannot be written stops the command with the error report before
+// its document is touched.
+void UndoReportTest::journalNotWritable_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("fullDisk");
+    for (const auto &[name, command] : {std::pair{"save", Command::Save}, std::pair{"code", Command::CodeOpenFile},
+                                        std::pair{"text", Command::TextOpenFile}}) {
+        QTest::addRow("%s, read-only data folder", name) << command << false;
+        QTest::addRow("%s, full disk", name) << command << true;
+    }
+}
+
+void UndoReportTest::journalNotWritable()
+{
+    QFETCH(Command, command);
+    QFETCH(bool, fullDisk);
+    WindowFixture fixture;
+    // Larger than a full disk takes: its former bytes cannot be kept.
+    const QByteArray big = rtfDocument("Cher client," + QByteArray(8192, 'x') + "\\par");
+    fixture.writeTemplate(QStringLiteral("a.rtf"), big);
+    TForm1 &form = fixture.open();
+    const QString data = dataFolderOf(fixture);
+    const QFile::Permissions permissions = QFile::permissions(data);
+    {
+        const WithoutFileOverride obeyPermissions;
+        std::optional<FileSizeLimit> limit;
+        if (fullDisk)
+            limit.emplace(4096);
+        else
+            QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+        runCommand(form, command);
+        QFile::setPermissions(data, permissions);
+    }
+    const MessageBoxRequest &last = fixture.boxes.shown.constLast();
+    QVERIFY(last.errorIcon);
+    QVERIFY2(last.text.startsWith(QStringLiteral("Impossible d'\u00e9crire le journal d'annulation")),
+             qPrintable(last.text));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), big);
+    QCOMPARE(form.lastReport()->failed().size(), 1);
+    QCOMPARE(form.lastReport()->end(), RunEnd::Failed);
+}
+
+// A command that writes nothing leaves no run behind: the undo takes back the one before.
+void UndoReportTest::cancelledCommandLeavesNoRun()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), Letter);
+    TForm1 &form = fixture.open();
+    runCommand(form, Command::TextOpenFile);
+    const QByteArray written = fixture.readTemplate(QStringLiteral("a.rtf"));
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("absent=x")});
+    form.btn_Remplace_Code1->click();
+    QCOMPARE(form.journal().runs().size(), 1);
+    QCOMPARE(form.lastReport()->command(), RunCommand::TextOpenFile);
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), Letter);
+    Q_UNUSED(written)
+}
+
+// Both all-files runs keep every document they replace: the report lists each file
+// with its rows, and the undo takes the whole run back byte for byte.
+void UndoReportTest::allFilesRuns_data()
+{
+    QTest::addColumn<RunCommand>("command");
+    QTest::addColumn<int>("written");
+    QTest::newRow("code") << RunCommand::CodeAllFiles << 2;
+    // The formatted run writes every file, a row applied or not.
+    QTest::newRow("text") << RunCommand::TextAllFiles << 3;
+}
+
+namespace {
+
+// Three letters: client in the first and the last.
+QList<QByteArray> writeThreeLetters(const WindowFixture &fixture)
+{
+    const QList<QByteArray> letters = {rtfDocument("Cher client,\\par"), rtfDocument("Cher ami,\\par"),
+                                       rtfDocument("Au client : merci, client.\\par")};
+    for (qsizetype i = 0; i < letters.size(); ++i)
+        fixture.writeTemplate(QStringLiteral("%1.rtf").arg(QLatin1Char('a' + i)), letters.at(i));
+    return letters;
+}
+
+void runAllFiles(WindowFixture &fixture, TForm1 &form, RunCommand command)
+{
+    if (command == RunCommand::CodeAllFiles) {
+        form.ValueListEditor2->Strings().replaceLines({QStringLiteral("client=patient")});
+        fixture.boxes.answer(MsgAnswer::No); // no backup
+        form.BTN_Remplace_CodeTOUS->click();
+    } else {
+        form.ValueListEditor1->Strings().replaceLines({QStringLiteral("client=patient")});
+        form.btn_rtf_Tous->click();
+    }
+}
+
+QList<QByteArray> lettersOf(const WindowFixture &fixture)
+{
+    return {fixture.readTemplate("a.rtf"), fixture.readTemplate("b.rtf"), fixture.readTemplate("c.rtf")};
+}
+
+} // namespace
+
+void UndoReportTest::allFilesRuns()
+{
+    QFETCH(RunCommand, command);
+    QFETCH(int, written);
+    WindowFixture fixture;
+    const QList<QByteArray> letters = writeThreeLetters(fixture);
+    TForm1 &form = fixture.open();
+    runAllFiles(fixture, form, command);
+    QVERIFY(fixture.readTemplate("a.rtf").contains("patient"));
+    QVERIFY(!fixture.readTemplate("c.rtf").contains("client"));
+    const QList<QByteArray> after = lettersOf(fixture);
+
+    const RunReport &report = *form.lastReport();
+    QCOMPARE(report.command(), command);
+    QCOMPARE(report.end(), RunEnd::Complete);
+    QCOMPARE(report.written().size(), written);
+    QCOMPARE(report.unchangedFiles(), 3 - written);
+    QCOMPARE(report.count(), 2);
+    QCOMPARE(report.written().constLast().rows.at(0).occurrences, 2);
+
+    form.UndoLastRun->trigger();
+    QCOMPARE(lettersOf(fixture), letters);
+    form.UndoLastRun->trigger();
+    QCOMPARE(lettersOf(fixture), after);
+}
+
+// A journal that cannot be written stops the run before the first document is
+// replaced: every document stays as it was.
+void UndoReportTest::allFilesRunJournalNotWritable_data()
+{
+    allFilesRuns_data();
+}
+
+void UndoReportTest::allFilesRunJournalNotWritable()
+{
+    QFETCH(RunCommand, command);
+    WindowFixture fixture;
+    const QList<QByteArray> letters = writeThreeLetters(fixture);
+    TForm1 &form = fixture.open();
+    const QString data = dataFolderOf(fixture);
+    const QFile::Permissions permissions = QFile::permissions(data);
+    {
+        const WithoutFileOverride obeyPermissions;
+        QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner));
+        runAllFiles(fixture, form, command);
+        QFile::setPermissions(data, permissions);
+    }
+    const MessageBoxRequest &last = fixture.boxes.shown.constLast();
+    QVERIFY(last.errorIcon);
+    QVERIFY2(last.text.startsWith(QStringLiteral("Impossible d'\u00e9crire le journal d'annulation")),
+             qPrintable(last.text));
+    QCOMPARE(lettersOf(fixture), letters);
+    QCOMPARE(form.lastReport()->end(), RunEnd::Failed);
+    QCOMPARE(form.lastReport()->failed().size(), 1);
+    QVERIFY(form.lastReport()->written().isEmpty());
+}
+
+// The report of the last run: each file written with its rows and counts, saved as CSV.
+void UndoReportTest::report()
+{
+    WindowFixture fixture;
+    const QString path = fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("Cher client, cher ami\\par"));
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("client=patient"), QStringLiteral("absent=x"),
+                                                   QStringLiteral("ami=camarade")});
+    form.btn_Remplace_Code1->click();
+
+    form.LastRunReport->trigger();
+    RunReportDialog *dialog = reportDialog(form);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->summary()->text().startsWith(Messages::reportSummary(
+        RunCommand::CodeOpenFile, QDir::toNativeSeparators(fixture.templateFolder()), 1, 2, 2, 0, 0, 0)));
+    QTreeWidget *tree = dialog->files();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *written = tree->topLevelItem(0);
+    QCOMPARE(written->text(0), Messages::ReportWrittenFiles + QStringLiteral(" (1)"));
+    QCOMPARE(written->child(0)->text(0), QDir::toNativeSeparators(path));
+    QCOMPARE(written->child(0)->childCount(), 2);
+    const QStringList firstRow = {written->child(0)->child(0)->text(0), written->child(0)->child(0)->text(1),
+                                  written->child(0)->child(0)->text(2), written->child(0)->child(0)->text(3)};
+    QCOMPARE(firstRow, (QStringList{Messages::reportRow(0), "client", "patient", "1"}));
+    QCOMPARE(written->child(0)->child(1)->text(0), Messages::reportRow(2));
+
+    for (QWidget *control : dialog->findChildren<QWidget *>()) {
+        if (!control->isVisible() || !control->focusPolicy())
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty(),
+                 qPrintable(control->metaObject()->className()));
+    }
+
+    // Cancelled: nothing written; then saved, ".csv" added to a name without one.
+    dialog->saveButton()->click();
+    QCOMPARE(fixture.platform.saveDialogs, QStringList{Messages::SaveReportCsvTitle});
+    fixture.platform.nextSaveName = QDir(fixture.templateFolder()).filePath(QStringLiteral("rapport"));
+    dialog->saveButton()->click();
+    const QByteArray csv = readBytes(fixture.platform.nextSaveName + QStringLiteral(".csv"));
+    QVERIFY(csv.startsWith("\xef\xbb\xbf" "Fichier,"));
+    QVERIFY(csv.contains(",client,patient,1,"));
+    QVERIFY(csv.contains(",ami,camarade,1,"));
+
+    dialog->closeButton()->click();
+    QTRY_VERIFY(!reportDialog(form));
+}
+
+void UndoReportTest::nothingYet()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), Letter);
+    TForm1 &form = fixture.open();
+    form.LastRunReport->trigger();
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::NoRunYet});
+    QVERIFY(!reportDialog(form));
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.boxes.shown.constLast().text, Messages::NothingToUndo);
+    QVERIFY(fixture.boxes.shown.constLast().errorIcon);
+}
+
+QTEST_MAIN(UndoReportTest)
+#include "test_undo_report.moc"
