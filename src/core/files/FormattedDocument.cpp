@@ -15,7 +15,11 @@ std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const 
 {
     // Built detached: much faster than editing a laid-out document.
     auto doc = std::make_unique<QTextDocument>();
-    doc->setDefaultFont(defaultFont);
+    // A font of the document's own, not a copy sharing its data (and font engines)
+    // with the caller's: runs and previews build documents on other threads.
+    QFont own;
+    own.fromString(defaultFont.toString());
+    doc->setDefaultFont(own);
     doc->setUndoRedoEnabled(false);
     rtf::loadFormatted(*doc, bytes, isPlainTextName(path));
     doc->setUndoRedoEnabled(true);

@@ -157,16 +157,12 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_stop->setEnabled(true);
     m_stop->show();
 
-    // The font goes over as its description: a QFont shared with the window's would have
-    // its font engines looked up from two threads at once.
     m_job = new PreviewJob(
         [code = request.code, files = request.files, pairs = request.pairs,
-         font = request.defaultFont.toString()](const PreviewProgress &progress) {
+         font = request.defaultFont](const PreviewProgress &progress) {
             if (code)
                 return previewCodeRun(files, pairs, progress);
-            QFont defaultFont;
-            defaultFont.fromString(font);
-            return previewTextRun(files, pairs, defaultFont, progress);
+            return previewTextRun(files, pairs, font, progress);
         },
         this);
     connect(m_job, &PreviewJob::progressed, this, [this](qsizetype seen) {
