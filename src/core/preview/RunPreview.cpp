@@ -5,10 +5,12 @@
 #include "preview/RowEdits.h"
 #include "replace/PreparedFile.h"
 #include "replace/RichTextFind.h"
+#include "run/FileRun.h"
 
 #include <QFont>
 
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -46,26 +48,50 @@ FilePreview previewOf(const QString &path, const QList<ListPair> &pairs, const P
     return file;
 }
 
+// A file on its way through the preview: nothing to write, its preview or the
+// error the run would stop at.
+struct PreviewedFile
+{
+    QString path;
+    QByteArray bytes;
+    std::optional<QByteArray> newBytes;
+    FilePreview preview;
+    std::optional<QString> failure;
+};
+
+// Files are previewed ahead on the run engine's threads, as a run prepares them,
+// and taken in list order; a cancel stops at the file taken last.
+const FileRunLimits PreviewLimits{8, 4 * 1024 * 1024, 2};
+
 template <typename PreviewFile>
 RunPreview previewRun(const QStringList &files, const PreviewProgress &progress, PreviewFile &&previewFile)
 {
     RunPreview preview;
-    for (const QString &path : files) {
+    FileRunSteps<PreviewedFile> steps;
+    steps.prepare = [&previewFile](const QString &path) {
+        PreviewedFile file{path, {}, {}, {path, {}}, {}};
         try {
-            FilePreview file = previewFile(path);
-            if (file.rows.isEmpty())
-                ++preview.unchangedFiles;
-            else
-                preview.changed.append(std::move(file));
+            file.preview = previewFile(path);
         } catch (const AppError &error) {
-            preview.failed.append({path, error.message()});
+            file.failure = error.message();
         }
+        return file;
+    };
+    steps.committed = [&](PreviewedFile &file) {
+        if (file.failure)
+            preview.failed.append({file.path, *file.failure});
+        else if (file.preview.rows.isEmpty())
+            ++preview.unchangedFiles;
+        else
+            preview.changed.append(std::move(file.preview));
         ++preview.filesSeen;
         if (progress && !progress(preview.filesSeen)) {
             preview.cancelled = preview.filesSeen < files.size();
-            break;
+            return false;
         }
-    }
+        return true;
+    };
+    runOverFiles(files, steps, PreviewLimits);
     return preview;
 }
 

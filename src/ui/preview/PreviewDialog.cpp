@@ -25,6 +25,8 @@ enum Role { PathRole = Qt::UserRole + 1, StartRole, LengthRole, FoundRole };
 
 // Items above this number are shown folded to their files.
 constexpr int UnfoldedItems = 400;
+// Files the preview may run past the progress the window has shown (see PreviewJob).
+constexpr qsizetype PreviewLead = 16;
 
 // A text on one line, its line breaks written as the lists write them.
 QString oneLine(QString text)
@@ -164,7 +166,7 @@ void PreviewDialog::start(const PreviewRequest &request)
                 return previewCodeRun(files, pairs, progress);
             return previewTextRun(files, pairs, font, progress);
         },
-        this);
+        PreviewLead, this);
     connect(m_job, &PreviewJob::progressed, this, [this](qsizetype seen) {
         m_progress->setValue(int(seen));
         m_status->setText(QStringLiteral("%1 / %2").arg(seen).arg(m_request.files.size()));

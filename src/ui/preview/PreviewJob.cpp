@@ -5,7 +5,9 @@
 #include <QMutexLocker>
 #include <QThread>
 
-PreviewJob::PreviewJob(Work work, QObject *parent) : QObject(parent), m_work(std::move(work)) {}
+PreviewJob::PreviewJob(Work work, qsizetype lead, QObject *parent)
+    : QObject(parent), m_work(std::move(work)), m_lead(lead)
+{}
 
 PreviewJob::~PreviewJob()
 {
@@ -46,7 +48,7 @@ bool PreviewJob::waitForWindow(qsizetype filesSeen)
     QMetaObject::invokeMethod(
         this, [this, filesSeen] { takeProgress(filesSeen); }, Qt::QueuedConnection);
     QMutexLocker lock(&m_mutex);
-    while (m_filesTaken < filesSeen && !m_cancelled)
+    while (filesSeen - m_filesTaken > m_lead && !m_cancelled)
         m_taken.wait(&m_mutex);
     return !m_cancelled;
 }

@@ -10,9 +10,11 @@
 class QThread;
 
 // A preview computed on a thread of its own, so that the window stays responsive.
-// The work reports after each file and waits until the window has taken that
-// progress: a cancel therefore stops it right after the file in progress, as Esc
-// stops a run, and no file past that point is read.
+// The work reports after each file and goes on while the window has taken all but
+// the last `lead` of those reports; past that it waits. A cancel stops it after the
+// file in progress, at most `lead` files past the last one the window has shown
+// (0: right after the file shown). Waiting after every file would cost a switch
+// between the two threads per file, as much as the preview of a small file.
 class PreviewJob : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
     // progress it is given after each file and stops when that returns false.
     using Work = std::function<RunPreview(const PreviewProgress &progress)>;
 
-    explicit PreviewJob(Work work, QObject *parent = nullptr);
+    explicit PreviewJob(Work work, qsizetype lead = 0, QObject *parent = nullptr);
     // Cancels the work and waits for its thread.
     ~PreviewJob() override;
 
@@ -41,6 +43,7 @@ private:
     void takeProgress(qsizetype filesSeen);
 
     Work m_work;
+    const qsizetype m_lead;
     std::unique_ptr<QThread> m_thread;
     RunPreview m_result;
     QString m_error;
