@@ -62,12 +62,11 @@ RunCommand runCommandOf(RunList list)
 
 namespace {
 
-// The run over the files with one kind of prepared file: each batch to the journal
-// before it is replaced, each file to the report once written.
-template <typename Prepared>
-void runFiles(const QStringList &files, const std::function<Prepared(const QString &)> &prepare,
-              const FileRunLimits &limits, const QList<ListPair> &pairs, RecordedCommand &command,
-              const FolderRunEvents &events)
+// The run over the files with one kind of prepared file, told to the events.
+template <typename Prepared> void runFiles(const QStringList &files,
+                                           const std::function<Prepared(const QString &)> &prepare,
+                                           const FileRunLimits &limits, const QList<ListPair> &pairs,
+                                           RecordedCommand &command, const FolderRunEvents &events)
 {
     FileRunSteps<Prepared> steps;
     steps.prepare = prepare;
@@ -75,18 +74,12 @@ void runFiles(const QStringList &files, const std::function<Prepared(const QStri
         if (events.reached)
             events.reached(index, files.size(), files.at(index));
     };
-    steps.beforeReplacing = [&command](const QList<DocumentReplacement> &batch) { command.beforeReplacing(batch); };
     steps.committed = [&](Prepared &file) {
-        if (!file.newBytes) {
-            command.report().addUnchanged();
-            return true;
-        }
-        command.report().addWritten(file.path, pairs, file.result);
-        if (events.written)
+        if (file.newBytes && events.written)
             events.written(command.report().written().constLast());
         return true;
     };
-    runOverFiles(files, steps, limits);
+    runRecordedOverFiles(files, steps, limits, pairs, command);
 }
 
 } // namespace

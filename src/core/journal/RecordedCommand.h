@@ -44,3 +44,25 @@ private:
     QMutex m_mutex; // the run begins once, whichever thread comes first
     RunReport m_report;
 };
+
+// Runs steps over files for a recorded command: each batch goes to the journal
+// before any of it is replaced, each file committed goes to the report (the rows of
+// pairs it applied, or unchanged) before the command's own committed step, and a
+// stopped run is reported as stopped.
+template <typename Prepared> FileRunEnd runRecordedOverFiles(const QStringList &files, FileRunSteps<Prepared> steps,
+                                                             const FileRunLimits &limits, const QList<ListPair> &pairs,
+                                                             RecordedCommand &command)
+{
+    steps.beforeReplacing = [&command](const QList<DocumentReplacement> &batch) { command.beforeReplacing(batch); };
+    steps.committed = [&command, &pairs, committed = std::move(steps.committed)](Prepared &file) {
+        if (file.newBytes)
+            command.report().addWritten(file.path, pairs, file.result);
+        else
+            command.report().addUnchanged();
+        return committed ? committed(file) : true;
+    };
+    const FileRunEnd end = runOverFiles(files, steps, limits);
+    if (end == FileRunEnd::Stopped)
+        command.report().setEnd(RunEnd::Stopped);
+    return end;
+}

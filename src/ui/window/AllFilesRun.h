@@ -74,17 +74,12 @@ template <typename Prepared> void TForm1::runOverAllFiles(QProgressBar &gauge, c
                 if (steps.busyWhileWaiting)
                     busy.emplace();
             };
-            run.beforeReplacing = [&record](const QList<DocumentReplacement> &batch) { record.beforeReplacing(batch); };
             run.writing = [&](Prepared &file) {
                 busy.reset();
                 if (steps.writing)
                     steps.writing(file);
             };
             run.committed = [&](Prepared &file) {
-                if (file.newBytes)
-                    record.report().addWritten(file.path, steps.pairs, file.result);
-                else
-                    record.report().addUnchanged();
                 if (steps.written)
                     steps.written(file);
                 if (steps.afterFile) {
@@ -94,9 +89,7 @@ template <typename Prepared> void TForm1::runOverAllFiles(QProgressBar &gauge, c
                 processPendingMessages();
                 return !m_stopRequested;
             };
-            end = runOverFiles(files, run, steps.limits);
-            if (end == FileRunEnd::Stopped)
-                record.report().setEnd(RunEnd::Stopped);
+            end = runRecordedOverFiles(files, run, steps.limits, steps.pairs, record);
         });
     } catch (...) {
         showFinalViews();
