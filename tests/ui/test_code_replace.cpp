@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
+#include "replace/CodeRun.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
@@ -14,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -79,6 +81,7 @@ private slots:
     void failureMidRun_data();
     void failureMidRun();
     void codeViewTextMatchesTheView();
+    void codeViewReadsALargeFileWhole();
     void unwritableCharacterRefused_data();
     void unwritableCharacterRefused();
 };
@@ -477,6 +480,33 @@ void CodeReplaceTest::codeViewTextMatchesTheView()
     QCOMPARE(form.Memo1->text(), QString(shown).replace(QLatin1Char('f'), QLatin1Char('g')));
     form.Memo1->loadFromFile(fixture.templateFolder() + QStringLiteral("/a.rtf"));
     QCOMPARE(form.Memo1->text(), QString(shown).replace(QLatin1Char('f'), QLatin1Char('g')));
+}
+
+// The view reads a large file a slice at a time: a line break on the edge of a
+// slice stays one break, and the text is the one a run works on.
+void CodeReplaceTest::codeViewReadsALargeFileWhole()
+{
+    constexpr qsizetype slice = 1 << 20;
+    QByteArray source("{\\rtf1 ");
+    const auto lineUpTo = [&source](qsizetype end) {
+        while (source.size() + 16 < end)
+            source += "para\\par\r\n";
+        source += QByteArray(end - source.size(), 'x');
+    };
+    lineUpTo(slice - 1);
+    source += "\r\n"; // CR LF across the first edge
+    lineUpTo(2 * slice - 1);
+    source += "\rz"; // a lone CR before the second
+    lineUpTo(3 * slice - 1);
+    source += "\n\r}"; // LF then a lone CR across the third
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.rtf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(source) == source.size());
+    file.close();
+    TJvRichEdit view(TJvRichEdit::Mode::PlainText);
+    view.loadFromFile(path);
+    QCOMPARE(view.text(), codeViewText(source));
 }
 
 // A character Windows-1252 cannot hold, typed into the code view or coming from a

@@ -18,24 +18,31 @@ QString resolvedCodeSearch(const QString &text, const QString &search)
 
 QString codeViewText(const QByteArray &bytes)
 {
-    // One pass: CR LF stays, a lone CR or LF becomes CR LF.
-    const QString text = CodePage::ansiToString(bytes);
-    const QStringView view(text);
-    QString result;
-    result.reserve(text.size() + text.size() / 64);
+    // CR LF stays, a lone CR or LF becomes CR LF. Line breaks are the same bytes in
+    // every code page, so they are mended before decoding, and only when needed:
+    // most files already break their lines with CR LF.
+    const qsizetype size = bytes.size();
+    const char *in = bytes.constData();
+    const auto isLone = [&](qsizetype i) {
+        return (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) || (in[i] == '\r' && (i + 1 == size || in[i + 1] != '\n'));
+    };
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        lone += isLone(i);
+    if (lone == 0)
+        return CodePage::ansiToString(bytes);
+    QByteArray mended;
+    mended.reserve(size + lone);
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const QChar c = view[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!isLone(i))
             continue;
-        result.append(view.mid(runStart, i - runStart));
-        result.append(QLatin1String("\r\n"));
-        if (c == QLatin1Char('\r') && i + 1 < view.size() && view[i + 1] == QLatin1Char('\n'))
-            ++i;
+        mended.append(in + runStart, i - runStart);
+        mended.append("\r\n", 2);
         runStart = i + 1;
     }
-    result.append(view.mid(runStart));
-    return result;
+    mended.append(in + runStart, size - runStart);
+    return CodePage::ansiToString(mended);
 }
 
 void refuseUnwritableCodeText(const QString &text, const QString &file)

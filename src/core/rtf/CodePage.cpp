@@ -11,16 +11,18 @@ namespace {
 
 // Windows-1252 agrees with Latin-1 outside 0x80..0x9F; those 32 bytes are
 // taken once from the system's converter.
-const std::array<char16_t, 32> &specialCharacters()
+const std::array<char16_t, 256> &byteCharacters()
 {
-    static const std::array<char16_t, 32> table = [] {
+    static const std::array<char16_t, 256> table = [] {
         QByteArray bytes;
         for (int b = 0x80; b < 0xA0; ++b)
             bytes.append(char(b));
         const QString decoded = QStringDecoder("windows-1252").decode(bytes);
-        std::array<char16_t, 32> result{};
-        for (int i = 0; i < 32; ++i)
-            result[i] = decoded.size() == 32 ? decoded.at(i).unicode() : char16_t(0x80 + i);
+        std::array<char16_t, 256> result{};
+        for (int b = 0; b < 256; ++b)
+            result[b] = char16_t(b);
+        for (int i = 0; i < 32 && decoded.size() == 32; ++i)
+            result[0x80 + i] = decoded.at(i).unicode();
         return result;
     }();
     return table;
@@ -31,10 +33,10 @@ int byteFor(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
-    const std::array<char16_t, 32> &specials = specialCharacters();
-    for (int i = 0; i < 32; ++i) {
-        if (specials[i] == c)
-            return 0x80 + i;
+    const std::array<char16_t, 256> &characters = byteCharacters();
+    for (int b = 0x80; b < 0xA0; ++b) {
+        if (characters[b] == c)
+            return b;
     }
     return -1;
 }
@@ -43,24 +45,25 @@ int byteFor(char16_t c)
 
 QString ansiToString(const QByteArray &bytes)
 {
-    const std::array<char16_t, 32> &specials = specialCharacters();
+    const std::array<char16_t, 256> &characters = byteCharacters();
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = b >= 0x80 && b < 0xA0 ? specials[b - 0x80] : char16_t(b);
-    }
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = characters[in[i]];
     return text;
 }
 
 QByteArray stringToAnsi(const QString &text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    const auto *in = reinterpret_cast<const char16_t *>(text.utf16());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = byteFor(text.at(i).unicode());
+        const int b = in[i] < 0x80 ? in[i] : byteFor(in[i]);
         if (b < 0) // a character without a byte: the system's converter decides its stand-in
             return QStringEncoder("windows-1252").encode(text);
-        bytes[i] = char(b);
+        out[i] = char(b);
     }
     return bytes;
 }
@@ -72,8 +75,9 @@ bool ansiCanEncode(const QString &text)
 
 qsizetype firstUnencodable(QStringView text)
 {
+    const auto *in = reinterpret_cast<const char16_t *>(text.utf16());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (byteFor(text[i].unicode()) < 0)
+        if (in[i] >= 0x80 && byteFor(in[i]) < 0)
             return i;
     }
     return -1;

@@ -39,14 +39,14 @@ Token Tokenizer::next()
     Token token;
     const qsizetype size = m_bytes.size();
     // Line ends carry no meaning in RTF.
-    while (m_pos < size && (m_bytes[m_pos] == '\r' || m_bytes[m_pos] == '\n'))
+    while (m_pos < size && (m_bytes.at(m_pos) == '\r' || m_bytes.at(m_pos) == '\n'))
         ++m_pos;
     token.begin = m_pos;
     if (m_pos >= size) {
         token.end = m_pos;
         return token;
     }
-    const char c = m_bytes[m_pos];
+    const char c = m_bytes.at(m_pos);
     if (c == '{') {
         token.type = Token::GroupOpen;
         ++m_pos;
@@ -59,7 +59,7 @@ Token Tokenizer::next()
         token.type = Token::Text;
         qsizetype stop = m_pos;
         while (stop < size) {
-            const char d = m_bytes[stop];
+            const char d = m_bytes.at(stop);
             if (d == '{' || d == '}' || d == '\\' || d == '\r' || d == '\n')
                 break;
             ++stop;
@@ -80,12 +80,12 @@ void Tokenizer::readControl(Token &token)
         token.word = "\\";
         return;
     }
-    const char c = m_bytes[m_pos];
+    const char c = m_bytes.at(m_pos);
     if (!isLetter(c)) {
         ++m_pos;
         if (c == '\'') {
-            const int high = m_pos < size ? hexValue(m_bytes[m_pos]) : -1;
-            const int low = m_pos + 1 < size ? hexValue(m_bytes[m_pos + 1]) : -1;
+            const int high = m_pos < size ? hexValue(m_bytes.at(m_pos)) : -1;
+            const int low = m_pos + 1 < size ? hexValue(m_bytes.at(m_pos + 1)) : -1;
             if (high >= 0 && low >= 0) {
                 token.type = Token::HexByte;
                 token.byte = static_cast<unsigned char>(high * 16 + low);
@@ -100,19 +100,19 @@ void Tokenizer::readControl(Token &token)
     }
     token.type = Token::ControlWord;
     const qsizetype start = m_pos;
-    while (m_pos < size && isLetter(m_bytes[m_pos]))
+    while (m_pos < size && isLetter(m_bytes.at(m_pos)))
         ++m_pos;
     token.word = view(start, qMin<qsizetype>(m_pos - start, MaxWordLength));
     bool negative = false;
-    if (m_pos + 1 < size && m_bytes[m_pos] == '-' && isDigit(m_bytes[m_pos + 1])) {
+    if (m_pos + 1 < size && m_bytes.at(m_pos) == '-' && isDigit(m_bytes.at(m_pos + 1))) {
         negative = true;
         ++m_pos;
     }
     qint64 value = 0;
     int digits = 0;
-    while (m_pos < size && isDigit(m_bytes[m_pos])) {
+    while (m_pos < size && isDigit(m_bytes.at(m_pos))) {
         if (digits < MaxParamDigits)
-            value = value * 10 + (m_bytes[m_pos] - '0');
+            value = value * 10 + (m_bytes.at(m_pos) - '0');
         ++digits;
         ++m_pos;
     }
@@ -121,7 +121,7 @@ void Tokenizer::readControl(Token &token)
         value = qBound(qint64(-2147483647), negative ? -value : value, qint64(2147483647));
         token.param = static_cast<int>(value);
     }
-    if (m_pos < size && m_bytes[m_pos] == ' ')
+    if (m_pos < size && m_bytes.at(m_pos) == ' ')
         ++m_pos;
     token.info = lookupWord(token.word);
     if (token.info.id == WordId::Binary && token.hasParam) {

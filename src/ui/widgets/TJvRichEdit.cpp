@@ -24,6 +24,28 @@ QByteArray digestOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
+
+// The code view's text put in by slices: the whole file decoded at once would stand
+// beside the document's own copy, three times the file's size for a moment.
+void setCodeText(QTextDocument &doc, const QByteArray &bytes)
+{
+    constexpr qsizetype SliceBytes = 1 << 20;
+    const bool undo = doc.isUndoRedoEnabled();
+    doc.setUndoRedoEnabled(false);
+    doc.clear();
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype to = qMin(from + SliceBytes, bytes.size());
+        // A CR LF pair is one line break only when it is put in whole.
+        if (to < bytes.size() && bytes.at(to - 1) == '\r')
+            ++to;
+        cursor.insertText(CodePage::ansiToString(bytes.mid(from, to - from)));
+        from = to;
+    }
+    cursor.endEditBlock();
+    doc.setUndoRedoEnabled(undo);
+}
 } // namespace
 
 TJvRichEdit::TJvRichEdit(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
@@ -63,7 +85,7 @@ void TJvRichEdit::loadFromFile(const QString &path)
         showDocument(path, formattedDocument(bytes, path, m_rich->document()->defaultFont()), bytes);
         return;
     }
-    m_plain->setPlainText(CodePage::ansiToString(bytes));
+    setCodeText(*m_plain->document(), bytes);
     setCursor(QTextCursor(document()));
     takeFile(path, bytes);
     emit loaded(path);
@@ -91,6 +113,9 @@ void TJvRichEdit::showDocument(const QString &path, std::unique_ptr<QTextDocumen
     QTextDocument *former = m_rich->document();
     const bool ours = former->parent() == m_rich;
     doc->setParent(m_rich);
+    // No page size yet: the layout the editor makes for the document then waits for
+    // the editor's width instead of first laying the document out without one.
+    doc->setPageSize(QSizeF(0, 0));
     m_rich->setDocument(doc.release());
     if (ours)
         delete former;
