@@ -9,6 +9,7 @@
 #include "replace/ApplyPairs.h"
 #include "replace/PreparedFile.h"
 #include "replace/RichTextFind.h"
+#include "rtf/CodePage.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -22,6 +23,17 @@ QList<ListPair> pairsFrom(const QStringList &lines, QList<ListPair> (*form)(cons
     ReplacementList list;
     list.replaceLines(lines);
     return form(list);
+}
+
+// Each occurrence replaced, row by row, as "row start+length:found".
+QStringList spansOf(const PairsResult &result)
+{
+    QStringList spans;
+    for (qsizetype row = 0; row < result.rows.size(); ++row) {
+        for (const ReplacedSpan &span : result.rows.at(row).spans)
+            spans.append(QStringLiteral("%1 %2+%3:%4").arg(row).arg(span.start).arg(span.length).arg(span.found));
+    }
+    return spans;
 }
 
 // Each row as "applied:occurrences", or "-" for a row not applied.
@@ -80,6 +92,19 @@ void TestApplyPairs::codePairs_data()
         << "a b" << QStringList{"b=c", "a=a", "c=d"} << true << "a c" << QStringList{"b:1"} << 1;
     QTest::newRow("identical before resolution")
         << "le chat noir" << QStringList{"le [*] noir=le [*] noir"} << true << "le chat noir" << QStringList{} << 0;
+    QTest::newRow("no overlap, replacement never searched again")
+        << "aaa b" << QStringList{"aa=a", "b=bb"} << false << "aa bb" << QStringList{"aa:1", "b:1"} << -1;
+    QTest::newRow("Windows-1252 letters and its undefined bytes")
+        << "\u20ac \u00e9t\u00e9 \u0081\u008d" << QStringList{"\u00e9=e", "\u0081\u008d=\u20ac"} << false << "\u20ac ete \u20ac"
+        << QStringList{"\u00e9:2", "\u0081\u008d:1"} << -1;
+    QTest::newRow("a key outside Windows-1252 is never found")
+        << "omega o" << QStringList{"\u03c9=o", "\u03c9[*] o=x", "o=0"} << false << "0mega 0"
+        << QStringList{"-", "-", "o:2"} << -1;
+    QTest::newRow("a wildcard never spans an empty line")
+        << "{a\n\rb} {c}" << QStringList{"{[*]}=()"} << false << "{a\n\rb} {c}" << QStringList{"-"} << -1;
+    QTest::newRow("a replacement outside Windows-1252")
+        << "pi r" << QStringList{"pi=\u03c0", "\u03c0 r=\u03c0r"} << false << "\u03c0r"
+        << QStringList{"pi:1", "\u03c0 r:1"} << -1;
 }
 
 void TestApplyPairs::codePairs()
@@ -91,13 +116,25 @@ void TestApplyPairs::codePairs()
     QFETCH(QStringList, rows);
     QFETCH(int, identicalRow);
 
-    const PairsResult outcome = applyCodePairs(text, pairsFrom(lines, ::codePairs),
-                                               openFileRule ? IdenticalPair::StopsTheList : IdenticalPair::Applied);
+    const QList<ListPair> pairs = pairsFrom(lines, ::codePairs);
+    const IdenticalPair identical = openFileRule ? IdenticalPair::StopsTheList : IdenticalPair::Applied;
+    QByteArray bytes = CodePage::stringToAnsi(text);
+    const PairsResult outcome = applyCodePairs(text, pairs, identical);
     QCOMPARE(text, result);
     QCOMPARE(rowsOf(outcome), rows);
     QCOMPARE(outcome.identicalRow.value_or(-1), identicalRow);
     QCOMPARE(outcome.appliedRows(), int(rows.size() - rows.count(QStringLiteral("-"))));
     QCOMPARE(outcome.lastEnd, -1);
+
+    // The runs apply the list to the file's bytes whenever its replacements keep to
+    // Windows-1252: the same text, rows and spans.
+    if (!replacementsFitCodePage(pairs))
+        return;
+    const PairsResult onBytes = applyCodePairs(bytes, pairs, identical);
+    QCOMPARE(CodePage::ansiToString(bytes), result);
+    QCOMPARE(rowsOf(onBytes), rows);
+    QCOMPARE(spansOf(onBytes), spansOf(outcome));
+    QCOMPARE(onBytes.identicalRow.value_or(-1), identicalRow);
 }
 
 // The open-file command's step after each row: it sees the row and the text, may put
@@ -227,7 +264,7 @@ void TestApplyPairs::preparedFiles()
     writeBytes(rtf, Letter);
     const PreparedCodeFile code = prepareCodeFile(rtf, pairsFrom({"client=patient", "x=x"}, ::codePairs));
     QCOMPARE(code.bytes, Letter);
-    QCOMPARE(code.text, QString::fromLatin1(Letter).replace(QLatin1String("client"), QLatin1String("patient")));
+    QCOMPARE(code.text(), QString::fromLatin1(Letter).replace(QLatin1String("client"), QLatin1String("patient")));
     QCOMPARE(rowsOf(code.result), (QStringList{"client:2", "-"}));
     QVERIFY(code.changed());
 

@@ -50,7 +50,7 @@ QMap<QString, FileCount> runOver(const QStringList &files, bool code)
         if (code) {
             const PreparedCodeFile file = prepareCodeFile(path, pairsFrom(PreviewCodeLines, ::codePairs));
             if (file.changed())
-                writeFileAtomically(path, codeViewBytes(file.text, path));
+                writeFileAtomically(path, codeViewBytes(file.text(), path));
             result = file.result;
         } else {
             const PreparedTextFile file = prepareTextFile(path, pairsFrom(PreviewTextLines, ::textPairs), QFont());

@@ -121,7 +121,7 @@ FilePreview previewCodeFile(const QString &path, const QList<ListPair> &pairs, i
     const PreparedCodeFile file = prepareCodeFile(path, pairs);
     if (!file.changed())
         return {path, {}};
-    return previewOf(path, pairs, file.result, file.text, listedPerRow);
+    return previewOf(path, pairs, file.result, file.text(), listedPerRow);
 }
 
 FilePreview previewTextFile(const QString &path, const QList<ListPair> &pairs, const QFont &defaultFont,

@@ -3,6 +3,7 @@
 #include "replace/CodeReplace.h"
 #include "replace/CodeRun.h"
 #include "replace/TextReplace.h"
+#include "rtf/CodePage.h"
 
 #include <QTextDocument>
 
@@ -56,6 +57,29 @@ PairsResult applyCodePairs(QString &text, const QList<ListPair> &pairs, Identica
     };
     return applyEach(pairs, identical, applyRow,
                      [&](qsizetype index, const RowResult &row) { return !step || step(index, row, text); });
+}
+
+bool replacementsFitCodePage(const QList<ListPair> &pairs)
+{
+    return std::all_of(pairs.cbegin(), pairs.cend(),
+                       [](const ListPair &pair) { return CodePage::firstUnencodable(pair.replacement) < 0; });
+}
+
+PairsResult applyCodePairs(QByteArray &codeBytes, const QList<ListPair> &pairs, IdenticalPair identical)
+{
+    Q_ASSERT(replacementsFitCodePage(pairs));
+    const auto applyRow = [&codeBytes](const ListPair &pair, PairsResult &) {
+        RowResult row;
+        const std::optional<QByteArray> search = resolvedCodeSearch(codeBytes, pair.search);
+        row.search = search ? CodePage::ansiToString(*search) : pair.search;
+        if (search) {
+            codeBytes = replaceAllExact(codeBytes, *search, CodePage::stringToAnsi(pair.replacement), row.search,
+                                        &row.occurrences, &row.spans);
+        }
+        row.applied = row.occurrences > 0;
+        return row;
+    };
+    return applyEach(pairs, identical, applyRow, [](qsizetype, const RowResult &) { return true; });
 }
 
 PairsResult applyTextPairs(QTextDocument &doc, const QList<ListPair> &pairs, IdenticalPair identical)

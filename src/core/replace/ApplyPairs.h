@@ -2,6 +2,7 @@
 #include "lists/ListPairs.h"
 #include "replace/ReplacedSpan.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -48,6 +49,13 @@ using CodeRowStep = std::function<bool(qsizetype row, const RowResult &result, Q
 // case-sensitive, a replacement never searched again.
 PairsResult applyCodePairs(QString &text, const QList<ListPair> &pairs, IdenticalPair identical,
                            const CodeRowStep &step = {});
+
+// The code list on the code view's bytes (codeViewLineBreaks), a byte for each
+// character of its text: the same rows, results and text, in bytes, as on the text,
+// when every replacement has its bytes in Windows-1252 (replacementsFitCodePage), for
+// then the text never holds another character.
+bool replacementsFitCodePage(const QList<ListPair> &pairs);
+PairsResult applyCodePairs(QByteArray &codeBytes, const QList<ListPair> &pairs, IdenticalPair identical);
 
 // The text list on a formatted document: a row applies when the containment test
 // passes (whole words, letter case ignored, inside one text flow), and then every

@@ -1,28 +1,61 @@
 #include "replace/CodeReplace.h"
 
+#include <cstring>
+
+namespace {
+
+qsizetype indexIn(const QString &text, const QString &search, qsizetype from)
+{
+    return text.indexOf(search, from, Qt::CaseSensitive);
+}
+
+// memmem reads bytes many times faster than a search over UTF-16 text.
+qsizetype indexIn(const QByteArray &text, const QByteArray &search, qsizetype from)
+{
+    if (from > text.size())
+        return -1;
+    const void *at = memmem(text.constData() + from, size_t(text.size() - from), search.constData(), size_t(search.size()));
+    return at ? static_cast<const char *>(at) - text.constData() : -1;
+}
+
+template <typename Text>
+Text replaceAll(const Text &text, const Text &search, const Text &replacement, const QString &found, int *count,
+                QList<ReplacedSpan> *spans)
+{
+    int replaced = 0;
+    Text result;
+    if (!search.isEmpty()) {
+        qsizetype from = 0;
+        qsizetype at = indexIn(text, search, 0);
+        while (at >= 0) {
+            if (replaced == 0)
+                result.reserve(text.size());
+            result.append(text.constData() + from, at - from);
+            if (spans)
+                spans->append({result.size(), replacement.size(), found});
+            result.append(replacement);
+            from = at + search.size();
+            ++replaced;
+            at = indexIn(text, search, from);
+        }
+        if (replaced > 0)
+            result.append(text.constData() + from, text.size() - from);
+    }
+    if (count)
+        *count = replaced;
+    return replaced > 0 ? result : text;
+}
+
+} // namespace
+
 QString replaceAllExact(const QString &text, const QString &search, const QString &replacement, int *count,
                         QList<ReplacedSpan> *spans)
 {
-    int found = 0;
-    QString result;
-    if (!search.isEmpty()) {
-        qsizetype from = 0;
-        qsizetype at = text.indexOf(search, 0, Qt::CaseSensitive);
-        while (at >= 0) {
-            if (found == 0)
-                result.reserve(text.size());
-            result.append(QStringView(text).mid(from, at - from));
-            if (spans)
-                spans->append({result.size(), replacement.size(), search});
-            result.append(replacement);
-            from = at + search.size();
-            ++found;
-            at = text.indexOf(search, from, Qt::CaseSensitive);
-        }
-        if (found > 0)
-            result.append(QStringView(text).mid(from));
-    }
-    if (count)
-        *count = found;
-    return found > 0 ? result : text;
+    return replaceAll(text, search, replacement, search, count, spans);
+}
+
+QByteArray replaceAllExact(const QByteArray &text, const QByteArray &search, const QByteArray &replacement,
+                           const QString &found, int *count, QList<ReplacedSpan> *spans)
+{
+    return replaceAll(text, search, replacement, found, count, spans);
 }

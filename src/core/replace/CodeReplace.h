@@ -1,6 +1,7 @@
 #pragma once
 #include "replace/ReplacedSpan.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -10,3 +11,7 @@
 // where each one now stands in the result.
 QString replaceAllExact(const QString &text, const QString &search, const QString &replacement, int *count = nullptr,
                         QList<ReplacedSpan> *spans = nullptr);
+// The same on single-byte text, a byte standing for a character: spans count bytes
+// and name found as what was looked for.
+QByteArray replaceAllExact(const QByteArray &text, const QByteArray &search, const QByteArray &replacement,
+                           const QString &found, int *count = nullptr, QList<ReplacedSpan> *spans = nullptr);

@@ -16,11 +16,23 @@ QString resolvedCodeSearch(const QString &text, const QString &search)
     return STR_GetGeneriqued(text, search);
 }
 
-QString codeViewText(const QByteArray &bytes)
+std::optional<QByteArray> resolvedCodeSearch(const QByteArray &codeBytes, const QString &search)
 {
-    // CR LF stays, a lone CR or LF becomes CR LF. Line breaks are the same bytes in
-    // every code page, so they are mended before decoding, and only when needed:
-    // most files already break their lines with CR LF.
+    if (!search.contains(QLatin1String("[*]")))
+        return CodePage::exactBytes(search);
+    const auto parts = wildcardParts(search);
+    const std::optional<QByteArray> prefix = CodePage::exactBytes(parts->first);
+    const std::optional<QByteArray> suffix = CodePage::exactBytes(parts->second);
+    // An occurrence is never found around text the bytes cannot show.
+    if (!prefix || !suffix)
+        return QByteArray();
+    return STR_GetBetween(codeBytes, *prefix, *suffix, true);
+}
+
+QByteArray codeViewLineBreaks(const QByteArray &bytes)
+{
+    // CR LF stays, a lone CR or LF becomes CR LF; most files already break their
+    // lines with CR LF and come back as they are.
     const qsizetype size = bytes.size();
     const char *in = bytes.constData();
     const auto isLone = [&](qsizetype i) {
@@ -30,7 +42,7 @@ QString codeViewText(const QByteArray &bytes)
     for (qsizetype i = 0; i < size; ++i)
         lone += isLone(i);
     if (lone == 0)
-        return CodePage::ansiToString(bytes);
+        return bytes;
     QByteArray mended;
     mended.reserve(size + lone);
     qsizetype runStart = 0;
@@ -42,7 +54,12 @@ QString codeViewText(const QByteArray &bytes)
         runStart = i + 1;
     }
     mended.append(in + runStart, size - runStart);
-    return CodePage::ansiToString(mended);
+    return mended;
+}
+
+QString codeViewText(const QByteArray &bytes)
+{
+    return CodePage::ansiToString(codeViewLineBreaks(bytes));
 }
 
 void refuseUnwritableCodeText(const QString &text, const QString &file)

@@ -19,19 +19,22 @@ class QFont;
 struct PreparedCodeFile
 {
     QString path;
-    QByteArray bytes; // the file's bytes as read
-    QString text;     // the code view's text after the list
+    QByteArray bytes;     // the file's bytes as read
+    QByteArray codeBytes; // the code view's text after the list, in Windows-1252
     PairsResult result;
     // What replaces the file: none when no row applied, so the file is not written.
     std::optional<QByteArray> newBytes;
 
     bool changed() const { return newBytes.has_value(); }
+    // The code view's text after the list.
+    QString text() const;
 };
 // Code files are small and quick to prepare: many ahead make large batches of
-// writes, each synced to disk at once. One thread prepares them, quicker than the
-// disk takes them (a second one only held more memory); the calling thread only
-// puts them in place.
-inline constexpr FileRunLimits CodeRunLimits{64, 1024 * 1024, 1};
+// writes, each synced to disk at once (a prepared file holds its bytes twice, as
+// read and as replaced: 2 MB ahead cost about what 1 MB did when it also held the
+// text). One thread prepares them, quicker than the disk takes them (a second one
+// only held more memory); the calling thread only puts them in place.
+inline constexpr FileRunLimits CodeRunLimits{128, 2 * 1024 * 1024, 1};
 // Throws AppError when the file cannot be read, or when the new text holds a
 // character that Windows-1252 cannot hold.
 PreparedCodeFile prepareCodeFile(const QString &path, const QList<ListPair> &pairs);

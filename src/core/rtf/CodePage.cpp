@@ -83,4 +83,11 @@ qsizetype firstUnencodable(QStringView text)
     return -1;
 }
 
+std::optional<QByteArray> exactBytes(const QString &text)
+{
+    if (firstUnencodable(text) >= 0)
+        return std::nullopt;
+    return stringToAnsi(text);
+}
+
 } // namespace CodePage

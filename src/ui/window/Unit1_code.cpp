@@ -118,7 +118,7 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     };
     steps.showFinalViews = [&] {
         if (last)
-            Memo1->showFileText(last->path, last->text, last->bytes);
+            Memo1->showFileText(last->path, last->text(), last->bytes);
         if (!lastWritten.isEmpty())
             RTF->loadFromFile(lastWritten);
     };
