@@ -84,7 +84,8 @@ int preview(const FolderRunRequest &request)
 {
     ProgressLine progress;
     const QStringList files = filesOf(request);
-    const RunPreview preview = previewFolder(request, [&](qsizetype seen) {
+    const RunPreview preview = previewFolder(request, [&](const RunPreview &soFar) {
+        const qsizetype seen = soFar.filesSeen;
         if (seen < files.size())
             progress.show(seen, files.size(), files.at(seen));
         return true;

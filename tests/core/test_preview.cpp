@@ -369,13 +369,14 @@ void TestPreview::listedLimitAndCancel()
     QCOMPARE(limited.rows.at(0).listed.at(1).start, 2);
     QCOMPARE(previewCodeFile(path, pairs, AllListed).rows.at(0).listed.size(), 5);
 
-    QList<qsizetype> progress;
-    const RunPreview cancelled =
-        previewTextRun({path, path, path}, pairsFrom({"x=y"}, ::textPairs), QFont(), [&](qsizetype seen) {
-            progress.append(seen);
-            return seen < 2;
+    // Each report has the files seen and the changed files found so far.
+    QStringList progress;
+    const RunPreview cancelled = previewTextRun(
+        {path, path, path}, pairsFrom({"x=y"}, ::textPairs), QFont(), [&](const RunPreview &soFar) {
+            progress.append(QStringLiteral("%1 %2").arg(soFar.filesSeen).arg(soFar.changed.size()));
+            return soFar.filesSeen < 2;
         });
-    QCOMPARE(progress, (QList<qsizetype>{1, 2}));
+    QCOMPARE(progress, (QStringList{"1 1", "2 2"}));
     QCOMPARE(cancelled.filesSeen, 2);
     QVERIFY(cancelled.cancelled);
     QCOMPARE(cancelled.count(), 2);

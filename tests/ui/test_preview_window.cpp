@@ -231,14 +231,17 @@ void PreviewWindowTest::stopEndsAfterTheFileInProgress()
     QVERIFY(dialog.isWorking());
     QVERIFY(dialog.stopButton()->isVisible());
     QList<qsizetype> progress;
+    QList<int> listed; // the files the tree lists at each report: every letter changes
     connect(&dialog, &PreviewDialog::progressed, &dialog, [&](qsizetype seen) {
         progress.append(seen);
+        listed.append(dialog.tree()->topLevelItemCount());
         if (seen == 2)
             QTest::mouseClick(dialog.stopButton(), Qt::LeftButton);
     });
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.isWorking(), 30000);
 
     QCOMPARE(progress.mid(0, 2), (QList<qsizetype>{1, 2}));
+    QCOMPARE(listed.mid(0, 2), (QList<int>{1, 2}));
     const qsizetype seen = dialog.result().filesSeen;
     QVERIFY2(seen >= 2 && seen < files, qPrintable(QString::number(seen)));
     QVERIFY(dialog.result().cancelled);
@@ -253,7 +256,9 @@ void PreviewWindowTest::stopEndsAfterTheFileInProgress()
 void PreviewWindowTest::anErrorEndingTheWorkIsHandedOver()
 {
     PreviewJob job([](const PreviewProgress &progress) -> RunPreview {
-        progress(1);
+        RunPreview soFar;
+        soFar.filesSeen = 1;
+        progress(soFar);
         throw AppError(QStringLiteral("Disque illisible"));
     });
     QList<qsizetype> progress;

@@ -85,7 +85,7 @@ RunPreview previewRun(const QStringList &files, const PreviewProgress &progress,
         else
             preview.changed.append(std::move(file.preview));
         ++preview.filesSeen;
-        if (progress && !progress(preview.filesSeen)) {
+        if (progress && !progress(preview)) {
             preview.cancelled = preview.filesSeen < files.size();
             return false;
         }

@@ -76,8 +76,9 @@ struct RunPreview
     int occurrences() const;
 };
 
-// Called after each file with the number of files seen; false cancels the preview.
-using PreviewProgress = std::function<bool(qsizetype filesSeen)>;
+// Called after each file with the preview so far (its files seen, the changed files
+// found); false cancels the preview.
+using PreviewProgress = std::function<bool(const RunPreview &soFar)>;
 
 // A file that fails is listed and the preview goes on with the next.
 RunPreview previewCodeRun(const QStringList &files, const QList<ListPair> &pairs, const PreviewProgress &progress = {},

@@ -145,6 +145,7 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_request = request;
     m_result = {};
     m_tree->clear();
+    m_filesListed = 0;
     m_summary->clear();
     m_heading->setText(
         QStringLiteral("%1 appliqu\u00e9e aux %2 fichier(s) de %3. L'aper\u00e7u ne modifie aucun fichier.")
@@ -167,9 +168,18 @@ void PreviewDialog::start(const PreviewRequest &request)
             return previewTextRun(files, pairs, font, progress);
         },
         PreviewLead, this);
+    // Listed as found: a long list is not all built at the end, while the window waits.
+    connect(m_job, &PreviewJob::changedFilesFound, this, [this](const QList<FilePreview> &files) {
+        for (const FilePreview &file : files)
+            m_tree->addTopLevelItem(fileItem(file));
+        m_filesListed += files.size();
+    });
     connect(m_job, &PreviewJob::progressed, this, [this](qsizetype seen) {
-        m_progress->setValue(int(seen));
-        m_status->setText(QStringLiteral("%1 / %2").arg(seen).arg(m_request.files.size()));
+        if (m_progressFrames.due()) {
+            m_progress->setValue(int(seen));
+            m_status->setText(QStringLiteral("%1 / %2").arg(seen).arg(m_request.files.size()));
+            m_progressFrames.shown();
+        }
         emit progressed(seen);
     });
     connect(m_job, &PreviewJob::finished, this, [this](const RunPreview &preview, const QString &error) {
@@ -194,7 +204,7 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
     m_stop->hide();
 
     m_tree->setUpdatesEnabled(false);
-    for (const FilePreview &file : preview.changed)
+    for (const FilePreview &file : preview.changed.mid(m_filesListed))
         m_tree->addTopLevelItem(fileItem(file));
     for (const FailedFile &failed : preview.failed) {
         auto *failedItem = item(nullptr, QFileInfo(failed.path).fileName(), {},

@@ -2,6 +2,7 @@
 #include "lists/ListPairs.h"
 #include "preview/PreviewTarget.h"
 #include "preview/RunPreview.h"
+#include "widgets/ScreenFrames.h"
 
 #include <QDialog>
 #include <QFont>
@@ -60,6 +61,8 @@ private:
 
     PreviewRequest m_request;
     RunPreview m_result;
+    qsizetype m_filesListed = 0; // changed files in the tree, listed as the work found them
+    ScreenFrames m_progressFrames;
     PreviewJob *m_job = nullptr;
     QLabel *m_heading = nullptr;
     QProgressBar *m_progress = nullptr;

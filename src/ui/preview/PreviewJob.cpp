@@ -23,7 +23,7 @@ void PreviewJob::start()
     m_thread.reset(QThread::create([this] {
         // An error escaping a thread would end the program: it goes to the window.
         m_error = errorMessageOf([this] {
-                      m_result = m_work([this](qsizetype filesSeen) { return waitForWindow(filesSeen); });
+                      m_result = m_work([this](const RunPreview &soFar) { return waitForWindow(soFar); });
                   }).value_or(QString());
     }));
     m_thread->setObjectName(QStringLiteral("preview"));
@@ -43,18 +43,23 @@ void PreviewJob::cancel()
 }
 
 // On the job's thread, after each file.
-bool PreviewJob::waitForWindow(qsizetype filesSeen)
+bool PreviewJob::waitForWindow(const RunPreview &soFar)
 {
+    const qsizetype filesSeen = soFar.filesSeen;
+    const QList<FilePreview> changedFound = soFar.changed.mid(m_changedHandedOver);
+    m_changedHandedOver = soFar.changed.size();
     QMetaObject::invokeMethod(
-        this, [this, filesSeen] { takeProgress(filesSeen); }, Qt::QueuedConnection);
+        this, [this, filesSeen, changedFound] { takeProgress(filesSeen, changedFound); }, Qt::QueuedConnection);
     QMutexLocker lock(&m_mutex);
     while (filesSeen - m_filesTaken > m_lead && !m_cancelled)
         m_taken.wait(&m_mutex);
     return !m_cancelled;
 }
 
-void PreviewJob::takeProgress(qsizetype filesSeen)
+void PreviewJob::takeProgress(qsizetype filesSeen, const QList<FilePreview> &changedFound)
 {
+    if (!changedFound.isEmpty())
+        emit changedFilesFound(changedFound);
     // Whoever listens may cancel here: the work then stops before its next file.
     emit progressed(filesSeen);
     const QMutexLocker lock(&m_mutex);

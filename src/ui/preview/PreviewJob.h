@@ -11,7 +11,8 @@ class QThread;
 
 // A preview computed on a thread of its own, so that the window stays responsive.
 // The work reports after each file and goes on while the window has taken all but
-// the last `lead` of those reports; past that it waits. A cancel stops it after the
+// the last `lead` of those reports; past that it waits. The window takes the files
+// found changed with each report, so that it lists them while the work goes on. A cancel stops it after the
 // file in progress, at most `lead` files past the last one the window has shown
 // (0: right after the file shown). Waiting after every file would cost a switch
 // between the two threads per file, as much as the preview of a small file.
@@ -33,14 +34,16 @@ public:
     bool isRunning() const { return m_running; }
 
 signals:
+    // The files a report found changed, in the list's order; just before its progressed.
+    void changedFilesFound(const QList<FilePreview> &files);
     void progressed(qsizetype filesSeen);
     // On the window's thread, once, whether the work went through or was cancelled;
     // error is the message of an error that ended the work, empty otherwise.
     void finished(const RunPreview &preview, const QString &error);
 
 private:
-    bool waitForWindow(qsizetype filesSeen);
-    void takeProgress(qsizetype filesSeen);
+    bool waitForWindow(const RunPreview &soFar);
+    void takeProgress(qsizetype filesSeen, const QList<FilePreview> &changedFound);
 
     Work m_work;
     const qsizetype m_lead;
@@ -51,6 +54,7 @@ private:
 
     QMutex m_mutex;
     QWaitCondition m_taken;
-    qsizetype m_filesTaken = 0; // guarded by m_mutex
+    qsizetype m_filesTaken = 0;        // guarded by m_mutex
+    qsizetype m_changedHandedOver = 0; // on the job's thread
     bool m_cancelled = false;   // guarded by m_mutex
 };

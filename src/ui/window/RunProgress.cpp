@@ -4,10 +4,6 @@
 
 #include <QProgressBar>
 
-namespace {
-constexpr qint64 frameMilliseconds = 40;
-}
-
 RunProgress::RunProgress(QProgressBar &gauge, TJvFileListBox &list) : m_gauge(gauge), m_list(list) {}
 
 RunProgress::~RunProgress()
@@ -18,7 +14,7 @@ RunProgress::~RunProgress()
 void RunProgress::moveTo(int index)
 {
     m_index = index;
-    if (!m_sinceShown.isValid() || m_sinceShown.elapsed() >= frameMilliseconds)
+    if (m_frames.due())
         show();
 }
 
@@ -28,5 +24,5 @@ void RunProgress::show()
         return;
     m_gauge.setValue(m_index);
     m_list.setItemIndex(m_index);
-    m_sinceShown.restart();
+    m_frames.shown();
 }

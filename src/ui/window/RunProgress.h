@@ -1,14 +1,12 @@
 #pragma once
-#include <QElapsedTimer>
+#include "widgets/ScreenFrames.h"
 
 class QProgressBar;
 class TJvFileListBox;
 
 // Shows the file an all-files run is at: the gauge's value and the file list's
-// highlight. A fast run moves on far more often than a screen can show, and
-// painting every step would cost more than the run itself, so the widgets
-// follow at most every 40 ms; the last position is always shown when the
-// object goes, however the run ends.
+// highlight, at most once a screen frame; the last position is always shown when
+// the object goes, however the run ends.
 class RunProgress
 {
 public:
@@ -25,5 +23,5 @@ private:
     QProgressBar &m_gauge;
     TJvFileListBox &m_list;
     int m_index = -1;
-    QElapsedTimer m_sinceShown;
+    ScreenFrames m_frames;
 };
