@@ -8,6 +8,8 @@ PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-
           qt6-translations-l10n librsvg2-bin
           # The Debian package (cpack -G DEB, dpkg-shlibdeps) and the checks of its desktop files.
           dpkg-dev file desktop-file-utils appstream
+          # the layout check of the tests
+          clang-format
 
           # the end-to-end scenarios: a virtual display, a session bus, the accessibility bus and its Python side
           xvfb xauth dbus at-spi2-core python3-pyatspi python3-xlib)

@@ -41,7 +41,8 @@ public:
     void show(qsizetype index, qsizetype total, const QString &path)
     {
         if (m_shown)
-            print(stdout, QStringLiteral("\r\x1b[K") + Messages::runProgressLine(index + 1, total, QFileInfo(path).fileName()));
+            print(stdout,
+                  QStringLiteral("\r\x1b[K") + Messages::runProgressLine(index + 1, total, QFileInfo(path).fileName()));
     }
     void clear()
     {
@@ -91,8 +92,8 @@ int preview(const FolderRunRequest &request)
         return true;
     });
     for (const FilePreview &file : preview.changed) {
-        progress.line(Messages::previewFileLine(QDir::toNativeSeparators(file.path), file.appliedRows(),
-                                                file.occurrences()));
+        progress.line(
+            Messages::previewFileLine(QDir::toNativeSeparators(file.path), file.appliedRows(), file.occurrences()));
         for (const PreviewRow &row : file.rows) {
             progress.line(Messages::previewRowLine(row.row, row.search, row.replacement, row.occurrences));
             for (const PreviewOccurrence &occurrence : row.listed)
@@ -115,8 +116,8 @@ int run(const FolderRunRequest &request)
     events.reached = [&](qsizetype index, qsizetype total, const QString &path) { progress.show(index, total, path); };
     events.written = [&](const ReportFile &file) {
         ++written;
-        progress.line(Messages::fileWrittenLine(QDir::toNativeSeparators(file.path), int(file.rows.size()),
-                                                file.occurrences()));
+        progress.line(
+            Messages::fileWrittenLine(QDir::toNativeSeparators(file.path), int(file.rows.size()), file.occurrences()));
     };
     try {
         const RunReport report = runOverFolder(request, Journal(Journal::defaultFolder()), events);
@@ -125,7 +126,8 @@ int run(const FolderRunRequest &request)
         return 0;
     } catch (const AppError &error) {
         progress.clear();
-        print(stderr, QStringLiteral("tolvan_RTF : %1\n%2\n").arg(error.message(), Messages::runStoppedOnError(written)));
+        print(stderr,
+              QStringLiteral("tolvan_RTF : %1\n%2\n").arg(error.message(), Messages::runStoppedOnError(written)));
         return 1;
     }
 }

@@ -95,8 +95,8 @@ void TestApplyPairs::codePairs_data()
     QTest::newRow("no overlap, replacement never searched again")
         << "aaa b" << QStringList{"aa=a", "b=bb"} << false << "aa bb" << QStringList{"aa:1", "b:1"} << -1;
     QTest::newRow("Windows-1252 letters and its undefined bytes")
-        << "\u20ac \u00e9t\u00e9 \u0081\u008d" << QStringList{"\u00e9=e", "\u0081\u008d=\u20ac"} << false << "\u20ac ete \u20ac"
-        << QStringList{"\u00e9:2", "\u0081\u008d:1"} << -1;
+        << "\u20ac \u00e9t\u00e9 \u0081\u008d" << QStringList{"\u00e9=e", "\u0081\u008d=\u20ac"} << false
+        << "\u20ac ete \u20ac" << QStringList{"\u00e9:2", "\u0081\u008d:1"} << -1;
     QTest::newRow("a key outside Windows-1252 is never found")
         << "omega o" << QStringList{"\u03c9=o", "\u03c9[*] o=x", "o=0"} << false << "0mega 0"
         << QStringList{"-", "-", "o:2"} << -1;

@@ -371,8 +371,8 @@ void TestPreview::listedLimitAndCancel()
 
     // Each report has the files seen and the changed files found so far.
     QStringList progress;
-    const RunPreview cancelled = previewTextRun(
-        {path, path, path}, pairsFrom({"x=y"}, ::textPairs), QFont(), [&](const RunPreview &soFar) {
+    const RunPreview cancelled =
+        previewTextRun({path, path, path}, pairsFrom({"x=y"}, ::textPairs), QFont(), [&](const RunPreview &soFar) {
             progress.append(QStringLiteral("%1 %2").arg(soFar.filesSeen).arg(soFar.changed.size()));
             return soFar.filesSeen < 2;
         });

@@ -97,16 +97,18 @@ void TestCommandLine::helpListsEveryOption()
     QVERIFY(help.startsWith(QStringLiteral("Utilisation : tolvan_RTF [options] [dossier | fichier RTF]\n")));
     // One line per option, the descriptions in one column.
     const auto line = [](const QString &head, const QString &description) {
-        return QRegularExpression(QStringLiteral("\n  ") + QRegularExpression::escape(head)
-                                  + QStringLiteral(" +") + QRegularExpression::escape(description) + QStringLiteral("\n"));
+        return QRegularExpression(QStringLiteral("\n  ") + QRegularExpression::escape(head) + QStringLiteral(" +")
+                                  + QRegularExpression::escape(description) + QStringLiteral("\n"));
     };
     QVERIFY(help.contains(line(QStringLiteral("-h, --help"), QStringLiteral("Affiche cette aide"))));
     QVERIFY(help.contains(line(QStringLiteral("-v, --version"), QStringLiteral("Affiche la version du programme"))));
     QVERIFY(help.contains(line(QStringLiteral("    --essai <liste>"), QStringLiteral("Applique une liste"))));
     QVERIFY(help.contains(line(QStringLiteral("    --run code|text"), Messages::RunOptionHelp)));
     QVERIFY(help.contains(line(QStringLiteral("    --undo"), Messages::UndoOptionHelp)));
-    const qsizetype column = help.indexOf(QStringLiteral("Affiche cette aide")) - help.lastIndexOf(u'\n', help.indexOf(QStringLiteral("Affiche cette aide")));
-    const qsizetype undoColumn = help.indexOf(Messages::UndoOptionHelp) - help.lastIndexOf(u'\n', help.indexOf(Messages::UndoOptionHelp));
+    const qsizetype column = help.indexOf(QStringLiteral("Affiche cette aide"))
+                             - help.lastIndexOf(u'\n', help.indexOf(QStringLiteral("Affiche cette aide")));
+    const qsizetype undoColumn =
+        help.indexOf(Messages::UndoOptionHelp) - help.lastIndexOf(u'\n', help.indexOf(Messages::UndoOptionHelp));
     QCOMPARE(undoColumn, column);
 }
 

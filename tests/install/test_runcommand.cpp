@@ -125,8 +125,7 @@ void TestRunCommand::runThenUndo_data()
     QTest::addColumn<QStringList>("written");
     QTest::newRow("code") << "code" << QStringList{"a.rtf : 1 ligne(s)", "c.rtf : 2 ligne(s)"};
     // The formatted run writes every file, as the window's does.
-    QTest::newRow("text") << "text"
-                          << QStringList{"a.rtf : 1 ligne(s)", "b.rtf : 0 ligne(s)", "c.rtf : 2 ligne(s)"};
+    QTest::newRow("text") << "text" << QStringList{"a.rtf : 1 ligne(s)", "b.rtf : 0 ligne(s)", "c.rtf : 2 ligne(s)"};
 }
 
 void TestRunCommand::runThenUndo()
@@ -173,9 +172,8 @@ void TestRunCommand::previewWritesNothing()
     QVERIFY(out.contains(Messages::previewFileLine(QDir::toNativeSeparators(place.doc("a.rtf")), 1, 2)));
     QVERIFY(out.contains(Messages::previewRowLine(0, "Dupont", "Durand", 2)));
     QVERIFY(out.contains(Messages::previewFileLine(QDir::toNativeSeparators(place.doc("c.rtf")), 2, 2)));
-    QVERIFY(std::any_of(out.cbegin(), out.cend(), [](const QString &line) {
-        return line.contains(QStringLiteral("[Dupont -> Durand] et"));
-    }));
+    QVERIFY(std::any_of(out.cbegin(), out.cend(),
+                        [](const QString &line) { return line.contains(QStringLiteral("[Dupont -> Durand] et")); }));
     QCOMPARE(out.constLast(), Messages::previewTotal(2, 1, 0, 3));
     QCOMPARE(place.documents(), before);
     QVERIFY(!QFileInfo::exists(QDir(place.folder()).filePath(QStringLiteral("SAUVE"))));

@@ -309,8 +309,8 @@ void UndoReportTest::report()
     WindowFixture fixture;
     const QString path = fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("Cher client, cher ami\\par"));
     TForm1 &form = fixture.open();
-    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("client=patient"), QStringLiteral("absent=x"),
-                                                   QStringLiteral("ami=camarade")});
+    form.ValueListEditor2->Strings().replaceLines(
+        {QStringLiteral("client=patient"), QStringLiteral("absent=x"), QStringLiteral("ami=camarade")});
     form.btn_Remplace_Code1->click();
 
     form.LastRunReport->trigger();
@@ -344,7 +344,8 @@ void UndoReportTest::report()
     fixture.platform.nextSaveName = QDir(fixture.templateFolder()).filePath(QStringLiteral("rapport"));
     dialog->saveButton()->click();
     const QByteArray csv = readBytes(fixture.platform.nextSaveName + QStringLiteral(".csv"));
-    QVERIFY(csv.startsWith("\xef\xbb\xbf" "Fichier,"));
+    QVERIFY(csv.startsWith("\xef\xbb\xbf"
+                           "Fichier,"));
     QVERIFY(csv.contains(",client,patient,1,"));
     QVERIFY(csv.contains(",ami,camarade,1,"));
 

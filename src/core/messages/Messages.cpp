@@ -266,8 +266,8 @@ QString undoOutcome(const QStringList &restored, const QStringList &left, const 
     return text;
 }
 
-QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences,
-                      int unchanged, int left, int failed)
+QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences, int unchanged,
+                      int left, int failed)
 {
     return QStringLiteral("%1 \u2014 dossier \"%2\"\r\n%3 fichier(s) \u00e9crit(s), %4 ligne(s) "
                           "appliqu\u00e9e(s), %5 occurrence(s) remplac\u00e9e(s) ; %6 fichier(s) sans changement, "

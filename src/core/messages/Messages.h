@@ -101,8 +101,8 @@ QString undoOutcome(const QStringList &restored, const QStringList &left, const 
 inline const QString NoRunYet =
     QStringLiteral("Aucune commande n'a encore \u00e9crit de document depuis l'ouverture de la fen\u00eatre.");
 inline const QString ReportTitle = QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution");
-QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences,
-                      int unchanged, int left, int failed);
+QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences, int unchanged,
+                      int left, int failed);
 inline const QString ReportStopped = QStringLiteral("L'ex\u00e9cution a \u00e9t\u00e9 arr\u00eat\u00e9e (\u00c9chap).");
 inline const QString ReportEndedByError = QStringLiteral("L'ex\u00e9cution s'est arr\u00eat\u00e9e sur une erreur.");
 inline const QStringList ReportColumns = {QStringLiteral("Fichier, ligne"), QStringLiteral("Recherche"),
@@ -121,15 +121,15 @@ inline const QString ReportCsvFileName = QStringLiteral("rapport.csv");
 inline const QString RunOptionHelp = QStringLiteral(
     "Applique la liste du code (code) ou du texte (text) \u00e0 tous les fichiers d'un dossier, sans fen\u00eatre");
 inline const QString FolderOptionHelp = QStringLiteral("Le dossier des fichiers \u00e0 traiter (avec --run)");
-inline const QString MaskOptionHelp =
-    QStringLiteral("Le filtre des fichiers (avec --run ; *.rtf par d\u00e9faut)");
+inline const QString MaskOptionHelp = QStringLiteral("Le filtre des fichiers (avec --run ; *.rtf par d\u00e9faut)");
 inline const QString ListOptionHelp =
     QStringLiteral("Le fichier de liste \u00e0 appliquer (avec --run ; par d\u00e9faut celui du programme)");
 inline const QString PreviewOptionHelp =
     QStringLiteral("N'\u00e9crit rien : affiche ce que --run remplacerait, fichier par fichier");
 inline const QString BackupOptionHelp =
     QStringLiteral("Copie d'abord les fichiers dans le sous-dossier SAUVE du dossier (avec --run)");
-inline const QString UndoOptionHelp = QStringLiteral("Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de commande)");
+inline const QString UndoOptionHelp =
+    QStringLiteral("Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de commande)");
 QString runListUnknown(const QString &value);
 inline const QString RunNeedsFolder = QStringLiteral("--run demande --folder <dossier>");
 QString optionNeedsRun(const QString &option);

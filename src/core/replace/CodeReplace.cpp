@@ -14,13 +14,13 @@ qsizetype indexIn(const QByteArray &text, const QByteArray &search, qsizetype fr
 {
     if (from > text.size())
         return -1;
-    const void *at = memmem(text.constData() + from, size_t(text.size() - from), search.constData(), size_t(search.size()));
+    const void *at =
+        memmem(text.constData() + from, size_t(text.size() - from), search.constData(), size_t(search.size()));
     return at ? static_cast<const char *>(at) - text.constData() : -1;
 }
 
-template <typename Text>
-Text replaceAll(const Text &text, const Text &search, const Text &replacement, const QString &found, int *count,
-                QList<ReplacedSpan> *spans)
+template <typename Text> Text replaceAll(const Text &text, const Text &search, const Text &replacement,
+                                         const QString &found, int *count, QList<ReplacedSpan> *spans)
 {
     int replaced = 0;
     Text result;

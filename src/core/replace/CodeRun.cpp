@@ -36,7 +36,8 @@ QByteArray codeViewLineBreaks(const QByteArray &bytes)
     const qsizetype size = bytes.size();
     const char *in = bytes.constData();
     const auto isLone = [&](qsizetype i) {
-        return (in[i] == '\n' && (i == 0 || in[i - 1] != '\r')) || (in[i] == '\r' && (i + 1 == size || in[i + 1] != '\n'));
+        return (in[i] == '\n' && (i == 0 || in[i - 1] != '\r'))
+               || (in[i] == '\r' && (i + 1 == size || in[i + 1] != '\n'));
     };
     qsizetype lone = 0;
     for (qsizetype i = 0; i < size; ++i)

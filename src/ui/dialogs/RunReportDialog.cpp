@@ -77,10 +77,10 @@ RunReportDialog::RunReportDialog(RunReport report, MessageBoxService &boxes, Pla
 
 void RunReportDialog::fill()
 {
-    QString summary = Messages::reportSummary(
-        m_report.command(), QDir::toNativeSeparators(m_report.folder()), int(m_report.written().size()),
-        m_report.count(), m_report.occurrences(), m_report.unchangedFiles(), int(m_report.left().size()),
-        int(m_report.failed().size()));
+    QString summary =
+        Messages::reportSummary(m_report.command(), QDir::toNativeSeparators(m_report.folder()),
+                                int(m_report.written().size()), m_report.count(), m_report.occurrences(),
+                                m_report.unchangedFiles(), int(m_report.left().size()), int(m_report.failed().size()));
     if (m_report.end() == RunEnd::Stopped)
         summary += QStringLiteral("\n") + Messages::ReportStopped;
     else if (m_report.end() == RunEnd::Failed)
@@ -91,8 +91,8 @@ void RunReportDialog::fill()
         addWhy(section(m_files, Messages::ReportFailedFiles, m_report.failed().size()), m_report.failed());
     QTreeWidgetItem *written = section(m_files, Messages::ReportWrittenFiles, m_report.written().size());
     for (const ReportFile &file : m_report.written()) {
-        auto *fileItem =
-            new QTreeWidgetItem(written, {QDir::toNativeSeparators(file.path), {}, {}, QString::number(file.occurrences())});
+        auto *fileItem = new QTreeWidgetItem(
+            written, {QDir::toNativeSeparators(file.path), {}, {}, QString::number(file.occurrences())});
         for (const ReportRow &row : file.rows)
             new QTreeWidgetItem(fileItem, {Messages::reportRow(row.row), row.search, row.replacement,
                                            QString::number(row.occurrences)});
@@ -104,9 +104,9 @@ void RunReportDialog::fill()
 
 void RunReportDialog::saveCsv()
 {
-    QString path = m_platform.saveFileName(this, Messages::SaveReportCsvTitle,
-                                           QDir(m_report.folder()).filePath(Messages::ReportCsvFileName),
-                                           Messages::CsvFilter);
+    QString path =
+        m_platform.saveFileName(this, Messages::SaveReportCsvTitle,
+                                QDir(m_report.folder()).filePath(Messages::ReportCsvFileName), Messages::CsvFilter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -22,7 +22,7 @@ QString DesktopServices::browseFolder(QWidget *parent, const QString &start)
 }
 
 QString DesktopServices::saveFileName(QWidget *parent, const QString &title, const QString &start,
-                                     const QString &filter)
+                                      const QString &filter)
 {
     return QFileDialog::getSaveFileName(parent, title, start, filter);
 }

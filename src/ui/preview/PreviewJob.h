@@ -56,5 +56,5 @@ private:
     QWaitCondition m_taken;
     qsizetype m_filesTaken = 0;        // guarded by m_mutex
     qsizetype m_changedHandedOver = 0; // on the job's thread
-    bool m_cancelled = false;   // guarded by m_mutex
+    bool m_cancelled = false;          // guarded by m_mutex
 };

@@ -75,8 +75,8 @@ void TForm1::UndoLastRunClick()
     QStringList names;
     for (const ReportFile &file : outcome.report.written())
         names.append(QFileInfo(file.path).fileName());
-    DLG_Info(m_boxes, Messages::undoOutcome(names, withReasons(outcome.report.left()),
-                                            withReasons(outcome.report.failed())));
+    DLG_Info(m_boxes,
+             Messages::undoOutcome(names, withReasons(outcome.report.left()), withReasons(outcome.report.failed())));
 }
 
 void TForm1::LastRunReportClick()
