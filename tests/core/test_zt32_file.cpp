@@ -1,6 +1,7 @@
 #include "ErrorText.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "files/AtomicWrite.h"
 #include "files/zt32_DIR.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
@@ -26,6 +27,8 @@ private slots:
     void copyOverwritesFormerCopy();
     void copyStoppedPartWayReported();
     void atomicWrite();
+    void writeKeepsPermissionsAndLinks_data();
+    void writeKeepsPermissionsAndLinks();
     void failedWriteLeavesFileIntact_data();
     void failedWriteLeavesFileIntact();
     void readFailure();
@@ -176,6 +179,52 @@ void TestFileHelpers::atomicWrite()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lettre.rtf"});
 }
 
+void TestFileHelpers::writeKeepsPermissionsAndLinks_data()
+{
+    QTest::addColumn<bool>("inBatch");
+    QTest::addColumn<bool>("former");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("new file") << false << false << false;
+    QTest::newRow("former file") << false << true << false;
+    QTest::newRow("former file through a link") << false << true << true;
+    QTest::newRow("batch, former file") << true << true << false;
+    QTest::newRow("batch, through a link") << true << true << true;
+}
+
+// The new content takes the permissions of the file it replaces, or those any new
+// file takes; a link stays a link to the file that now holds the new content.
+void TestFileHelpers::writeKeepsPermissionsAndLinks()
+{
+    QFETCH(bool, inBatch);
+    QFETCH(bool, former);
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lettre.rtf"));
+    const QString link = dir.filePath(QStringLiteral("lien.rtf"));
+    const QString reference = dir.filePath(QStringLiteral("reference"));
+    writeBytes(reference, "x");
+    const QFile::Permissions formerPermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    if (former) {
+        writeBytes(file, "{\\rtf1 old}");
+        QVERIFY(QFile::setPermissions(file, formerPermissions));
+    }
+    if (throughLink)
+        QVERIFY(QFile::link(file, link));
+    const QString path = throughLink ? link : file;
+    if (inBatch) {
+        StagedWrite write(path, "{\\rtf1 new}", std::make_shared<WriteBatch>());
+        StagedWrite::syncAll({&write});
+        write.replace();
+    } else {
+        writeFileAtomically(path, "{\\rtf1 new}");
+    }
+    QCOMPARE(readBytes(file), QByteArray("{\\rtf1 new}"));
+    QCOMPARE(QFileInfo(link).isSymLink(), throughLink);
+    // Owner, group and others (the user's own bits only restate them).
+    const auto modeOf = [](const QString &path) { return QFile::permissions(path) & QFile::Permissions(0x7077); };
+    QCOMPARE(modeOf(file), former ? formerPermissions : modeOf(reference));
+}
+
 void TestFileHelpers::failedWriteLeavesFileIntact_data()
 {
     QTest::addColumn<int>("cause");
@@ -222,14 +271,13 @@ void TestFileHelpers::recycle()
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("donnees")).toUtf8());
     const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
     writeBytes(path, "x");
-    QString cause;
-    QVERIFY(FILE_Recycle(path, &cause));
+    QCOMPARE(errorTextOf([&] { FILE_Recycle(path); }), QString());
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("donnees/Trash/files/lettre.rtf"))));
-    QVERIFY(cause.isEmpty());
 
-    QVERIFY(!FILE_Recycle(path, &cause));
-    QVERIFY(!cause.isEmpty());
+    const QString message = errorTextOf([&] { FILE_Recycle(path); });
+    const QString named = Messages::recycleFailed(QDir::toNativeSeparators(path), QString());
+    QVERIFY2(message.startsWith(named) && message.size() > named.size(), qPrintable(message));
     qputenv("XDG_DATA_HOME", formerDataHome);
 }
 

@@ -1,6 +1,7 @@
 #include "journal/Journal.h"
 
 #include "errors/AppError.h"
+#include "files/AtomicWrite.h"
 #include "journal/JournalEntry.h"
 #include "journal/JournalIndex.h"
 #include "messages/Messages.h"
@@ -237,10 +238,11 @@ JournalRun::~JournalRun()
 
 void JournalRun::writeEntry(const QList<FormerContent> &documents)
 {
-    const JournalEntry entry{documents, m_written};
-    QString cause;
-    if (!writeJournalEntry(QDir(m_runFolder).filePath(entryName(m_entries + 1)), entry, &cause))
-        throw notWritten(m_journal.m_folder, cause);
+    try {
+        writeJournalEntry(QDir(m_runFolder).filePath(entryName(m_entries + 1)), {documents, m_written});
+    } catch (const FileWriteError &error) {
+        throw notWritten(m_journal.m_folder, error.cause());
+    }
     ++m_entries;
     m_written.clear();
 }

@@ -1,7 +1,6 @@
 #include "run/FileRun.h"
 
-#include "files/StagedWrite.h"
-#include "files/WriteNote.h"
+#include "files/AtomicWrite.h"
 
 #include <QFile>
 
@@ -215,11 +214,11 @@ void Run::stageBatch(qsizetype first, qsizetype end)
             return;
         }
     }
-    const auto note = std::make_shared<WriteNote>();
+    const auto writeBatch = std::make_shared<WriteBatch>();
     QList<StagedWrite *> writes;
     for (qsizetype i : replaced) {
         Slot &slot = m_slots[i];
-        slot.write = std::make_unique<StagedWrite>(slot.item->path, *slot.item->replacement, note);
+        slot.write = std::make_unique<StagedWrite>(slot.item->path, *slot.item->replacement, writeBatch);
         writes.append(slot.write.get());
     }
     StagedWrite::syncAll(writes);
@@ -245,7 +244,7 @@ FileRunEnd Run::commitAll()
             m_steps.writing(*item);
         if (write)
             write->replace();
-        // The batch's note goes with its last write.
+        // The batch ends with its last write: its folders synced, its note gone.
         write.reset();
         {
             const std::lock_guard lock(m_mutex);

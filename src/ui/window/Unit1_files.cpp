@@ -65,9 +65,8 @@ void TForm1::Supprimercefichier1Click()
     const int index = JvFileListBox1->itemIndex();
     if (!DLG_Confirm(m_boxes, Messages::deleteFileQuestion(QFileInfo(file).fileName()), MsgKind::Confirmation))
         return;
-    QString cause;
-    if (!FILE_Recycle(file, &cause))
-        DLG_Message(m_boxes, Messages::recycleFailed(QDir::toNativeSeparators(file), cause), MsgKind::Error);
+    if (const std::optional<QString> message = errorMessageOf([&] { FILE_Recycle(file); }))
+        DLG_Message(m_boxes, *message, MsgKind::Error);
     JvFileListBox1->reRead();
     JvFileListBox1->setItemIndex(index < JvFileListBox1->count() ? index : JvFileListBox1->count() - 1);
     JvFileListBox1Change();
