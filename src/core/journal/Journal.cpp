@@ -6,13 +6,13 @@
 #include "journal/JournalIndex.h"
 #include "messages/Messages.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -44,9 +44,10 @@ bool isRunId(const QString &name)
 // Unique among the runs of all programs: the time, the program's process and a count.
 QString newRunId(const QDateTime &started)
 {
-    static std::atomic<int> counter{0};
+    static QAtomicInt counter;
     return started.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + QLatin1Char('-')
-           + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(++counter);
+           + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+           + QString::number(counter.fetchAndAddRelaxed(1) + 1);
 }
 
 QStringList entriesOf(const QString &runFolder)
