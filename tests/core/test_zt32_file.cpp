@@ -2,6 +2,7 @@
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "files/AtomicWrite.h"
+#include "files/Backup.h"
 #include "files/zt32_DIR.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
@@ -26,6 +27,8 @@ private slots:
     void copyFromMissingSource();
     void copyOverwritesFormerCopy();
     void copyStoppedPartWayReported();
+    void backUp_data();
+    void backUp();
     void atomicWrite();
     void writeKeepsPermissionsAndLinks_data();
     void writeKeepsPermissionsAndLinks();
@@ -167,6 +170,36 @@ void TestFileHelpers::copyStoppedPartWayReported()
     QCOMPARE(result.copied, 0);
     QCOMPARE(result.failed, QStringList{"gros.rtf"});
     QCOMPARE(readBytes(target + QStringLiteral("/gros.rtf")), QByteArray("copie d'avant"));
+}
+
+void TestFileHelpers::backUp_data()
+{
+    QTest::addColumn<QString>("inTheWay"); // a folder where the backup puts a file, or a file where it makes a folder
+    QTest::addColumn<bool>("folderMade");
+    QTest::addColumn<QStringList>("failed");
+    QTest::newRow("backup folder made") << "" << true << QStringList{};
+    QTest::newRow("a file in the way of the folder") << "SAUVE" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf"};
+    QTest::newRow("a folder in the way of one copy") << "SAUVE/a.rtf/" << true << QStringList{"a.rtf"};
+}
+
+void TestFileHelpers::backUp()
+{
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, folderMade);
+    QFETCH(QStringList, failed);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Modeles"));
+    fillTemplates(source);
+    if (inTheWay.endsWith(QLatin1Char('/')))
+        QVERIFY(QDir(source).mkpath(inTheWay));
+    else if (!inTheWay.isEmpty())
+        writeBytes(QDir(source).filePath(inTheWay), "x");
+    const BackupOutcome outcome = backUpFolder(source, QStringLiteral("*.rtf"));
+    QCOMPARE(outcome.folder, backupFolderFor(source));
+    QCOMPARE(outcome.folderMade, folderMade);
+    QCOMPARE(outcome.failed, failed);
+    if (folderMade)
+        QCOMPARE(readBytes(outcome.folder + QStringLiteral("/B.RTF")), QByteArray("B.RTF"));
 }
 
 void TestFileHelpers::atomicWrite()

@@ -1,7 +1,7 @@
 // Folder, file list, loading the views, opening, deleting, saving and backing up files.
 #include "window/Unit1.h"
 
-#include "files/zt32_DIR.h"
+#include "files/Backup.h"
 #include "files/zt32_FILE.h"
 #include "journal/RecordedCommand.h"
 #include "messages/Messages.h"
@@ -126,9 +126,8 @@ bool TForm1::writeView(TJvRichEdit &view, RecordedCommand &command)
 
 QStringList TForm1::MakeBackup()
 {
-    const QString folder = JvFileListBox1->folder();
-    const QString backup = backupFolderFor(folder);
-    if (!DIR_Force(backup))
-        INI_ShowMessage(m_boxes, Messages::folderNotCreated(backup));
-    return FILE_CopyMask(Edit_MAsk->text(), folder, backup).failed;
+    const BackupOutcome outcome = backUpFolder(JvFileListBox1->folder(), Edit_MAsk->text());
+    if (!outcome.folderMade)
+        INI_ShowMessage(m_boxes, Messages::folderNotCreated(outcome.folder));
+    return outcome.failed;
 }
