@@ -6,7 +6,7 @@
 //
 // Prints one line per measure; run it on the disk the documents live on (the
 // temporary folder is made in the current folder).
-#include "files/zt32_FILE.h"
+#include "files/AtomicWrite.h"
 #include "journal/ContentHash.h"
 #include "journal/Journal.h"
 

@@ -1,4 +1,5 @@
 #include "errors/ErrorMessage.h"
+#include "files/AtomicWrite.h"
 #include "files/FormattedDocument.h"
 #include "files/zt32_FILE.h"
 #include "lists/ListPairs.h"

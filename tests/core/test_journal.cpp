@@ -8,7 +8,7 @@
 #include "TestFiles.h"
 #include "WithoutFileOverride.h"
 #include "errors/AppError.h"
-#include "files/zt32_FILE.h"
+#include "files/AtomicWrite.h"
 #include "journal/ContentHash.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"

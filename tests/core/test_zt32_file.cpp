@@ -1,6 +1,8 @@
 #include "ErrorText.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "files/AtomicWrite.h"
+#include "files/Backup.h"
 #include "files/zt32_DIR.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
@@ -25,7 +27,11 @@ private slots:
     void copyFromMissingSource();
     void copyOverwritesFormerCopy();
     void copyStoppedPartWayReported();
+    void backUp_data();
+    void backUp();
     void atomicWrite();
+    void writeKeepsPermissionsAndLinks_data();
+    void writeKeepsPermissionsAndLinks();
     void failedWriteLeavesFileIntact_data();
     void failedWriteLeavesFileIntact();
     void readFailure();
@@ -166,6 +172,36 @@ void TestFileHelpers::copyStoppedPartWayReported()
     QCOMPARE(readBytes(target + QStringLiteral("/gros.rtf")), QByteArray("copie d'avant"));
 }
 
+void TestFileHelpers::backUp_data()
+{
+    QTest::addColumn<QString>("inTheWay"); // a folder where the backup puts a file, or a file where it makes a folder
+    QTest::addColumn<bool>("folderMade");
+    QTest::addColumn<QStringList>("failed");
+    QTest::newRow("backup folder made") << "" << true << QStringList{};
+    QTest::newRow("a file in the way of the folder") << "SAUVE" << false << QStringList{".cache.rtf", "B.RTF", "a.rtf"};
+    QTest::newRow("a folder in the way of one copy") << "SAUVE/a.rtf/" << true << QStringList{"a.rtf"};
+}
+
+void TestFileHelpers::backUp()
+{
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, folderMade);
+    QFETCH(QStringList, failed);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Modeles"));
+    fillTemplates(source);
+    if (inTheWay.endsWith(QLatin1Char('/')))
+        QVERIFY(QDir(source).mkpath(inTheWay));
+    else if (!inTheWay.isEmpty())
+        writeBytes(QDir(source).filePath(inTheWay), "x");
+    const BackupOutcome outcome = backUpFolder(source, QStringLiteral("*.rtf"));
+    QCOMPARE(outcome.folder, backupFolderFor(source));
+    QCOMPARE(outcome.folderMade, folderMade);
+    QCOMPARE(outcome.failed, failed);
+    if (folderMade)
+        QCOMPARE(readBytes(outcome.folder + QStringLiteral("/B.RTF")), QByteArray("B.RTF"));
+}
+
 void TestFileHelpers::atomicWrite()
 {
     QTemporaryDir dir;
@@ -174,6 +210,52 @@ void TestFileHelpers::atomicWrite()
     writeFileAtomically(path, "{\\rtf1 new}");
     QCOMPARE(readWholeFile(path), QByteArray("{\\rtf1 new}"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lettre.rtf"});
+}
+
+void TestFileHelpers::writeKeepsPermissionsAndLinks_data()
+{
+    QTest::addColumn<bool>("inBatch");
+    QTest::addColumn<bool>("former");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("new file") << false << false << false;
+    QTest::newRow("former file") << false << true << false;
+    QTest::newRow("former file through a link") << false << true << true;
+    QTest::newRow("batch, former file") << true << true << false;
+    QTest::newRow("batch, through a link") << true << true << true;
+}
+
+// The new content takes the permissions of the file it replaces, or those any new
+// file takes; a link stays a link to the file that now holds the new content.
+void TestFileHelpers::writeKeepsPermissionsAndLinks()
+{
+    QFETCH(bool, inBatch);
+    QFETCH(bool, former);
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lettre.rtf"));
+    const QString link = dir.filePath(QStringLiteral("lien.rtf"));
+    const QString reference = dir.filePath(QStringLiteral("reference"));
+    writeBytes(reference, "x");
+    const QFile::Permissions formerPermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    if (former) {
+        writeBytes(file, "{\\rtf1 old}");
+        QVERIFY(QFile::setPermissions(file, formerPermissions));
+    }
+    if (throughLink)
+        QVERIFY(QFile::link(file, link));
+    const QString path = throughLink ? link : file;
+    if (inBatch) {
+        StagedWrite write(path, "{\\rtf1 new}", std::make_shared<WriteBatch>());
+        StagedWrite::syncAll({&write});
+        write.replace();
+    } else {
+        writeFileAtomically(path, "{\\rtf1 new}");
+    }
+    QCOMPARE(readBytes(file), QByteArray("{\\rtf1 new}"));
+    QCOMPARE(QFileInfo(link).isSymLink(), throughLink);
+    // Owner, group and others (the user's own bits only restate them).
+    const auto modeOf = [](const QString &path) { return QFile::permissions(path) & QFile::Permissions(0x7077); };
+    QCOMPARE(modeOf(file), former ? formerPermissions : modeOf(reference));
 }
 
 void TestFileHelpers::failedWriteLeavesFileIntact_data()
@@ -222,14 +304,13 @@ void TestFileHelpers::recycle()
     qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("donnees")).toUtf8());
     const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
     writeBytes(path, "x");
-    QString cause;
-    QVERIFY(FILE_Recycle(path, &cause));
+    QCOMPARE(errorTextOf([&] { FILE_Recycle(path); }), QString());
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("donnees/Trash/files/lettre.rtf"))));
-    QVERIFY(cause.isEmpty());
 
-    QVERIFY(!FILE_Recycle(path, &cause));
-    QVERIFY(!cause.isEmpty());
+    const QString message = errorTextOf([&] { FILE_Recycle(path); });
+    const QString named = Messages::recycleFailed(QDir::toNativeSeparators(path), QString());
+    QVERIFY2(message.startsWith(named) && message.size() > named.size(), qPrintable(message));
     qputenv("XDG_DATA_HOME", formerDataHome);
 }
 

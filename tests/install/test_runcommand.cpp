@@ -100,6 +100,8 @@ private slots:
     void runThenUndo();
     void previewWritesNothing();
     void stopsAtTheFirstError();
+    void failedBackupStopsTheRun_data();
+    void failedBackupStopsTheRun();
     void journalNotWritable_data();
     void journalNotWritable();
     void wrongCommandLines_data();
@@ -205,6 +207,33 @@ void TestRunCommand::stopsAtTheFirstError()
     const Outcome undo = place.run({"--undo"});
     QCOMPARE(undo.exitCode, 0);
     QCOMPARE(readBytes(place.doc("a.rtf")), before.value("a.rtf"));
+}
+
+// A backup that cannot be made whole stops the run before any document is touched.
+void TestRunCommand::failedBackupStopsTheRun_data()
+{
+    QTest::addColumn<bool>("folderInTheWay");
+    QTest::newRow("a file in the way of the backup folder") << false;
+    QTest::newRow("a folder in the way of one copy") << true;
+}
+
+void TestRunCommand::failedBackupStopsTheRun()
+{
+    QFETCH(bool, folderInTheWay);
+    Place place;
+    const QString backup = QDir(place.folder()).filePath(QStringLiteral("SAUVE"));
+    if (folderInTheWay)
+        QVERIFY(QDir().mkpath(backup + QStringLiteral("/b.rtf")));
+    else
+        writeBytes(backup, "un fichier");
+    const QMap<QString, QByteArray> before = place.documents();
+    const Outcome run = place.runCode({"--backup"});
+    QCOMPARE(run.exitCode, 1);
+    const QString message = folderInTheWay
+                                ? Messages::backupFailed(QDir::toNativeSeparators(backup), {QStringLiteral("b.rtf")})
+                                : Messages::folderNotCreated(backup);
+    QCOMPARE(run.err, QStringLiteral("tolvan_RTF : %1\n%2\n").arg(message, Messages::runStoppedOnError(0)));
+    QCOMPARE(place.documents(), before);
 }
 
 // A journal that cannot be written stops the run before any document is touched.

@@ -75,6 +75,7 @@ private slots:
     void allFilesWithBackup();
     void failedBackupAsksToGoOn_data();
     void failedBackupAsksToGoOn();
+    void backupFolderNotMadeIsToldThenAsked();
     void escapeStopsAfterTheFileInProgress();
     void escapeLeavesTheLaterFilesUntouched_data();
     void escapeLeavesTheLaterFilesUntouched();
@@ -348,6 +349,23 @@ void CodeReplaceTest::failedBackupAsksToGoOn()
     QCOMPARE(question.defaultButton, MsgButton::No);
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), written);
     QCOMPARE(fixture.readTemplate(QStringLiteral("SAUVE/a.rtf")), QByteArray("un"));
+}
+
+// A backup folder that cannot be made: said in a plain box, then every copy is named in the question.
+void CodeReplaceTest::backupFolderNotMadeIsToldThenAsked()
+{
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), "un");
+    fixture.writeTemplate(QStringLiteral("SAUVE"), "un fichier");
+    TForm1 &form = fixture.open();
+    form.ValueListEditor2->Strings().replaceLines({QStringLiteral("un=1")});
+    fixture.boxes.answer(MsgAnswer::Yes);
+    form.BTN_Remplace_CodeTOUS->click();
+
+    const QString backup = QDir(fixture.templateFolder()).filePath(QStringLiteral("SAUVE"));
+    QCOMPARE(fixture.boxes.texts(), (QStringList{Messages::codeRunQuestion(1), Messages::folderNotCreated(backup),
+                                                 Messages::backupFailedQuestion({QStringLiteral("a.rtf")})}));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("un"));
 }
 
 void CodeReplaceTest::escapeStopsAfterTheFileInProgress()

@@ -1,12 +1,12 @@
 #include "files/WriteNote.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
@@ -22,9 +22,9 @@ constexpr int NotedHead = 64;
 // Several notes of one program may stand at once (a run's writes and a save).
 QString newNoteName()
 {
-    static std::atomic<int> sequence = 0;
+    static QAtomicInt sequence;
     return NotePrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
-           + QString::number(++sequence);
+           + QString::number(sequence.fetchAndAddRelaxed(1) + 1);
 }
 
 // The program that made a note: its number, before the note's own sequence.

@@ -12,8 +12,3 @@ QString withTrailingDelimiter(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
-
-QString backupFolderFor(const QString &listFolder)
-{
-    return withTrailingDelimiter(listFolder) + QStringLiteral("SAUVE");
-}

@@ -6,5 +6,3 @@ bool DIR_Force(const QString &dir);
 
 // folder with one trailing "/".
 QString withTrailingDelimiter(const QString &folder);
-// The backup folder "SAUVE" of a template folder.
-QString backupFolderFor(const QString &listFolder);

@@ -1,10 +1,9 @@
 #include "folderrun/FolderRun.h"
 
 #include "errors/AppError.h"
+#include "files/Backup.h"
 #include "files/FileMask.h"
 #include "files/FormattedDocument.h"
-#include "files/zt32_DIR.h"
-#include "files/zt32_FILE.h"
 #include "journal/RecordedCommand.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
@@ -45,12 +44,11 @@ namespace {
 
 void backUp(const FolderRunRequest &request)
 {
-    const QString backup = backupFolderFor(request.folder);
-    if (!DIR_Force(backup))
-        throw AppError(Messages::folderNotCreated(backup));
-    const QStringList failed = FILE_CopyMask(request.mask, request.folder, backup).failed;
-    if (!failed.isEmpty())
-        throw AppError(Messages::backupFailed(QDir::toNativeSeparators(backup), failed));
+    const BackupOutcome outcome = backUpFolder(request.folder, request.mask);
+    if (!outcome.folderMade)
+        throw AppError(Messages::folderNotCreated(outcome.folder));
+    if (!outcome.failed.isEmpty())
+        throw AppError(Messages::backupFailed(QDir::toNativeSeparators(outcome.folder), outcome.failed));
 }
 
 } // namespace

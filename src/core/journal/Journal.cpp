@@ -1,17 +1,18 @@
 #include "journal/Journal.h"
 
 #include "errors/AppError.h"
+#include "files/AtomicWrite.h"
 #include "journal/JournalEntry.h"
 #include "journal/JournalIndex.h"
 #include "messages/Messages.h"
 
+#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -43,9 +44,10 @@ bool isRunId(const QString &name)
 // Unique among the runs of all programs: the time, the program's process and a count.
 QString newRunId(const QDateTime &started)
 {
-    static std::atomic<int> counter{0};
+    static QAtomicInt counter;
     return started.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + QLatin1Char('-')
-           + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + QString::number(++counter);
+           + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+           + QString::number(counter.fetchAndAddRelaxed(1) + 1);
 }
 
 QStringList entriesOf(const QString &runFolder)
@@ -237,10 +239,11 @@ JournalRun::~JournalRun()
 
 void JournalRun::writeEntry(const QList<FormerContent> &documents)
 {
-    const JournalEntry entry{documents, m_written};
-    QString cause;
-    if (!writeJournalEntry(QDir(m_runFolder).filePath(entryName(m_entries + 1)), entry, &cause))
-        throw notWritten(m_journal.m_folder, cause);
+    try {
+        writeJournalEntry(QDir(m_runFolder).filePath(entryName(m_entries + 1)), {documents, m_written});
+    } catch (const FileWriteError &error) {
+        throw notWritten(m_journal.m_folder, error.cause());
+    }
     ++m_entries;
     m_written.clear();
 }

@@ -1,7 +1,7 @@
 #include "journal/JournalEntry.h"
 
 #include "errors/AppError.h"
-#include "journal/DurableFile.h"
+#include "files/AtomicWrite.h"
 #include "messages/Messages.h"
 
 #include <QDataStream>
@@ -16,23 +16,21 @@ constexpr quint32 EntryEnd = 0x454E4431;
 
 } // namespace
 
-bool writeJournalEntry(const QString &path, const JournalEntry &entry, QString *errorText)
+void writeJournalEntry(const QString &path, const JournalEntry &entry)
 {
-    return writeDurably(
-        path,
-        [&entry](QIODevice &device) {
-            QDataStream out(&device);
-            out.setVersion(QDataStream::Qt_6_4);
-            out << EntryStart << quint32(entry.kept.size());
-            for (const FormerContent &former : entry.kept)
-                out << former.path << former.bytes << former.plannedHash;
-            out << quint32(entry.written.size());
-            for (const auto &[written, hash] : entry.written)
-                out << written << hash;
-            out << EntryEnd;
-            return out.status() == QDataStream::Ok;
-        },
-        errorText);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << EntryStart << quint32(entry.kept.size());
+    for (const FormerContent &former : entry.kept)
+        out << former.path << former.bytes << former.plannedHash;
+    out << quint32(entry.written.size());
+    for (const auto &[written, hash] : entry.written)
+        out << written << hash;
+    out << EntryEnd;
+    if (out.status() != QDataStream::Ok)
+        throw FileWriteError(path, Messages::FileNotWrittenWhole);
+    writeFileAtomically(path, bytes);
 }
 
 JournalEntry readJournalEntry(const QString &path)

@@ -13,7 +13,7 @@ struct JournalEntry
     QList<std::pair<QString, QByteArray>> written; // path, contentHash
 };
 
-// Writes an entry whole, on disk on return; false with the cause in errorText.
-bool writeJournalEntry(const QString &path, const JournalEntry &entry, QString *errorText);
+// Writes an entry whole, on disk on return. Throws FileWriteError.
+void writeJournalEntry(const QString &path, const JournalEntry &entry);
 // Throws AppError (journalNotRead) when the entry cannot be read or is damaged.
 JournalEntry readJournalEntry(const QString &path);

@@ -1,7 +1,7 @@
 #include "journal/JournalIndex.h"
 
 #include "errors/AppError.h"
-#include "journal/DurableFile.h"
+#include "files/AtomicWrite.h"
 #include "messages/Messages.h"
 
 #include <QDir>
@@ -88,8 +88,9 @@ void writeIndex(const QString &journalFolder, const QList<JournalRunInfo> &runs)
         list.append(toJson(run));
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{QStringLiteral("format"), IndexFormat}, {QStringLiteral("runs"), list}}).toJson();
-    QString cause;
-    if (!writeDurably(
-            indexPath(journalFolder), [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); }, &cause))
-        throw AppError(Messages::journalNotWritten(QDir::toNativeSeparators(journalFolder), cause));
+    try {
+        writeFileAtomically(indexPath(journalFolder), bytes);
+    } catch (const FileWriteError &error) {
+        throw AppError(Messages::journalNotWritten(QDir::toNativeSeparators(journalFolder), error.cause()));
+    }
 }

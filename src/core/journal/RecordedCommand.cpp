@@ -1,5 +1,6 @@
 #include "journal/RecordedCommand.h"
 
+#include "files/AtomicWrite.h"
 #include "files/zt32_FILE.h"
 #include "journal/ContentHash.h"
 

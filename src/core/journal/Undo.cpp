@@ -1,6 +1,7 @@
 #include "journal/Undo.h"
 
 #include "errors/AppError.h"
+#include "files/AtomicWrite.h"
 #include "files/zt32_FILE.h"
 #include "journal/ContentHash.h"
 #include "messages/Messages.h"

@@ -1,8 +1,8 @@
 #include "lists/ListFile.h"
 
 #include "errors/AppError.h"
+#include "files/AtomicWrite.h"
 #include "files/TextLines.h"
-#include "files/zt32_FILE.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "rtf/CodePage.h"
@@ -74,6 +74,15 @@ AppError createError(const QString &path, const QString &cause)
     return AppError(Messages::fileNotCreated(path, cause));
 }
 
+void writeList(const QString &path, const QByteArray &bytes)
+{
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const FileWriteError &error) {
+        throw createError(path, error.cause());
+    }
+}
+
 } // namespace
 
 QStringList decodeListFile(const QByteArray &bytes, ListEncoding *encoding, bool *cutAtNul)
@@ -130,14 +139,15 @@ QString saveListFile(const ReplacementList &list, const QString &path, ListFileS
     if (state.loadStopped && QFileInfo::exists(path)) {
         const QString copyPath = keptCopyPath(path);
         QFile former(path);
-        if (!former.copy(copyPath))
+        QByteArray formerBytes;
+        if (former.open(QIODevice::ReadOnly))
+            formerBytes = former.readAll();
+        if (!former.isOpen() || former.error() != QFileDevice::NoError)
             throw createError(copyPath, former.errorString());
+        writeList(copyPath, formerBytes);
         notice = Messages::listKeptAsCopy(path, copyPath);
     }
-
-    QString cause;
-    if (!saveBytesAtomically(path, encodeListFile(list.lines(), encoding), &cause))
-        throw createError(path, cause);
+    writeList(path, encodeListFile(list.lines(), encoding));
     state.encoding = encoding;
     state.loadStopped = false;
     return notice;

@@ -1,6 +1,6 @@
 #include "report/ReportCsv.h"
 
-#include "files/zt32_FILE.h"
+#include "files/AtomicWrite.h"
 #include "messages/Messages.h"
 #include "report/RunReport.h"
 

@@ -1,13 +1,13 @@
 #include "run/FileRun.h"
 
-#include "files/StagedWrite.h"
-#include "files/WriteNote.h"
+#include "files/AtomicWrite.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
@@ -61,6 +61,12 @@ private:
     void prepareFiles();
     void writeFiles();
     void stageBatch(qsizetype first, qsizetype end);
+    // Waits, m_mutex held, until ready() holds.
+    template <typename Ready> void waitUntil(Ready ready)
+    {
+        while (!ready())
+            m_changed.wait(&m_mutex);
+    }
     bool mayStart(qsizetype index) const;
     bool hasEarlierName(qsizetype index) const;
     qsizetype count() const { return qsizetype(m_slots.size()); }
@@ -69,8 +75,8 @@ private:
     const FileRunEngine::Steps &m_steps;
     const FileRunLimits m_limits;
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    QMutex m_mutex;
+    QWaitCondition m_changed;
     bool m_cancelled = false;
     qsizetype m_nextToPrepare = 0;
     qsizetype m_nextToStage = 0;
@@ -78,7 +84,7 @@ private:
     qsizetype m_lastToPrepare; // none after a file that failed
     qint64 m_sizeAhead = 0;    // the files started and not committed
     std::vector<Slot> m_slots;
-    std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<QThread>> m_threads;
 };
 
 Run::Run(const QStringList &files, const FileRunEngine::Steps &steps, const FileRunLimits &limits)
@@ -90,13 +96,16 @@ Run::Run(const QStringList &files, const FileRunEngine::Steps &steps, const File
             m_slots[i].identity = {info.st_dev, info.st_ino, true};
         m_slots[i].size = info.st_size;
     }
-    try {
-        for (int i = 0; i < qMax(1, limits.preparers); ++i)
-            m_threads.emplace_back([this] { prepareFiles(); });
-        m_threads.emplace_back([this] { writeFiles(); });
-    } catch (...) {
-        stopThreads();
-        throw;
+    for (int i = 0; i < qMax(1, limits.preparers); ++i)
+        m_threads.emplace_back(QThread::create([this] { prepareFiles(); }));
+    m_threads.emplace_back(QThread::create([this] { writeFiles(); }));
+    for (const std::unique_ptr<QThread> &thread : m_threads) {
+        thread->start();
+        // A thread the system would not make neither runs nor ran.
+        if (!thread->isRunning() && !thread->isFinished()) {
+            stopThreads();
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
     }
 }
 
@@ -108,12 +117,12 @@ Run::~Run()
 void Run::stopThreads()
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const QMutexLocker lock(&m_mutex);
         m_cancelled = true;
     }
-    m_changed.notify_all();
-    for (std::thread &thread : m_threads)
-        thread.join();
+    m_changed.wakeAll();
+    for (const std::unique_ptr<QThread> &thread : m_threads)
+        thread->wait();
 }
 
 bool Run::mayStart(qsizetype index) const
@@ -137,17 +146,16 @@ bool Run::hasEarlierName(qsizetype index) const
 
 void Run::prepareFiles()
 {
-    std::unique_lock lock(m_mutex);
+    QMutexLocker lock(&m_mutex);
     for (;;) {
-        m_changed.wait(
-            lock, [this] { return m_cancelled || m_nextToPrepare > m_lastToPrepare || mayStart(m_nextToPrepare); });
+        waitUntil([this] { return m_cancelled || m_nextToPrepare > m_lastToPrepare || mayStart(m_nextToPrepare); });
         if (m_cancelled || m_nextToPrepare > m_lastToPrepare)
             return;
         const qsizetype index = m_nextToPrepare++;
         Slot &slot = m_slots[index];
         slot.stage = Stage::Preparing;
         m_sizeAhead += slot.size;
-        m_changed.wait(lock, [&] { return m_cancelled || !hasEarlierName(index); });
+        waitUntil([&] { return m_cancelled || !hasEarlierName(index); });
         if (m_cancelled)
             return;
         lock.unlock();
@@ -158,22 +166,22 @@ void Run::prepareFiles()
         } catch (...) {
             error = std::current_exception();
         }
-        lock.lock();
+        lock.relock();
         slot.item = std::move(item);
         slot.error = error;
         slot.stage = Stage::Prepared;
         // The run ends at a file that failed: none after it is prepared.
         if (error)
             m_lastToPrepare = qMin(m_lastToPrepare, index);
-        m_changed.notify_all();
+        m_changed.wakeAll();
     }
 }
 
 void Run::writeFiles()
 {
-    std::unique_lock lock(m_mutex);
+    QMutexLocker lock(&m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] {
+        waitUntil([this] {
             return m_cancelled || m_nextToStage >= count() || m_slots[m_nextToStage].stage == Stage::Prepared;
         });
         if (m_cancelled || m_nextToStage >= count())
@@ -186,11 +194,11 @@ void Run::writeFiles()
             ++end;
         lock.unlock();
         stageBatch(first, end);
-        lock.lock();
+        lock.relock();
         for (qsizetype i = first; i < end; ++i)
             m_slots[i].stage = Stage::Ready;
         m_nextToStage = end;
-        m_changed.notify_all();
+        m_changed.wakeAll();
     }
 }
 
@@ -215,11 +223,11 @@ void Run::stageBatch(qsizetype first, qsizetype end)
             return;
         }
     }
-    const auto note = std::make_shared<WriteNote>();
+    const auto writeBatch = std::make_shared<WriteBatch>();
     QList<StagedWrite *> writes;
     for (qsizetype i : replaced) {
         Slot &slot = m_slots[i];
-        slot.write = std::make_unique<StagedWrite>(slot.item->path, *slot.item->replacement, note);
+        slot.write = std::make_unique<StagedWrite>(slot.item->path, *slot.item->replacement, writeBatch);
         writes.append(slot.write.get());
     }
     StagedWrite::syncAll(writes);
@@ -233,8 +241,8 @@ FileRunEnd Run::commitAll()
         std::unique_ptr<Item> item;
         std::unique_ptr<StagedWrite> write;
         {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_slots[index].stage == Stage::Ready; });
+            QMutexLocker lock(&m_mutex);
+            waitUntil([&] { return m_slots[index].stage == Stage::Ready; });
             Slot &slot = m_slots[index];
             if (slot.error)
                 std::rethrow_exception(slot.error);
@@ -245,14 +253,14 @@ FileRunEnd Run::commitAll()
             m_steps.writing(*item);
         if (write)
             write->replace();
-        // The batch's note goes with its last write.
+        // The batch ends with its last write: its folders synced, its note gone.
         write.reset();
         {
-            const std::lock_guard lock(m_mutex);
+            const QMutexLocker lock(&m_mutex);
             m_committed = index + 1;
             m_sizeAhead -= m_slots[index].size;
         }
-        m_changed.notify_all();
+        m_changed.wakeAll();
         if (m_steps.committed && !m_steps.committed(*item))
             return FileRunEnd::Stopped;
     }

@@ -1,9 +1,10 @@
 #include "settings/DataLocations.h"
 
 #include "errors/AppError.h"
+#include "files/AtomicWrite.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
-#include "settings/zt32_ini.h"
+#include "settings/ProgramFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "settings/IniFile.h"
 
 #include "errors/AppError.h"
+#include "files/AtomicWrite.h"
 #include "files/TextLines.h"
-#include "files/zt32_FILE.h"
 #include "messages/Messages.h"
 #include "rtf/CodePage.h"
 
@@ -163,7 +163,9 @@ QByteArray IniFile::toBytes() const
 
 void IniFile::save(const QString &path) const
 {
-    QString cause;
-    if (!saveBytesAtomically(path, toBytes(), &cause))
+    try {
+        writeFileAtomically(path, toBytes());
+    } catch (const FileWriteError &) {
         throw AppError(Messages::cannotWriteTo(path));
+    }
 }

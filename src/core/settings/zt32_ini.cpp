@@ -5,17 +5,9 @@
 #include "settings/DataLocations.h"
 #include "settings/IniFile.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <limits>
 
 namespace {
-
-QString &executablePathOverride()
-{
-    static QString path;
-    return path;
-}
 
 QString settingsPath(const QString &path)
 {
@@ -35,31 +27,9 @@ int digitValueIn(QChar c, int base)
 
 } // namespace
 
-void INI_SetExecutablePath(const QString &path)
-{
-    executablePathOverride() = path;
-}
-
-QString INI_ExecutablePath()
-{
-    const QString &path = executablePathOverride();
-    return path.isEmpty() ? QCoreApplication::applicationFilePath() : path;
-}
-
 QString INI_FileName()
 {
     return settingsFilePath();
-}
-
-QString INI_AppDir()
-{
-    return QFileInfo(INI_ExecutablePath()).absolutePath() + QLatin1Char('/');
-}
-
-QString INI_AppName(bool upper)
-{
-    const QString name = QFileInfo(INI_ExecutablePath()).completeBaseName();
-    return upper ? name.toUpper() : name;
 }
 
 QString INI_ReadString(const QString &section, const QString &key, const QString &defaultValue, const QString &path)

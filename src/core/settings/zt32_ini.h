@@ -1,25 +1,19 @@
 #pragma once
+#include "settings/ProgramFile.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
-// Settings file and program folder. Every read or write opens the settings
-// file, does its one operation and closes it again. An empty path means
-// INI_FileName().
-
-// Stands in for the running executable's path (tests); empty restores it.
-void INI_SetExecutablePath(const QString &path);
-QString INI_ExecutablePath();
+// Settings file. Every read or write opens the settings file, does its one
+// operation and closes it again. An empty path means INI_FileName(). The
+// program's own folder and name come from ProgramFile.h.
 
 // The settings file: the executable's path with its extension replaced by ".INI"
 // (appended when none), or a file of that name in the user's configuration folder
 // when the program is installed (DataLocations.h).
 QString INI_FileName();
-// Folder of the executable with a trailing "/", spelled as on disk.
-QString INI_AppDir();
-// Executable file name without its extension, in capitals when upper is set.
-QString INI_AppName(bool upper);
 
 // Values come back cut to 2047 characters.
 QString INI_ReadString(const QString &section, const QString &key, const QString &defaultValue,

@@ -1,5 +1,5 @@
 #pragma once
-#include "files/zt32_FILE.h"
+#include "files/AtomicWrite.h"
 
 #include <QWidget>
 #include <functional>

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -28,6 +29,7 @@ class TJvRichEdit;
 class TValueListEditor;
 class RunGuard;
 class RecordedCommand;
+struct SettingsStep;
 template <typename Prepared> struct AllFilesSteps;
 
 // The main window. Construction lives in Unit1.cpp; the handlers live in files by area:
@@ -245,6 +247,8 @@ private:
     // The title: the open file's name before the designed caption.
     void showOpenFileInTitle(const QString &path);
     int startItemIndex();
+    // The settings the load and the save go through, each key named once (Unit1_settings.cpp).
+    std::vector<SettingsStep> settingsSteps();
 
     MessageBoxService &m_boxes;
     PlatformServices &m_platform;

@@ -1,7 +1,7 @@
 // Folder, file list, loading the views, opening, deleting, saving and backing up files.
 #include "window/Unit1.h"
 
-#include "files/zt32_DIR.h"
+#include "files/Backup.h"
 #include "files/zt32_FILE.h"
 #include "journal/RecordedCommand.h"
 #include "messages/Messages.h"
@@ -65,9 +65,8 @@ void TForm1::Supprimercefichier1Click()
     const int index = JvFileListBox1->itemIndex();
     if (!DLG_Confirm(m_boxes, Messages::deleteFileQuestion(QFileInfo(file).fileName()), MsgKind::Confirmation))
         return;
-    QString cause;
-    if (!FILE_Recycle(file, &cause))
-        DLG_Message(m_boxes, Messages::recycleFailed(QDir::toNativeSeparators(file), cause), MsgKind::Error);
+    if (const std::optional<QString> message = errorMessageOf([&] { FILE_Recycle(file); }))
+        DLG_Message(m_boxes, *message, MsgKind::Error);
     JvFileListBox1->reRead();
     JvFileListBox1->setItemIndex(index < JvFileListBox1->count() ? index : JvFileListBox1->count() - 1);
     JvFileListBox1Change();
@@ -127,9 +126,8 @@ bool TForm1::writeView(TJvRichEdit &view, RecordedCommand &command)
 
 QStringList TForm1::MakeBackup()
 {
-    const QString folder = JvFileListBox1->folder();
-    const QString backup = backupFolderFor(folder);
-    if (!DIR_Force(backup))
-        INI_ShowMessage(m_boxes, Messages::folderNotCreated(backup));
-    return FILE_CopyMask(Edit_MAsk->text(), folder, backup).failed;
+    const BackupOutcome outcome = backUpFolder(JvFileListBox1->folder(), Edit_MAsk->text());
+    if (!outcome.folderMade)
+        INI_ShowMessage(m_boxes, Messages::folderNotCreated(outcome.folder));
+    return outcome.failed;
 }

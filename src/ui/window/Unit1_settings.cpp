@@ -20,6 +20,15 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <functional>
+#include <optional>
+
+// One step of the settings: what the load reads into the window and what the save
+// writes from it. Both go through the steps in this order.
+struct SettingsStep
+{
+    std::function<void()> load;
+    std::function<void()> save;
+};
 
 namespace {
 
@@ -107,76 +116,98 @@ void saveList(const TValueListEditor &grid, const char16_t *fileName, ListFileSt
         DLG_Info(boxes, notice);
 }
 
+// A text key of the section OPTIONS: read into the window, with what the window
+// holds as its default unless a default of its own is given, and written from it.
+SettingsStep textKey(const QString &key, std::function<QString()> shown, std::function<void(const QString &)> show,
+                     std::optional<QString> readDefault = std::nullopt)
+{
+    return {[=] { show(INI_ReadString(Options, key, readDefault.value_or(shown()))); },
+            [=] { INI_WriteString(Options, key, shown()); }};
+}
+
+SettingsStep textKey(const QString &key, QLineEdit *edit)
+{
+    return textKey(
+        key, [edit] { return edit->text(); }, [edit](const QString &text) { edit->setText(text); });
+}
+
+SettingsStep integerKey(const QString &key, std::function<int()> shown, std::function<void(int)> show)
+{
+    return {[=] { show(INI_ReadInteger(Options, key, shown())); }, [=] { INI_WriteInteger(Options, key, shown()); }};
+}
+
 } // namespace
+
+std::vector<SettingsStep> TForm1::settingsSteps()
+{
+    QWidget *const codeView = Memo1->editor();
+    const auto changeCodeFont = [codeView](const std::function<void(QFont &)> &change) {
+        QFont font = codeView->font();
+        change(font);
+        codeView->setFont(font);
+    };
+    return {
+        {[this] { INI_LoadPosition(*this); }, [this] { INI_SavePosition(*this); }},
+        {[this] { INI_LoadChecks(*this); }, [this] { INI_SaveChecks(*this); }},
+        textKey(
+            QStringLiteral("DOSSIER"), [this] { return JvDirectoryEdit1->text(); },
+            [this](const QString &folder) {
+                // Its change handler lists the folder.
+                JvDirectoryEdit1->setText(QFileInfo(folder).isDir() ? folder : defaultTemplateFolder());
+            },
+            QString()),
+        textKey(
+            QStringLiteral("MASQUE"), [this] { return Edit_MAsk->text(); },
+            [this](const QString &mask) {
+                Edit_MAsk->setText(mask);
+                JvFileListBox1->setMask(Edit_MAsk->text());
+            }),
+        textKey(QStringLiteral("CHERCHE_RTF"), Edit_RTF_search),
+        textKey(QStringLiteral("CHERCHE_CODE"), Edit_CODE_search),
+        integerKey(
+            QStringLiteral("LARGEUR_LISTE1"), [this] { return ValueListEditor1->keyColumnWidth(); },
+            [this](int width) { ValueListEditor1->setKeyColumnWidth(width); }),
+        integerKey(
+            QStringLiteral("LARGEUR_LISTE2"), [this] { return ValueListEditor2->keyColumnWidth(); },
+            [this](int width) { ValueListEditor2->setKeyColumnWidth(width); }),
+        integerKey(
+            QStringLiteral("HAUTEUR_RTF"), [this] { return panelHeight(panel_RTF); },
+            [this](int height) { setPanelHeight(panel_RTF, height); }),
+        integerKey(
+            QStringLiteral("HAUTEUR_CODE"), [this] { return panelHeight(PANEL_CODE); },
+            [this](int height) { setPanelHeight(PANEL_CODE, height); }),
+        {[this] { loadList(*ValueListEditor1, TextListFileName, m_textListState); },
+         [this] { saveList(*ValueListEditor1, TextListFileName, m_textListState, m_boxes); }},
+        {[this] { loadList(*ValueListEditor2, CodeListFileName, m_codeListState); },
+         [this] { saveList(*ValueListEditor2, CodeListFileName, m_codeListState, m_boxes); }},
+        integerKey(
+            QStringLiteral("FONT_SIZE"), [codeView] { return pointSizeOf(*codeView); },
+            [changeCodeFont](int size) {
+                if (size > 0)
+                    changeCodeFont([size](QFont &font) { font.setPointSize(size); });
+            }),
+        textKey(
+            QStringLiteral("FONT_NAME"), [codeView] { return codeView->font().family(); },
+            [changeCodeFont](const QString &family) {
+                changeCodeFont([&family](QFont &font) { font.setFamily(family); });
+            }),
+    };
+}
 
 void TForm1::INI_GETExecute()
 {
     // Each step stands alone: one bad value (a position, a list line) is reported,
     // and the steps after it still load, so the next save cannot write the
     // designed values over the user's settings and list files.
-    const std::function<void()> steps[] = {
-        [this] { INI_LoadPosition(*this); },
-        [this] { INI_LoadChecks(*this); },
-        [this] {
-            QString folder = INI_ReadString(Options, QStringLiteral("DOSSIER"), {});
-            if (!QFileInfo(folder).isDir())
-                folder = defaultTemplateFolder();
-            JvDirectoryEdit1->setText(folder); // its change handler lists the folder
-        },
-        [this] {
-            Edit_MAsk->setText(INI_ReadString(Options, QStringLiteral("MASQUE"), Edit_MAsk->text()));
-            JvFileListBox1->setMask(Edit_MAsk->text());
-        },
-        [this] {
-            Edit_RTF_search->setText(INI_ReadString(Options, QStringLiteral("CHERCHE_RTF"), Edit_RTF_search->text()));
-        },
-        [this] {
-            Edit_CODE_search->setText(
-                INI_ReadString(Options, QStringLiteral("CHERCHE_CODE"), Edit_CODE_search->text()));
-        },
-        [this] {
-            ValueListEditor1->setKeyColumnWidth(
-                INI_ReadInteger(Options, QStringLiteral("LARGEUR_LISTE1"), ValueListEditor1->keyColumnWidth()));
-            ValueListEditor2->setKeyColumnWidth(
-                INI_ReadInteger(Options, QStringLiteral("LARGEUR_LISTE2"), ValueListEditor2->keyColumnWidth()));
-        },
-        [this] {
-            setPanelHeight(panel_RTF, INI_ReadInteger(Options, QStringLiteral("HAUTEUR_RTF"), panelHeight(panel_RTF)));
-            setPanelHeight(PANEL_CODE,
-                           INI_ReadInteger(Options, QStringLiteral("HAUTEUR_CODE"), panelHeight(PANEL_CODE)));
-        },
-        [this] { loadList(*ValueListEditor1, TextListFileName, m_textListState); },
-        [this] { loadList(*ValueListEditor2, CodeListFileName, m_codeListState); },
-        [this] {
-            QWidget *view = Memo1->editor();
-            QFont font = view->font();
-            const int size = INI_ReadInteger(Options, QStringLiteral("FONT_SIZE"), pointSizeOf(*view));
-            if (size > 0)
-                font.setPointSize(size);
-            font.setFamily(INI_ReadString(Options, QStringLiteral("FONT_NAME"), font.family()));
-            view->setFont(font);
-        },
-    };
-    for (const std::function<void()> &step : steps) {
-        if (const std::optional<QString> message = errorMessageOf(step))
+    for (const SettingsStep &step : settingsSteps()) {
+        if (const std::optional<QString> message = errorMessageOf(step.load))
             INI_ShowMessage(m_boxes, Messages::SettingsLoadContext + *message);
     }
 }
 
 void TForm1::INI_SAVEExecute()
 {
-    INI_SavePosition(*this);
-    INI_SaveChecks(*this);
-    INI_WriteString(Options, QStringLiteral("DOSSIER"), JvDirectoryEdit1->text());
-    INI_WriteString(Options, QStringLiteral("MASQUE"), Edit_MAsk->text());
-    INI_WriteString(Options, QStringLiteral("CHERCHE_RTF"), Edit_RTF_search->text());
-    INI_WriteString(Options, QStringLiteral("CHERCHE_CODE"), Edit_CODE_search->text());
-    INI_WriteInteger(Options, QStringLiteral("LARGEUR_LISTE1"), ValueListEditor1->keyColumnWidth());
-    INI_WriteInteger(Options, QStringLiteral("LARGEUR_LISTE2"), ValueListEditor2->keyColumnWidth());
-    INI_WriteInteger(Options, QStringLiteral("HAUTEUR_RTF"), panelHeight(panel_RTF));
-    INI_WriteInteger(Options, QStringLiteral("HAUTEUR_CODE"), panelHeight(PANEL_CODE));
-    saveList(*ValueListEditor1, TextListFileName, m_textListState, m_boxes);
-    saveList(*ValueListEditor2, CodeListFileName, m_codeListState, m_boxes);
-    INI_WriteInteger(Options, QStringLiteral("FONT_SIZE"), pointSizeOf(*Memo1->editor()));
-    INI_WriteString(Options, QStringLiteral("FONT_NAME"), Memo1->editor()->font().family());
+    // The first step that fails ends the save; what was written before stays.
+    for (const SettingsStep &step : settingsSteps())
+        step.save();
 }
