@@ -5,6 +5,7 @@
 #include "folderrun/FolderRun.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
+#include "kinds/ListKinds.h"
 #include "messages/Messages.h"
 #include "settings/CommandLine.h"
 
@@ -63,11 +64,8 @@ FolderRunRequest requestOf(const CommandLine &line)
 {
     FolderRunRequest request;
     const QString list = line.value(RunOption);
-    if (list == QLatin1String("code"))
-        request.list = RunList::Code;
-    else if (list == QLatin1String("text"))
-        request.list = RunList::Text;
-    else
+    request.kind = listKindNamed(list);
+    if (!request.kind)
         throw UsageError{Messages::runListUnknown(list)};
     if (!line.isSet(QStringLiteral("folder")) || line.value(QStringLiteral("folder")).isEmpty())
         throw UsageError{Messages::RunNeedsFolder};
@@ -142,9 +140,10 @@ int undo()
         print(stdout, Messages::undoLeftLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
     for (const FailedFile &file : report.failed())
         print(stderr, Messages::undoFailedLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
-    print(stdout, Messages::undoTotal(outcome.undone.command, outcome.undone.started, int(report.written().size()),
-                                      int(report.left().size()), int(report.failed().size()))
-                      + u'\n');
+    print(stdout,
+          Messages::undoTotal(commandName(outcome.undone.command), outcome.undone.started, int(report.written().size()),
+                              int(report.left().size()), int(report.failed().size()))
+              + u'\n');
     return report.failed().isEmpty() ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 // terms, grid and panel sizes, the two list files and the code view's font.
 #include "window/Unit1.h"
 
+#include "kinds/ListKind.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
@@ -86,9 +87,9 @@ int pointSizeOf(const QWidget &view)
     return font.pointSize() > 0 ? font.pointSize() : qRound(font.pixelSize() * 72.0 / view.logicalDpiY());
 }
 
-void loadList(TValueListEditor &grid, const char16_t *fileName, ListFileState &state)
+void loadList(TValueListEditor &grid, const ListKind &kind, ListFileState &state)
 {
-    const QString path = listFilePath(fileName);
+    const QString path = listFilePath(kind.listFileName);
     if (!QFileInfo::exists(path))
         return;
     try {
@@ -100,9 +101,9 @@ void loadList(TValueListEditor &grid, const char16_t *fileName, ListFileState &s
     }
 }
 
-void saveList(const TValueListEditor &grid, const char16_t *fileName, ListFileState &state, MessageBoxService &boxes)
+void saveList(const TValueListEditor &grid, const ListKind &kind, ListFileState &state, MessageBoxService &boxes)
 {
-    const QString notice = saveListFile(grid.Strings(), listFilePath(fileName), state);
+    const QString notice = saveListFile(grid.Strings(), listFilePath(kind.listFileName), state);
     if (!notice.isEmpty())
         DLG_Info(boxes, notice);
 }
@@ -114,7 +115,7 @@ void TForm1::INI_GETExecute()
     // Each step stands alone: one bad value (a position, a list line) is reported,
     // and the steps after it still load, so the next save cannot write the
     // designed values over the user's settings and list files.
-    const std::function<void()> steps[] = {
+    QList<std::function<void()>> steps = {
         [this] { INI_LoadPosition(*this); },
         [this] { INI_LoadChecks(*this); },
         [this] {
@@ -145,18 +146,18 @@ void TForm1::INI_GETExecute()
             setPanelHeight(PANEL_CODE,
                            INI_ReadInteger(Options, QStringLiteral("HAUTEUR_CODE"), panelHeight(PANEL_CODE)));
         },
-        [this] { loadList(*ValueListEditor1, TextListFileName, m_textListState); },
-        [this] { loadList(*ValueListEditor2, CodeListFileName, m_codeListState); },
-        [this] {
-            QWidget *view = Memo1->editor();
-            QFont font = view->font();
-            const int size = INI_ReadInteger(Options, QStringLiteral("FONT_SIZE"), pointSizeOf(*view));
-            if (size > 0)
-                font.setPointSize(size);
-            font.setFamily(INI_ReadString(Options, QStringLiteral("FONT_NAME"), font.family()));
-            view->setFont(font);
-        },
     };
+    for (ListTab &tab : m_listTabs)
+        steps.append([&tab] { loadList(*tab.grid, *tab.kind, tab.listFile); });
+    steps.append([this] {
+        QWidget *view = Memo1->editor();
+        QFont font = view->font();
+        const int size = INI_ReadInteger(Options, QStringLiteral("FONT_SIZE"), pointSizeOf(*view));
+        if (size > 0)
+            font.setPointSize(size);
+        font.setFamily(INI_ReadString(Options, QStringLiteral("FONT_NAME"), font.family()));
+        view->setFont(font);
+    });
     for (const std::function<void()> &step : steps) {
         if (const std::optional<QString> message = errorMessageOf(step))
             INI_ShowMessage(m_boxes, Messages::SettingsLoadContext + *message);
@@ -175,8 +176,8 @@ void TForm1::INI_SAVEExecute()
     INI_WriteInteger(Options, QStringLiteral("LARGEUR_LISTE2"), ValueListEditor2->keyColumnWidth());
     INI_WriteInteger(Options, QStringLiteral("HAUTEUR_RTF"), panelHeight(panel_RTF));
     INI_WriteInteger(Options, QStringLiteral("HAUTEUR_CODE"), panelHeight(PANEL_CODE));
-    saveList(*ValueListEditor1, TextListFileName, m_textListState, m_boxes);
-    saveList(*ValueListEditor2, CodeListFileName, m_codeListState, m_boxes);
+    for (ListTab &tab : m_listTabs)
+        saveList(*tab.grid, *tab.kind, tab.listFile, m_boxes);
     INI_WriteInteger(Options, QStringLiteral("FONT_SIZE"), pointSizeOf(*Memo1->editor()));
     INI_WriteString(Options, QStringLiteral("FONT_NAME"), Memo1->editor()->font().family());
 }
