@@ -1,5 +1,6 @@
 #include "CommandRun.h"
 
+#include "commandline/CommandLine.h"
 #include "errors/AppError.h"
 #include "errors/ErrorMessage.h"
 #include "folderrun/FolderRun.h"
@@ -7,7 +8,6 @@
 #include "journal/Undo.h"
 #include "kinds/ListKinds.h"
 #include "messages/Messages.h"
-#include "settings/CommandLine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ FolderRunRequest requestOf(const CommandLine &line)
     const QString list = line.value(RunOption);
     request.kind = listKindNamed(list);
     if (!request.kind)
-        throw UsageError{Messages::runListUnknown(list)};
+        throw UsageError{Messages::runListUnknown(list, listKindNames())};
     if (!line.isSet(QStringLiteral("folder")) || line.value(QStringLiteral("folder")).isEmpty())
         throw UsageError{Messages::RunNeedsFolder};
     request.folder = line.value(QStringLiteral("folder"));

@@ -1,10 +1,10 @@
 #include "CommandRun.h"
 #include "Startup.h"
+#include "commandline/CommandLine.h"
 #include "errors/ErrorMessage.h"
 #include "platform/PlatformServices.h"
 #include "platform/QtMessageBoxService.h"
 #include "platform/VisualStyle.h"
-#include "settings/CommandLine.h"
 #include "settings/DataLocations.h"
 #include "window/Unit1.h"
 

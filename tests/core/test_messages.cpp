@@ -235,6 +235,8 @@ void TestMessages::wording_data()
         << QStringLiteral("Remplacement dans le texte de tous les fichiers \u2014 dossier \"/m\"\r\n2 fichier(s) "
                           "\u00e9crit(s), 3 ligne(s) appliqu\u00e9e(s), 5 occurrence(s) remplac\u00e9e(s) ; 1 "
                           "fichier(s) sans changement, 0 laiss\u00e9(s) tel(s) quel(s), 1 en \u00e9chec.");
+    QTest::newRow("run list unknown") << runListUnknown("tout", {"code", "text"})
+                                      << QStringLiteral("--run attend code ou text, et non \"tout\"");
     QTest::newRow("file written line") << fileWrittenLine("/m/a.rtf", 2, 3)
                                        << QStringLiteral("/m/a.rtf : 2 ligne(s) appliqu\u00e9e(s), 3 occurrence(s)");
     QTest::newRow("run total") << runTotal(2, 5, 3)

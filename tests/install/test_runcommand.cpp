@@ -2,6 +2,7 @@
 // --preview that writes nothing, --undo, the lines printed and the exit codes.
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "commandline/CommandLine.h"
 #include "messages/Messages.h"
 
 #include <QDir>
@@ -246,7 +247,7 @@ void TestRunCommand::wrongCommandLines_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown list") << QStringList{"--run", "tout", "--folder", "."} << 2
-                                  << Messages::runListUnknown("tout");
+                                  << Messages::runListUnknown("tout", listKindNames());
     QTest::newRow("no folder") << QStringList{"--run", "code"} << 2 << Messages::RunNeedsFolder;
     QTest::newRow("--mask without --run") << QStringList{"--mask", "*.doc"} << 2 << Messages::optionNeedsRun("--mask");
     QTest::newRow("--run and --undo") << QStringList{"--run", "code", "--folder", ".", "--undo"} << 2

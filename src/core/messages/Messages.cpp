@@ -277,9 +277,9 @@ QString reportRow(qsizetype row)
     return QStringLiteral("Ligne %1").arg(row + 1);
 }
 
-QString runListUnknown(const QString &value)
+QString runListUnknown(const QString &value, const QStringList &names)
 {
-    return QStringLiteral("--run attend code ou text, et non \"%1\"").arg(value);
+    return QStringLiteral("--run attend %1, et non \"%2\"").arg(names.join(QStringLiteral(" ou ")), value);
 }
 
 QString optionNeedsRun(const QString &option)

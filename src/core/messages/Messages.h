@@ -137,7 +137,8 @@ inline const QString BackupOptionHelp =
     QStringLiteral("Copie d'abord les fichiers dans le sous-dossier SAUVE du dossier (avec --run)");
 inline const QString UndoOptionHelp =
     QStringLiteral("Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de commande)");
-QString runListUnknown(const QString &value);
+// names: those --run takes.
+QString runListUnknown(const QString &value, const QStringList &names);
 inline const QString RunNeedsFolder = QStringLiteral("--run demande --folder <dossier>");
 QString optionNeedsRun(const QString &option);
 inline const QString RunWithUndo = QStringLiteral("--run et --undo ne s'emploient pas ensemble");
