@@ -1,8 +1,8 @@
 #include "kinds/CodeList.h"
 
+#include "files/CodeViewText.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
-#include "replace/CodeRun.h"
 #include "rtf/CodePage.h"
 
 QString PreparedCodeFile::text() const

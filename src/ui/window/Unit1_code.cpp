@@ -1,13 +1,13 @@
 // Replacement in the RTF code.
 #include "window/Unit1.h"
 
+#include "files/CodeViewText.h"
 #include "journal/RecordedCommand.h"
 #include "kinds/CodeList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "replace/ApplyPairs.h"
-#include "replace/CodeRun.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
