@@ -3,7 +3,7 @@
 #include "files/CodeViewText.h"
 #include "files/FormattedDocument.h"
 #include "files/zt32_FILE.h"
-#include "replace/TextReplace.h"
+#include "replace/RichTextFind.h"
 #include "rtf/RichTextFile.h"
 
 #include <QCryptographicHash>
@@ -209,13 +209,6 @@ void TJvRichEdit::setSelLength(int length)
 QString TJvRichEdit::selText() const
 {
     return selectedTextCR(cursor());
-}
-
-void TJvRichEdit::setSelText(const QString &text)
-{
-    QTextCursor c = cursor();
-    replaceSelectionKeepingFormat(c, text);
-    setCursor(c);
 }
 
 void TJvRichEdit::SetFocus()

@@ -91,7 +91,7 @@ QStringList lines(const QString &text)
 
 } // namespace
 
-class TestRunCommand : public QObject
+class TestRunsWithoutWindow : public QObject
 {
     Q_OBJECT
 
@@ -107,7 +107,7 @@ private slots:
     void wrongCommandLines();
 };
 
-void TestRunCommand::help()
+void TestRunsWithoutWindow::help()
 {
     Place place;
     const Outcome help = place.run({"--help"});
@@ -120,7 +120,7 @@ void TestRunCommand::help()
 
 // A run writes the files where a row applies, one line each and the total; the
 // next --undo takes them back byte for byte, and the one after redoes the run.
-void TestRunCommand::runThenUndo_data()
+void TestRunsWithoutWindow::runThenUndo_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("written");
@@ -129,7 +129,7 @@ void TestRunCommand::runThenUndo_data()
     QTest::newRow("text") << "text" << QStringList{"a.rtf : 1 ligne(s)", "b.rtf : 0 ligne(s)", "c.rtf : 2 ligne(s)"};
 }
 
-void TestRunCommand::runThenUndo()
+void TestRunsWithoutWindow::runThenUndo()
 {
     QFETCH(QString, list);
     QFETCH(QStringList, written);
@@ -162,7 +162,7 @@ void TestRunCommand::runThenUndo()
 
 // --preview prints each file, row and occurrence the run would change, and writes
 // nothing: neither the documents nor the journal.
-void TestRunCommand::previewWritesNothing()
+void TestRunsWithoutWindow::previewWritesNothing()
 {
     Place place;
     const QMap<QString, QByteArray> before = place.documents();
@@ -185,7 +185,7 @@ void TestRunCommand::previewWritesNothing()
 
 // The first error ends the run with a message and exit code 1; the files before it
 // stay written and in the journal, those after it are untouched.
-void TestRunCommand::stopsAtTheFirstError()
+void TestRunsWithoutWindow::stopsAtTheFirstError()
 {
     Place place;
     // A character the code view's bytes cannot hold, put into b.rtf alone.
@@ -209,14 +209,14 @@ void TestRunCommand::stopsAtTheFirstError()
 }
 
 // A journal that cannot be written stops the run before any document is touched.
-void TestRunCommand::journalNotWritable_data()
+void TestRunsWithoutWindow::journalNotWritable_data()
 {
     QTest::addColumn<bool>("fullDisk");
     QTest::newRow("data folder cannot be made") << false;
     QTest::newRow("full disk") << true;
 }
 
-void TestRunCommand::journalNotWritable()
+void TestRunsWithoutWindow::journalNotWritable()
 {
     QFETCH(bool, fullDisk);
     Place place;
@@ -241,7 +241,7 @@ void TestRunCommand::journalNotWritable()
     QCOMPARE(place.documents(), before);
 }
 
-void TestRunCommand::wrongCommandLines_data()
+void TestRunsWithoutWindow::wrongCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -257,7 +257,7 @@ void TestRunCommand::wrongCommandLines_data()
     QTest::newRow("nothing to undo") << QStringList{"--undo"} << 1 << Messages::NothingToUndo;
 }
 
-void TestRunCommand::wrongCommandLines()
+void TestRunsWithoutWindow::wrongCommandLines()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
@@ -269,5 +269,5 @@ void TestRunCommand::wrongCommandLines()
     QVERIFY(outcome.out.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestRunCommand)
-#include "test_runcommand.moc"
+QTEST_GUILESS_MAIN(TestRunsWithoutWindow)
+#include "test_runswithoutwindow.moc"

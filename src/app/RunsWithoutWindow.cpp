@@ -1,4 +1,4 @@
-#include "CommandRun.h"
+#include "RunsWithoutWindow.h"
 
 #include "commandline/CommandLine.h"
 #include "errors/AppError.h"
