@@ -79,7 +79,7 @@ FolderRunRequest requestOf(const CommandLine &line)
     return request;
 }
 
-int preview(const FolderRunRequest &request)
+int previewFromCommandLine(const FolderRunRequest &request)
 {
     ProgressLine progress;
     const QStringList files = filesOf(request);
@@ -106,7 +106,7 @@ int preview(const FolderRunRequest &request)
     return preview.failed.isEmpty() ? 0 : 1;
 }
 
-int run(const FolderRunRequest &request)
+int runFromCommandLine(const FolderRunRequest &request)
 {
     ProgressLine progress;
     int written = 0;
@@ -130,7 +130,7 @@ int run(const FolderRunRequest &request)
     }
 }
 
-int undo()
+int undoFromCommandLine()
 {
     const UndoOutcome outcome = undoLastRun(Journal(Journal::defaultFolder()));
     const RunReport &report = outcome.report;
@@ -177,10 +177,10 @@ int dispatch(const CommandLine &line)
             if (line.isSet(option))
                 throw UsageError{Messages::optionNeedsRun(QStringLiteral("--") + option)};
         }
-        return undo();
+        return undoFromCommandLine();
     }
     const FolderRunRequest request = requestOf(line);
-    return line.isSet(QStringLiteral("preview")) ? preview(request) : run(request);
+    return line.isSet(QStringLiteral("preview")) ? previewFromCommandLine(request) : runFromCommandLine(request);
 }
 
 } // namespace
