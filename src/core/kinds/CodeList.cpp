@@ -43,6 +43,7 @@ const ListKind &codeListKind()
         .lineBreak = QStringLiteral("\r\n"),
         .listName = Messages::CodeListName,
         .replacedIn = Messages::CodeReplacedIn,
+        .purgeQuestion = Messages::PurgeCodeListQuestion,
         // Code files are small and quick to prepare: many ahead make large batches of
         // writes, each synced to disk at once (a prepared file holds its bytes twice, as
         // read and as replaced: 2 MB ahead cost about what 1 MB did when it also held the

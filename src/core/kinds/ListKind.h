@@ -23,10 +23,11 @@ struct ListKind
     QString listFileName;
     // What "|" stands for in its keys and values: the line break of the text it applies to.
     QString lineBreak;
-    // How the window and the preview name its list, and what its commands replace in
-    // ("le code"), from messages/Messages.h.
+    // Its texts, from messages/Messages.h: how the window and the preview name its
+    // list, what its commands replace in ("le code"), the question before its purge.
     QString listName;
     QString replacedIn;
+    QString purgeQuestion;
     // How far a run's preparation may run ahead of its writes.
     FileRunLimits runLimits;
     // Whether a run writes a file where no row applied (the formatted text writes every file).

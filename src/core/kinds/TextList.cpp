@@ -34,6 +34,7 @@ const ListKind &textListKind()
         .lineBreak = QStringLiteral("\r"),
         .listName = Messages::TextListName,
         .replacedIn = Messages::TextReplacedIn,
+        .purgeQuestion = Messages::PurgeTextListQuestion,
         // A formatted document takes several times its file's size in memory: one file is
         // prepared while the one before is written and shown, a second only when both are small.
         .runLimits = {2, 1024 * 1024, 1},

@@ -168,6 +168,8 @@ public:
     // Lists.
     void PurgerlalistedesexpressionsRTF1Click();
     void PurgerlalsitedesExpressionsCODE1Click();
+    // Empties the list of kind's tab on the user's yes.
+    void purgeList(const ListKind &kind);
     void ValueListEditor1Click();
     void ValueListEditor2Click();
     void Collerdanslaliste1Click();
