@@ -4,43 +4,17 @@ closes that window through its close box as a window manager does
 (WM_DELETE_WINDOW, so that the program runs its closing event) and exits with the
 program's exit code.
 Usage: close_box.py TITLE_PART PROGRAM [ARG...]"""
+import os
 import subprocess
 import sys
 import time
 
-from Xlib import X, display, protocol
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'common'))
+
+from Xlib import display  # noqa: E402
+from x_windows import close_window, find_window  # noqa: E402
 
 TIMEOUT = 120
-
-
-def window_titled(d, title_part):
-    def search(w):
-        try:
-            name = w.get_full_text_property(d.intern_atom('_NET_WM_NAME')) or w.get_wm_name() or ''
-        except Exception:
-            name = ''
-        if isinstance(name, bytes):
-            name = name.decode('utf-8', 'replace')
-        if title_part in name:
-            return w
-        try:
-            for child in w.query_tree().children:
-                found = search(child)
-                if found:
-                    return found
-        except Exception:
-            pass
-        return None
-    return search(d.screen().root)
-
-
-def close(d, window):
-    protocols = d.intern_atom('WM_PROTOCOLS')
-    delete = d.intern_atom('WM_DELETE_WINDOW')
-    event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event, event_mask=X.NoEventMask)
-    d.flush()
 
 
 def main():
@@ -57,13 +31,13 @@ def main():
             if time.time() > end:
                 program.kill()
                 sys.exit('no window titled %r' % title_part)
-            window = window_titled(d, title_part)
+            window = find_window(d, title_part)
             if window is None:
                 time.sleep(0.1)
         # A close sent while the program is still busy with its start can be missed,
         # as a click would be: a user would click the close box again.
         while True:
-            close(d, window)
+            close_window(d, window)
             try:
                 return program.wait(timeout=min(15, max(1, end - time.time())))
             except subprocess.TimeoutExpired:
