@@ -500,6 +500,9 @@ void TestJournal::commandKeys_data()
     QTest::newRow("text, open file") << "text-open-file" << std::optional(textListKind().openFileCommand());
     QTest::newRow("save") << "save-file" << std::optional(DocumentCommand::save());
     QTest::newRow("undo") << "undo" << std::optional(DocumentCommand::undo());
+    // A list another version of the program knows: its run can still be undone.
+    QTest::newRow("another list") << "xyz-all-files"
+                                  << std::optional(DocumentCommand{DocumentCommand::Action::AllFiles, "xyz"});
     QTest::newRow("empty") << "" << std::optional<DocumentCommand>();
     QTest::newRow("no list") << "-all-files" << std::optional<DocumentCommand>();
     QTest::newRow("no action") << "code" << std::optional<DocumentCommand>();

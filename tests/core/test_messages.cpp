@@ -206,6 +206,9 @@ void TestMessages::wording_data()
                                         << QStringLiteral("Enregistrement des modifications");
     QTest::newRow("command name, undo") << commandName(DocumentCommand::undo())
                                         << QStringLiteral("Annulation d'une ex\u00e9cution");
+    QTest::newRow("command name, a list another version knows")
+        << commandName({DocumentCommand::Action::OpenFile, "xyz"})
+        << QStringLiteral("Remplacement dans xyz du fichier ouvert");
     QTest::newRow("text list name") << textListKind().listName << QStringLiteral("Liste des expressions RTF");
     QTest::newRow("code list name") << codeListKind().listName << QStringLiteral("Liste des expressions CODE");
     const QDateTime started(QDate(2026, 12, 16), QTime(9, 5, 7));
