@@ -9,6 +9,8 @@
 //   bench_window_runs parse FILE      read FILE and parse it into a detached document
 // Prints "seconds=<time of the command alone>" and what the run reported.
 #include "files/zt32_FILE.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
@@ -124,7 +126,7 @@ int runFolderCommand(bool code, const QString &folder)
 // Starts the preview of a list and waits for its end.
 PreviewDialog &preview(TForm1 &form, bool code)
 {
-    form.guarded([&] { form.showPreview(code); });
+    form.guarded([&] { form.showPreview(code ? codeListKind() : textListKind()); });
     PreviewDialog *dialog = form.previewDialog();
     QEventLoop loop;
     QObject::connect(dialog, &PreviewDialog::finished, &loop, &QEventLoop::quit);

@@ -9,6 +9,7 @@
 #include "files/AtomicWrite.h"
 #include "journal/ContentHash.h"
 #include "journal/Journal.h"
+#include "kinds/CodeList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
     const Journal journal(dir.filePath(QStringLiteral("journal")));
     timer.restart();
     {
-        JournalRun run(journal, RunCommand::CodeAllFiles, dir.filePath(QStringLiteral("docs")));
+        JournalRun run(journal, codeListKind().allFilesCommand(), dir.filePath(QStringLiteral("docs")));
         for (int first = 0; first < files; first += perBatch) {
             QList<FormerContent> batch;
             for (int i = first; i < qMin(files, first + perBatch); ++i)

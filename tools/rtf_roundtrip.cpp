@@ -2,7 +2,7 @@
 #include "files/AtomicWrite.h"
 #include "files/FormattedDocument.h"
 #include "files/zt32_FILE.h"
-#include "lists/ListPairs.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "replace/ApplyPairs.h"
@@ -34,7 +34,7 @@ int roundtrip(const QString &in, const QString &out, const QStringList &lines)
     }
     ReplacementList list;
     list.replaceLines(lines);
-    if (applyTextPairs(*doc, textPairs(list), IdenticalPair::StopsTheList).identicalRow)
+    if (applyTextPairs(*doc, textListKind().pairsOf(list), IdenticalPair::StopsTheList).identicalRow)
         return fail(Messages::IdenticalStrings);
     writeFileAtomically(out, formattedBytes(*doc, out));
     return 0;

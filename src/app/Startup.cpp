@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "settings/CommandLine.h"
+#include "commandline/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

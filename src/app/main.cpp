@@ -1,10 +1,10 @@
-#include "CommandRun.h"
+#include "RunsWithoutWindow.h"
 #include "Startup.h"
+#include "commandline/CommandLine.h"
 #include "errors/ErrorMessage.h"
 #include "platform/PlatformServices.h"
 #include "platform/QtMessageBoxService.h"
 #include "platform/VisualStyle.h"
-#include "settings/CommandLine.h"
 #include "settings/DataLocations.h"
 #include "window/Unit1.h"
 
@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QTimer>
 #include <cstdio>
 
 // Errors that escape a handler are shown by the default error report; the
@@ -110,9 +109,5 @@ int main(int argc, char *argv[])
     if (!line.path.isEmpty())
         form.guarded([&] { form.openAtStart(line.path); });
     form.show();
-    // For the tests of the installed program only: close through the close box
-    // (which saves the settings) once the window is shown and its file loaded.
-    if (qEnvironmentVariableIsSet("TOLVAN_RTF_CLOSE_AFTER_START"))
-        QTimer::singleShot(0, &form, &QWidget::close);
     return app.exec();
 }

@@ -4,10 +4,10 @@
 // occurrences it replaced.
 #include "TestFiles.h"
 #include "errors/AppError.h"
-#include "lists/ListPairs.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "replace/ApplyPairs.h"
-#include "replace/PreparedFile.h"
 #include "replace/RichTextFind.h"
 #include "rtf/CodePage.h"
 
@@ -18,11 +18,11 @@
 
 namespace {
 
-QList<ListPair> pairsFrom(const QStringList &lines, QList<ListPair> (*form)(const ReplacementList &))
+QList<ListPair> pairsFrom(const QStringList &lines, const ListKind &kind)
 {
     ReplacementList list;
     list.replaceLines(lines);
-    return form(list);
+    return kind.pairsOf(list);
 }
 
 // Each occurrence replaced, row by row, as "row start+length:found".
@@ -116,7 +116,7 @@ void TestApplyPairs::codePairs()
     QFETCH(QStringList, rows);
     QFETCH(int, identicalRow);
 
-    const QList<ListPair> pairs = pairsFrom(lines, ::codePairs);
+    const QList<ListPair> pairs = pairsFrom(lines, codeListKind());
     const IdenticalPair identical = openFileRule ? IdenticalPair::StopsTheList : IdenticalPair::Applied;
     QByteArray bytes = CodePage::stringToAnsi(text);
     const PairsResult outcome = applyCodePairs(text, pairs, identical);
@@ -144,7 +144,7 @@ void TestApplyPairs::codeRowStep()
     QString text = QStringLiteral("a b c");
     QStringList seen;
     const PairsResult result = applyCodePairs(
-        text, pairsFrom({"a=x", "zz=y", "b=y", "c=z"}, ::codePairs), IdenticalPair::StopsTheList,
+        text, pairsFrom({"a=x", "zz=y", "b=y", "c=z"}, codeListKind()), IdenticalPair::StopsTheList,
         [&](qsizetype row, const RowResult &done, QString &current) {
             seen.append(QStringLiteral("%1 %2 %3").arg(row).arg(done.applied ? "applied" : "not found", current));
             if (row == 0)
@@ -191,7 +191,7 @@ void TestApplyPairs::textPairs()
 
     QTextDocument doc;
     doc.setPlainText(QString(text).replace(u'\r', u'\n'));
-    const PairsResult outcome = applyTextPairs(doc, pairsFrom(lines, ::textPairs),
+    const PairsResult outcome = applyTextPairs(doc, pairsFrom(lines, textListKind()),
                                                openFileRule ? IdenticalPair::StopsTheList : IdenticalPair::Applied);
     QCOMPARE(documentTextCR(doc), result);
     QCOMPARE(rowsOf(outcome), rows);
@@ -236,10 +236,10 @@ void TestApplyPairs::replacedSpans()
     QTextDocument doc;
     PairsResult result;
     if (code) {
-        result = applyCodePairs(text, pairsFrom(lines, ::codePairs), IdenticalPair::Applied);
+        result = applyCodePairs(text, pairsFrom(lines, codeListKind()), IdenticalPair::Applied);
     } else {
         doc.setPlainText(QString(text).replace(u'\r', u'\n'));
-        result = applyTextPairs(doc, pairsFrom(lines, ::textPairs), IdenticalPair::Applied);
+        result = applyTextPairs(doc, pairsFrom(lines, textListKind()), IdenticalPair::Applied);
     }
     QStringList seen;
     for (qsizetype row = 0; row < result.rows.size(); ++row) {
@@ -250,7 +250,7 @@ void TestApplyPairs::replacedSpans()
     QCOMPARE(seen, spans);
     // The last row's replacements stand where it says, in the text as it ends.
     const QString final = code ? text : documentTextCR(doc);
-    const QString replacement = pairsFrom(lines, code ? ::codePairs : ::textPairs).constLast().replacement;
+    const QString replacement = pairsFrom(lines, code ? codeListKind() : textListKind()).constLast().replacement;
     for (const ReplacedSpan &span : result.rows.constLast().spans)
         QCOMPARE(final.mid(span.start, span.length), replacement);
 }
@@ -262,16 +262,19 @@ void TestApplyPairs::preparedFiles()
     QTemporaryDir dir;
     const QString rtf = dir.filePath(QStringLiteral("a.rtf"));
     writeBytes(rtf, Letter);
-    const PreparedCodeFile code = prepareCodeFile(rtf, pairsFrom({"client=patient", "x=x"}, ::codePairs));
+    const auto preparedCode =
+        codeListKind().prepare(rtf, pairsFrom({"client=patient", "x=x"}, codeListKind()), QFont());
+    const auto &code = static_cast<const PreparedCodeFile &>(*preparedCode);
     QCOMPARE(code.bytes, Letter);
     QCOMPARE(code.text(), QString::fromLatin1(Letter).replace(QLatin1String("client"), QLatin1String("patient")));
     QCOMPARE(rowsOf(code.result), (QStringList{"client:2", "-"}));
-    QVERIFY(code.changed());
+    QVERIFY(code.newBytes.has_value());
 
-    const PreparedCodeFile untouched = prepareCodeFile(rtf, pairsFrom({"zz=y"}, ::codePairs));
-    QVERIFY(!untouched.changed());
+    const auto untouched = codeListKind().prepare(rtf, pairsFrom({"zz=y"}, codeListKind()), QFont());
+    QVERIFY(!untouched->newBytes.has_value());
 
-    const PreparedTextFile text = prepareTextFile(rtf, pairsFrom({"client=patient"}, ::textPairs), QFont());
+    const auto preparedText = textListKind().prepare(rtf, pairsFrom({"client=patient"}, textListKind()), QFont());
+    const auto &text = static_cast<const PreparedTextFile &>(*preparedText);
     QCOMPARE(documentTextCR(*text.document), QStringLiteral("Cher patient,\run patient"));
     QCOMPARE(rowsOf(text.result), QStringList{"client:2"});
     QVERIFY(text.document->isModified());
@@ -280,8 +283,8 @@ void TestApplyPairs::preparedFiles()
     // A ".txt" name: the bytes are the text, as the view shows them.
     const QString txt = dir.filePath(QStringLiteral("b.TXT"));
     writeBytes(txt, "{\\rtf1 client}");
-    const PreparedTextFile plain = prepareTextFile(txt, pairsFrom({"client=patient"}, ::textPairs), QFont());
-    QCOMPARE(documentTextCR(*plain.document), QStringLiteral("{\\rtf1 patient}"));
+    const auto plain = textListKind().prepare(txt, pairsFrom({"client=patient"}, textListKind()), QFont());
+    QCOMPARE(static_cast<const PreparedTextFile &>(*plain).textAfter(), QStringLiteral("{\\rtf1 patient}"));
 }
 
 void TestApplyPairs::unreadableFile_data()
@@ -297,10 +300,7 @@ void TestApplyPairs::unreadableFile()
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("absent.rtf"));
     try {
-        if (code)
-            prepareCodeFile(missing, {});
-        else
-            prepareTextFile(missing, {}, QFont());
+        (code ? codeListKind() : textListKind()).prepare(missing, {}, QFont());
         QFAIL("no error");
     } catch (const AppError &error) {
         QVERIFY(error.message().contains(QStringLiteral("absent.rtf")));

@@ -1,7 +1,7 @@
 #include "errors/AppError.h"
+#include "files/CodeViewText.h"
 #include "messages/Messages.h"
 #include "replace/CodeReplace.h"
-#include "replace/CodeRun.h"
 
 #include <QTest>
 

@@ -9,26 +9,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
+#include <memory>
 
 namespace {
 
 // A prepared file that doubles the file's bytes; a file holding "same" is left as it is.
-struct Doubled
-{
-    QString path;
-    QByteArray bytes;
-    std::optional<QByteArray> newBytes;
-};
-
-Doubled doubled(const QString &path)
+std::unique_ptr<RunFile> doubled(const QString &path)
 {
     const QByteArray bytes = readBytes(path);
     if (bytes == "bad")
         throw AppError(QStringLiteral("unreadable ") + path);
-    Doubled file{path, bytes, {}};
+    auto file = std::make_unique<RunFile>();
+    file->path = path;
+    file->bytes = bytes;
     if (bytes != "same")
-        file.newBytes = bytes + bytes;
+        file->newBytes = bytes + bytes;
     return file;
 }
 
@@ -73,13 +68,13 @@ void FileRunTest::stepsComeInListOrder()
     QStringList seen;
     QList<DocumentReplacement> noted;
     QMutex notedLock;
-    FileRunSteps<Doubled> steps;
+    FileRunSteps steps;
     steps.prepare = doubled;
     steps.reached = [&](qsizetype index) { seen.append(QStringLiteral("reached %1").arg(index)); };
-    steps.writing = [&](Doubled &file) {
+    steps.writing = [&](RunFile &file) {
         seen.append(QStringLiteral("writing ") + QString::fromLatin1(readBytes(file.path)));
     };
-    steps.committed = [&](Doubled &file) {
+    steps.committed = [&](RunFile &file) {
         seen.append(QStringLiteral("committed ") + QString::fromLatin1(readBytes(file.path)));
         return true;
     };
@@ -118,9 +113,9 @@ void FileRunTest::stopLeavesLaterFilesUntouched()
     Folder folder({"0", "1", "2", "3", "4", "5", "6", "7"});
     const QStringList entries = folder.entries();
     int committed = 0;
-    FileRunSteps<Doubled> steps;
+    FileRunSteps steps;
     steps.prepare = doubled;
-    steps.committed = [&](Doubled &) { return committed++ < stopAfter; };
+    steps.committed = [&](RunFile &) { return committed++ < stopAfter; };
 
     QCOMPARE(runOverFiles(folder.files, steps, FarAhead), FileRunEnd::Stopped);
 
@@ -150,9 +145,9 @@ void FileRunTest::errorEndsTheRunAtItsFile()
     Folder folder({"a", second, "c", "d"});
     const QStringList entries = folder.entries();
     QStringList seen;
-    FileRunSteps<Doubled> steps;
+    FileRunSteps steps;
     steps.prepare = doubled;
-    steps.committed = [&](Doubled &file) {
+    steps.committed = [&](RunFile &file) {
         seen.append(QString::fromLatin1(readBytes(file.path)));
         return true;
     };
@@ -176,9 +171,9 @@ void FileRunTest::twoNamesOfOneFileAreDoneInTurn()
     Folder folder({"x", "y"});
     const QString link = folder.dir.filePath(QStringLiteral("link.rtf"));
     QVERIFY(QFile::link(folder.files.at(0), link));
-    FileRunSteps<Doubled> steps;
+    FileRunSteps steps;
     steps.prepare = doubled;
-    steps.committed = [](Doubled &) { return true; };
+    steps.committed = [](RunFile &) { return true; };
 
     QCOMPARE(runOverFiles({folder.files.at(0), folder.files.at(1), link}, steps, FarAhead), FileRunEnd::Complete);
 

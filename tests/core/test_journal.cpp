@@ -12,6 +12,8 @@
 #include "journal/ContentHash.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "messages/Messages.h"
 
 #include <QDir>
@@ -112,6 +114,8 @@ private slots:
     void damagedJournal_data();
     void damagedJournal();
     void runStillGoing();
+    void commandKeys_data();
+    void commandKeys();
 };
 
 // A run as the journal keeps it: each document once, with its bytes from before the
@@ -122,14 +126,14 @@ void TestJournal::recordedRun()
     const Journal journal(place.journalFolder());
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
     {
-        JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+        JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
         writeThrough(run, {{place.doc('a'), "A1"}, {place.doc('b'), "B1"}}, false);
         writeThrough(run, {{place.doc('a'), "A2"}, {place.doc('c'), "C1"}}, false);
         run.end();
     }
     const QList<JournalRunInfo> runs = journal.runs();
     QCOMPARE(runs.size(), 1);
-    QCOMPARE(runs.at(0).command, RunCommand::CodeAllFiles);
+    QCOMPARE(runs.at(0).command, codeListKind().allFilesCommand());
     QCOMPARE(runs.at(0).folder, place.docs());
     QVERIFY(runs.at(0).ended);
     QVERIFY(runs.at(0).started >= before && runs.at(0).started <= QDateTime::currentDateTimeUtc());
@@ -157,7 +161,7 @@ void TestJournal::undoAndRedo()
     Workplace place;
     const Journal journal(place.journalFolder());
     {
-        JournalRun run(journal, RunCommand::TextAllFiles, place.docs());
+        JournalRun run(journal, textListKind().allFilesCommand(), place.docs());
         writeThrough(run, {{place.doc('a'), "A1"}, {place.doc('b'), "B1"}, {place.doc('c'), "C1"}});
         // Kept, then not written: the command stopped on an error first.
         run.keepFormerBytes({{place.doc('d'), readBytes(place.doc('d'))}});
@@ -167,8 +171,8 @@ void TestJournal::undoAndRedo()
     QVERIFY(QFile::remove(place.doc('c')));
 
     const UndoOutcome undo = undoLastRun(journal);
-    QCOMPARE(undo.undone.command, RunCommand::TextAllFiles);
-    QCOMPARE(undo.report.command(), RunCommand::Undo);
+    QCOMPARE(undo.undone.command, textListKind().allFilesCommand());
+    QCOMPARE(undo.report.command(), DocumentCommand::undo());
     QCOMPARE(undo.report.folder(), place.docs());
     QCOMPARE(namesOf(undo.report.written()), QStringList{"a.rtf"});
     QCOMPARE(namesOf(undo.report.left()),
@@ -180,10 +184,10 @@ void TestJournal::undoAndRedo()
     QVERIFY(!QFileInfo::exists(place.doc('c')));
     QCOMPARE(readBytes(place.doc('d')), formerOf('d'));
     QCOMPARE(journal.runs().size(), 2);
-    QCOMPARE(journal.runs().constLast().command, RunCommand::Undo);
+    QCOMPARE(journal.runs().constLast().command, DocumentCommand::undo());
 
     const UndoOutcome redo = undoLastRun(journal);
-    QCOMPARE(redo.undone.command, RunCommand::Undo);
+    QCOMPARE(redo.undone.command, DocumentCommand::undo());
     QCOMPARE(namesOf(redo.report.written()), QStringList{"a.rtf"});
     QCOMPARE(readBytes(place.doc('a')), QByteArray("A1"));
 
@@ -199,13 +203,13 @@ void TestJournal::emptyRunHidesNothing()
     Workplace place;
     const Journal journal(place.journalFolder());
     {
-        JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+        JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
         writeThrough(run, {{place.doc('a'), "A1"}});
         run.end();
     }
     const QList<JournalRunInfo> before = journal.runs();
     {
-        JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+        JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
         run.end();
     }
     QCOMPARE(journal.runs().size(), before.size());
@@ -243,7 +247,7 @@ void TestJournal::limits()
     Workplace place;
     writeBytes(place.doc('a'), QByteArray(1000, 'x'));
     const auto oneRun = [&](const Journal &journal, int i) {
-        JournalRun run(journal, RunCommand::SaveFile, place.docs());
+        JournalRun run(journal, DocumentCommand::save(), place.docs());
         writeThrough(run, {{place.doc('a'), QByteArray(1000, char('a' + i))}});
         run.end();
         return journal.runs().constLast().id;
@@ -287,7 +291,7 @@ void TestJournal::journalNotWritable()
     // What the undo keeps before writing back: more than a full disk takes.
     const QByteArray written(8192, 'A');
     {
-        JournalRun run(before, RunCommand::CodeAllFiles, place.docs());
+        JournalRun run(before, codeListKind().allFilesCommand(), place.docs());
         writeThrough(run, {{place.doc('a'), written}});
         run.end();
     }
@@ -312,7 +316,7 @@ void TestJournal::journalNotWritable()
         if (situation == QLatin1String("full"))
             full.emplace(4096);
         const QString error = errorTextOf([&] {
-            JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+            JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
             writeThrough(run, writes);
         });
         QVERIFY2(error.startsWith(expected.left(expected.indexOf(QLatin1String("\". ")) + 3)), qPrintable(error));
@@ -340,7 +344,7 @@ void TestJournal::fullDiskPartWay()
     writeBytes(place.doc('b'), QByteArray(8192, 'b'));
     QString error;
     {
-        JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+        JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
         writeThrough(run, {{place.doc('a'), "A1"}});
         const FileSizeLimit full(4096);
         error = errorTextOf([&] { writeThrough(run, {{place.doc('b'), "B1"}, {place.doc('c'), "C1"}}); });
@@ -386,14 +390,14 @@ void TestJournal::programStopped()
     Workplace place;
     const Journal journal(place.journalFolder());
     {
-        JournalRun run(journal, RunCommand::SaveFile, place.docs());
+        JournalRun run(journal, DocumentCommand::save(), place.docs());
         writeThrough(run, {{place.doc('d'), "D1"}});
         run.end();
     }
     const pid_t child = fork();
     if (child == 0) {
         try {
-            JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+            JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
             const Writes writes = {{place.doc('a'), "A1"}, {place.doc('b'), "B1"}};
             if (crash == Crash::AfterEntry)
                 run.keepFormerBytes({{place.doc('a'), formerOf('a')}, {place.doc('b'), formerOf('b')}});
@@ -431,7 +435,7 @@ void TestJournal::programStopped()
 
     // The next run clears what the stopped one left.
     {
-        JournalRun run(journal, RunCommand::SaveFile, place.docs());
+        JournalRun run(journal, DocumentCommand::save(), place.docs());
         run.end();
     }
     QVERIFY(!QFileInfo::exists(QDir(runFolder).filePath(QStringLiteral("000009.entry.Xy12Ab"))));
@@ -452,7 +456,7 @@ void TestJournal::damagedJournal()
     Workplace place;
     const Journal journal(place.journalFolder());
     {
-        JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+        JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
         writeThrough(run, {{place.doc('a'), "A1"}});
         run.end();
     }
@@ -464,7 +468,8 @@ void TestJournal::damagedJournal()
     const QString expected = Messages::journalNotRead(QDir::toNativeSeparators(damaged), Messages::JournalEntryDamaged);
     QCOMPARE(errorTextOf([&] { undoLastRun(journal); }), expected);
     if (index)
-        QCOMPARE(errorTextOf([&] { JournalRun run(journal, RunCommand::CodeAllFiles, place.docs()); }), expected);
+        QCOMPARE(errorTextOf([&] { JournalRun run(journal, codeListKind().allFilesCommand(), place.docs()); }),
+                 expected);
     QCOMPARE(readBytes(place.doc('a')), QByteArray("A1"));
 }
 
@@ -473,7 +478,7 @@ void TestJournal::runStillGoing()
 {
     Workplace place;
     const Journal journal(place.journalFolder());
-    JournalRun run(journal, RunCommand::CodeAllFiles, place.docs());
+    JournalRun run(journal, codeListKind().allFilesCommand(), place.docs());
     writeThrough(run, {{place.doc('a'), "A1"}});
     QVERIFY(!journal.isSettled(journal.runs().constLast()));
     QCOMPARE(errorTextOf([&] { undoLastRun(journal); }), Messages::RunNotFinished);
@@ -481,6 +486,37 @@ void TestJournal::runStillGoing()
     run.end();
     undoLastRun(journal);
     QCOMPARE(readBytes(place.doc('a')), formerOf('a'));
+}
+
+// The commands as the journal stores them: the keys of journals already written read
+// back as the same commands, and a key no command has reads as none.
+void TestJournal::commandKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<std::optional<DocumentCommand>>("command");
+    QTest::newRow("code, all files") << "code-all-files" << std::optional(codeListKind().allFilesCommand());
+    QTest::newRow("text, all files") << "text-all-files" << std::optional(textListKind().allFilesCommand());
+    QTest::newRow("code, open file") << "code-open-file" << std::optional(codeListKind().openFileCommand());
+    QTest::newRow("text, open file") << "text-open-file" << std::optional(textListKind().openFileCommand());
+    QTest::newRow("save") << "save-file" << std::optional(DocumentCommand::save());
+    QTest::newRow("undo") << "undo" << std::optional(DocumentCommand::undo());
+    // A list another version of the program knows: its run can still be undone.
+    QTest::newRow("another list") << "xyz-all-files"
+                                  << std::optional(DocumentCommand{DocumentCommand::Action::AllFiles, "xyz"});
+    QTest::newRow("empty") << "" << std::optional<DocumentCommand>();
+    QTest::newRow("no list") << "-all-files" << std::optional<DocumentCommand>();
+    QTest::newRow("no action") << "code" << std::optional<DocumentCommand>();
+    QTest::newRow("capitals") << "Code-all-files" << std::optional<DocumentCommand>();
+    QTest::newRow("unknown action") << "code-some-files" << std::optional<DocumentCommand>();
+}
+
+void TestJournal::commandKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(std::optional<DocumentCommand>, command);
+    QCOMPARE(documentCommandFromKey(key), command);
+    if (command)
+        QCOMPARE(keyOf(*command), key);
 }
 
 QTEST_GUILESS_MAIN(TestJournal)

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 #include "errors/AppError.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -95,7 +97,7 @@ void TestListFile::writtenBack()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, saved);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromUtf16(TextListFileName));
+    const QString path = dir.filePath(textListKind().listFileName);
     writeBytes(path, file);
     ReplacementList list;
     ListFileState state;
@@ -107,7 +109,7 @@ void TestListFile::writtenBack()
 void TestListFile::unencodableCharactersKept()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromUtf16(CodeListFileName));
+    const QString path = dir.filePath(codeListKind().listFileName);
     ReplacementList list;
     list.appendLine(QStringLiteral("\u03a9=\u00e9"));
     ListFileState state; // never loaded: Windows-1252
@@ -143,7 +145,7 @@ void TestListFile::emptyList()
 void TestListFile::stoppedLoadKeepsFormerFile()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromUtf16(TextListFileName));
+    const QString path = dir.filePath(textListKind().listFileName);
     const QByteArray former("a=1\r\nb=2\r\nA=3\r\nc=4\r\n");
     writeBytes(path, former);
     ReplacementList list;
@@ -176,7 +178,7 @@ void TestListFile::stoppedLoadKeepsFormerFile()
 void TestListFile::linesAfterNulKeepFormerFile()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QString::fromUtf16(CodeListFileName));
+    const QString path = dir.filePath(codeListKind().listFileName);
     const QByteArray former = QByteArrayLiteral("a=1\r\nb=2\0\r\nc=3\r\n");
     writeBytes(path, former);
     ReplacementList list;

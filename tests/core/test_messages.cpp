@@ -1,5 +1,8 @@
 // The one place where the tool's texts are pinned word for word, typos, double
 // spaces and accents included: every other test takes them from messages/Messages.h.
+#include "kinds/CodeList.h"
+#include "kinds/ListKinds.h"
+#include "kinds/TextList.h"
 #include "messages/Messages.h"
 
 #include <QTest>
@@ -191,11 +194,26 @@ void TestMessages::wording_data()
         << changedSincePreview("a.rtf")
         << QStringLiteral("Le fichier \"a.rtf\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus "
                           "\u00e0 sa place. Relancez l'aper\u00e7u.");
-    QTest::newRow("command name") << runCommandName(RunCommand::CodeAllFiles)
+    QTest::newRow("command name") << commandName(codeListKind().allFilesCommand())
                                   << QStringLiteral("Remplacement dans le code de tous les fichiers");
+    QTest::newRow("command name, text, all files") << commandName(textListKind().allFilesCommand())
+                                                   << QStringLiteral("Remplacement dans le texte de tous les fichiers");
+    QTest::newRow("command name, code, open file") << commandName(codeListKind().openFileCommand())
+                                                   << QStringLiteral("Remplacement dans le code du fichier ouvert");
+    QTest::newRow("command name, text, open file") << commandName(textListKind().openFileCommand())
+                                                   << QStringLiteral("Remplacement dans le texte du fichier ouvert");
+    QTest::newRow("command name, save") << commandName(DocumentCommand::save())
+                                        << QStringLiteral("Enregistrement des modifications");
+    QTest::newRow("command name, undo") << commandName(DocumentCommand::undo())
+                                        << QStringLiteral("Annulation d'une ex\u00e9cution");
+    QTest::newRow("command name, a list another version knows")
+        << commandName({DocumentCommand::Action::OpenFile, "xyz"})
+        << QStringLiteral("Remplacement dans xyz du fichier ouvert");
+    QTest::newRow("text list name") << textListKind().listName << QStringLiteral("Liste des expressions RTF");
+    QTest::newRow("code list name") << codeListKind().listName << QStringLiteral("Liste des expressions CODE");
     const QDateTime started(QDate(2026, 12, 16), QTime(9, 5, 7));
     QTest::newRow("undo question")
-        << undoQuestion(RunCommand::SaveFile, started, "/m", 3)
+        << undoQuestion(commandName(DocumentCommand::save()), started, "/m", 3)
         << QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\nEnregistrement des modifications, le "
                           "16/12/2026 09:05:07\r\nDossier : /m\r\n3 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
                           "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. Cette annulation pourra "
@@ -216,10 +234,12 @@ void TestMessages::wording_data()
                + QStringLiteral("\r\n    ... et 1 autre(s) : voir le rapport de la derni\u00e8re ex\u00e9cution"
                                 "\r\n\r\n1 fichier(s) laiss\u00e9(s) tel(s) quel(s) :\r\n    b.rtf : chang\u00e9");
     QTest::newRow("report summary")
-        << reportSummary(RunCommand::TextAllFiles, "/m", 2, 3, 5, 1, 0, 1)
+        << reportSummary(commandName(textListKind().allFilesCommand()), "/m", 2, 3, 5, 1, 0, 1)
         << QStringLiteral("Remplacement dans le texte de tous les fichiers \u2014 dossier \"/m\"\r\n2 fichier(s) "
                           "\u00e9crit(s), 3 ligne(s) appliqu\u00e9e(s), 5 occurrence(s) remplac\u00e9e(s) ; 1 "
                           "fichier(s) sans changement, 0 laiss\u00e9(s) tel(s) quel(s), 1 en \u00e9chec.");
+    QTest::newRow("run list unknown") << runListUnknown("tout", {"code", "text"})
+                                      << QStringLiteral("--run attend code ou text, et non \"tout\"");
     QTest::newRow("file written line") << fileWrittenLine("/m/a.rtf", 2, 3)
                                        << QStringLiteral("/m/a.rtf : 2 ligne(s) appliqu\u00e9e(s), 3 occurrence(s)");
     QTest::newRow("run total") << runTotal(2, 5, 3)

@@ -7,14 +7,13 @@
 #include "errors/AppError.h"
 #include "files/AtomicWrite.h"
 #include "files/FormattedDocument.h"
-#include "lists/ListPairs.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "preview/OccurrenceContext.h"
 #include "preview/RowEdits.h"
 #include "preview/RunPreview.h"
 #include "replace/CodeReplace.h"
-#include "replace/CodeRun.h"
-#include "replace/PreparedFile.h"
 #include "replace/RichTextFind.h"
 
 #include <QDir>
@@ -26,11 +25,17 @@
 
 namespace {
 
-QList<ListPair> pairsFrom(const QStringList &lines, QList<ListPair> (*form)(const ReplacementList &))
+QList<ListPair> pairsFrom(const QStringList &lines, const ListKind &kind)
 {
     ReplacementList list;
     list.replaceLines(lines);
-    return form(list);
+    return kind.pairsOf(list);
+}
+
+// The code view's text of a file, as a run reads it.
+QString codeTextOf(const QString &path)
+{
+    return codeListKind().prepare(path, {}, QFont())->textAfter();
 }
 
 struct FileCount
@@ -45,18 +50,13 @@ struct FileCount
 QMap<QString, FileCount> runOver(const QStringList &files, bool code)
 {
     QMap<QString, FileCount> counts;
+    const ListKind &kind = code ? codeListKind() : textListKind();
+    const QList<ListPair> pairs = pairsFrom(code ? PreviewCodeLines : PreviewTextLines, kind);
     for (const QString &path : files) {
-        PairsResult result;
-        if (code) {
-            const PreparedCodeFile file = prepareCodeFile(path, pairsFrom(PreviewCodeLines, ::codePairs));
-            if (file.changed())
-                writeFileAtomically(path, codeViewBytes(file.text(), path));
-            result = file.result;
-        } else {
-            const PreparedTextFile file = prepareTextFile(path, pairsFrom(PreviewTextLines, ::textPairs), QFont());
-            writeFileAtomically(path, formattedBytes(*file.document, path));
-            result = file.result;
-        }
+        const std::unique_ptr<PreparedFile> file = kind.prepare(path, pairs, QFont());
+        if (file->newBytes)
+            writeFileAtomically(path, *file->newBytes);
+        const PairsResult &result = file->result;
         if (result.appliedRows() > 0)
             counts.insert(QFileInfo(path).fileName(), {result.appliedRows(), result.occurrences()});
     }
@@ -227,8 +227,9 @@ void TestPreview::previewEqualsRun()
         writeBytes(files.constLast(), bytes);
     }
 
-    const RunPreview preview = code ? previewCodeRun(files, pairsFrom(PreviewCodeLines, ::codePairs))
-                                    : previewTextRun(files, pairsFrom(PreviewTextLines, ::textPairs), QFont());
+    const ListKind &kind = code ? codeListKind() : textListKind();
+    const RunPreview preview =
+        previewRun(kind, files, pairsFrom(code ? PreviewCodeLines : PreviewTextLines, kind), QFont());
     for (const auto &[name, bytes] : PreviewLetters)
         QCOMPARE(readBytes(dir.filePath(QLatin1String(name))), bytes);
 
@@ -261,12 +262,11 @@ void TestPreview::occurrencesInContext()
     writeBytes(a, PreviewLetters.at(0).second);
     writeBytes(b, PreviewLetters.at(1).second);
 
-    const RunPreview code = previewCodeRun({a, b}, pairsFrom(PreviewCodeLines, ::codePairs));
+    const RunPreview code = previewRun(codeListKind(), {a, b}, pairsFrom(PreviewCodeLines, codeListKind()), QFont());
     QCOMPARE(code.changed.size(), 2);
-    const QString textA = codeViewText(PreviewLetters.at(0).second);
     QStringList seen;
     for (const FilePreview &file : code.changed) {
-        const QString text = codeViewText(readBytes(file.path));
+        const QString text = codeTextOf(file.path);
         for (const PreviewRow &row : file.rows) {
             for (const PreviewOccurrence &occurrence : row.listed) {
                 QCOMPARE(text.mid(occurrence.start, occurrence.length), occurrence.found);
@@ -288,7 +288,7 @@ void TestPreview::occurrencesInContext()
                  "Un nombre, le nom\\par}",
              }));
 
-    const RunPreview text = previewTextRun({a, b}, pairsFrom(PreviewTextLines, ::textPairs), QFont());
+    const RunPreview text = previewRun(textListKind(), {a, b}, pairsFrom(PreviewTextLines, textListKind()), QFont());
     seen.clear();
     for (const FilePreview &file : text.changed) {
         const std::unique_ptr<QTextDocument> doc = formattedDocument(readBytes(file.path), file.path, QFont());
@@ -312,7 +312,8 @@ void TestPreview::occurrenceInAnEarlierReplacement()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.rtf"));
     writeBytes(path, "un a deux a");
-    const RunPreview preview = previewCodeRun({path}, pairsFrom({"a=bc", "c=d", "deux=2"}, ::codePairs));
+    const RunPreview preview =
+        previewRun(codeListKind(), {path}, pairsFrom({"a=bc", "c=d", "deux=2"}, codeListKind()), QFont());
     QCOMPARE(preview.changed.size(), 1);
     const QList<PreviewRow> &rows = preview.changed.constFirst().rows;
     QCOMPARE(rows.size(), 3);
@@ -337,18 +338,19 @@ void TestPreview::failedFiles()
     const QString fine = dir.filePath(QStringLiteral("c.rtf"));
     writeBytes(unwritable, "{\\rtf1 client}");
     writeBytes(fine, "{\\rtf1 client}");
-    const QList<ListPair> pairs = pairsFrom({"client=\u4e2d"}, ::codePairs);
+    const QList<ListPair> pairs = pairsFrom({"client=\u4e2d"}, codeListKind());
 
-    const RunPreview preview = previewCodeRun({missing, unwritable, fine}, pairsFrom({"zz=y"}, ::codePairs));
+    const RunPreview preview =
+        previewRun(codeListKind(), {missing, unwritable, fine}, pairsFrom({"zz=y"}, codeListKind()), QFont());
     QCOMPARE(preview.failed.size(), 1);
     QCOMPARE(preview.failed.at(0).path, missing);
     QVERIFY(preview.failed.at(0).reason.contains(QDir::toNativeSeparators(missing)));
     QCOMPARE(preview.unchangedFiles, 2);
 
     // A character the file's bytes cannot hold: the run refuses to write it.
-    const RunPreview refused = previewCodeRun({unwritable}, pairs);
+    const RunPreview refused = previewRun(codeListKind(), {unwritable}, pairs, QFont());
     QCOMPARE(refused.failed.size(), 1);
-    const QString runMessage = errorTextOf([&] { prepareCodeFile(unwritable, pairs); });
+    const QString runMessage = errorTextOf([&] { codeListKind().prepare(unwritable, pairs, QFont()); });
     QVERIFY(!runMessage.isEmpty());
     QCOMPARE(refused.failed.at(0).reason, runMessage);
     QVERIFY(refused.changed.isEmpty());
@@ -361,18 +363,18 @@ void TestPreview::listedLimitAndCancel()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.rtf"));
     writeBytes(path, "x x x x x");
-    const QList<ListPair> pairs = pairsFrom({"x=y"}, ::codePairs);
+    const QList<ListPair> pairs = pairsFrom({"x=y"}, codeListKind());
 
-    const FilePreview limited = previewCodeFile(path, pairs, 2);
+    const FilePreview limited = previewFile(codeListKind(), path, pairs, QFont(), 2);
     QCOMPARE(limited.rows.at(0).occurrences, 5);
     QCOMPARE(limited.rows.at(0).listed.size(), 2);
     QCOMPARE(limited.rows.at(0).listed.at(1).start, 2);
-    QCOMPARE(previewCodeFile(path, pairs, AllListed).rows.at(0).listed.size(), 5);
+    QCOMPARE(previewFile(codeListKind(), path, pairs, QFont(), AllListed).rows.at(0).listed.size(), 5);
 
     // Each report has the files seen and the changed files found so far.
     QStringList progress;
-    const RunPreview cancelled =
-        previewTextRun({path, path, path}, pairsFrom({"x=y"}, ::textPairs), QFont(), [&](const RunPreview &soFar) {
+    const RunPreview cancelled = previewRun(
+        textListKind(), {path, path, path}, pairsFrom({"x=y"}, textListKind()), QFont(), [&](const RunPreview &soFar) {
             progress.append(QStringLiteral("%1 %2").arg(soFar.filesSeen).arg(soFar.changed.size()));
             return soFar.filesSeen < 2;
         });

@@ -1,4 +1,6 @@
 #include "ErrorText.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 
@@ -231,8 +233,8 @@ void TestReplacementList::lineBreakMarkers()
     QFETCH(QString, listText);
     QFETCH(QString, textForm);
     QFETCH(QString, codeForm);
-    QCOMPARE(textListBreaks(listText), textForm);
-    QCOMPARE(codeListBreaks(listText), codeForm);
+    QCOMPARE(withLineBreaks(listText, textListKind().lineBreak), textForm);
+    QCOMPARE(withLineBreaks(listText, codeListKind().lineBreak), codeForm);
 }
 
 void TestReplacementList::listForm_data()

@@ -68,7 +68,7 @@ void TestRichTextFind::positionsAreCursorPositions()
     QCOMPARE(text.size(), doc.characterCount() - 1);
     for (const QString &term : {QStringLiteral("client"), QStringLiteral("fin"), QStringLiteral("ab"),
                                 QStringLiteral("cd"), QStringLiteral("apr\u00e8s")})
-        QCOMPARE(FindText(doc, term, 0, text.size()), qtFind(doc, term));
+        QCOMPARE(findMatch(doc, term, 0, text.size()).start, qtFind(doc, term));
     QTextCursor cursor(&doc);
     const int picture = int(text.indexOf(QChar::ObjectReplacementCharacter));
     cursor.setPosition(picture + 1);
@@ -112,7 +112,7 @@ void TestRichTextFind::find()
     QFETCH(QString, expectedAfter);
     QTextDocument doc;
     buildLetter(doc);
-    const int found = FindText(doc, term, start, range, options);
+    const int found = findMatch(doc, term, start, range, options).start;
     if (expectedAfter.isEmpty()) {
         QCOMPARE(found, -1);
         return;
@@ -309,15 +309,15 @@ void TestRichTextFind::selectionWithBreaks()
     QTextDocument doc;
     buildLetter(doc);
     QTextCursor cursor(&doc);
-    const int from = FindText(doc, QStringLiteral("fin"), 0, 1000);
+    const int from = findMatch(doc, QStringLiteral("fin"), 0, 1000).start;
     cursor.setPosition(from);
     cursor.setPosition(from + 9, QTextCursor::KeepAnchor);
     QCOMPARE(selectedTextCR(cursor), QStringLiteral("fin\rd\u00e9but"));
     // A match's range: the start offset itself and start + range both count.
     const int client = qtFind(doc, QStringLiteral("client"));
-    QCOMPARE(FindText(doc, QStringLiteral("client"), client, 0), client);
-    QCOMPARE(FindText(doc, QStringLiteral("client"), 0, client), client);
-    QCOMPARE(FindText(doc, QStringLiteral("client"), 0, client - 1), -1);
+    QCOMPARE(findMatch(doc, QStringLiteral("client"), client, 0).start, client);
+    QCOMPARE(findMatch(doc, QStringLiteral("client"), 0, client).start, client);
+    QCOMPARE(findMatch(doc, QStringLiteral("client"), 0, client - 1).start, -1);
 }
 
 // Edits of every kind, also inside an edit block, and every start offset: the
@@ -334,8 +334,8 @@ void TestRichTextFind::followsEditsFromEveryStart()
         const int length = doc.characterCount();
         for (const QString &term : terms) {
             for (int start = 0; start <= length; ++start) {
-                QCOMPARE(FindText(doc, term, start, 100000), reference(doc, term, start, 100000));
-                QCOMPARE(FindText(doc, term, start, 3), reference(doc, term, start, 3));
+                QCOMPARE(findMatch(doc, term, start, 100000).start, reference(doc, term, start, 100000));
+                QCOMPARE(findMatch(doc, term, start, 3).start, reference(doc, term, start, 3));
             }
         }
     };
@@ -379,14 +379,14 @@ void TestRichTextFind::replaceLoopEnds()
     QTextCursor(&doc).insertText(QStringLiteral("a b a"));
     const int range = doc.characterCount();
     QTextCursor cursor(&doc);
-    int found = FindText(doc, QStringLiteral("a"), 0, range, FindOption::WholeWord);
+    int found = findMatch(doc, QStringLiteral("a"), 0, range, FindOption::WholeWord).start;
     int replaced = 0;
     while (found >= 0 && replaced < 10) {
         cursor.setPosition(found);
         cursor.setPosition(found + 1, QTextCursor::KeepAnchor);
         cursor.insertText(QStringLiteral("a a"));
         ++replaced;
-        found = FindText(doc, QStringLiteral("a"), found + 3, range, FindOption::WholeWord);
+        found = findMatch(doc, QStringLiteral("a"), found + 3, range, FindOption::WholeWord).start;
     }
     QCOMPARE(replaced, 2);
     QCOMPARE(doc.toPlainText(), QStringLiteral("a a b a a"));

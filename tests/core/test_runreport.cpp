@@ -2,6 +2,8 @@
 // left as they were, files that failed) and its CSV file.
 #include "TestFiles.h"
 #include "errors/AppError.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ListPairs.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -20,7 +22,7 @@ QList<ListPair> codeListOf(const QStringList &lines)
 {
     ReplacementList list;
     list.replaceLines(lines);
-    return codePairs(list);
+    return codeListKind().pairsOf(list);
 }
 
 // The CSV's text after its byte-order mark.
@@ -51,7 +53,7 @@ void TestRunReport::rowsApplied()
     QString text = QStringLiteral("a a le chien noir");
     const PairsResult result = applyCodePairs(text, pairs, IdenticalPair::Applied);
 
-    RunReport report(RunCommand::CodeAllFiles, QStringLiteral("/m"));
+    RunReport report(codeListKind().allFilesCommand(), QStringLiteral("/m"));
     report.addWritten(QStringLiteral("/m/a.rtf"), pairs, result);
     report.addWritten(QStringLiteral("/m/b.rtf"));
     report.addUnchanged();
@@ -71,7 +73,7 @@ void TestRunReport::rowsApplied()
     QCOMPARE(report.unchangedFiles(), 1);
     QCOMPARE(report.failed(), (QList<FailedFile>{{"/m/c.rtf", "illisible"}}));
     QCOMPARE(report.end(), RunEnd::Failed);
-    QCOMPARE(report.command(), RunCommand::CodeAllFiles);
+    QCOMPARE(report.command(), codeListKind().allFilesCommand());
 }
 
 // The whole file: the byte-order mark, the header, one line per row applied, a line
@@ -80,7 +82,7 @@ void TestRunReport::csv()
 {
     const QList<ListPair> pairs = codeListOf({"client=patient", "nom=pr\u00e9nom"});
     QString text = QStringLiteral("client nom nom");
-    RunReport report(RunCommand::TextAllFiles, QStringLiteral("/mod\u00e8les"));
+    RunReport report(textListKind().allFilesCommand(), QStringLiteral("/mod\u00e8les"));
     report.addWritten(QStringLiteral("/mod\u00e8les/a.rtf"), pairs,
                       applyCodePairs(text, pairs, IdenticalPair::Applied));
     report.addWritten(QStringLiteral("/mod\u00e8les/b.rtf"));
@@ -139,7 +141,7 @@ void TestRunReport::csvFields()
     QList<ListPair> pairs{{text, QStringLiteral("r")}};
     PairsResult result;
     result.rows.append({text, true, 1, {}});
-    RunReport report(RunCommand::CodeAllFiles, QStringLiteral("/m"));
+    RunReport report(codeListKind().allFilesCommand(), QStringLiteral("/m"));
     report.addWritten(QStringLiteral("/m/a.rtf"), pairs, result);
     const QString csv = csvText(reportCsv(report));
     const QString line = csv.mid(csv.indexOf(QLatin1String("\r\n")) + 2);
@@ -150,7 +152,7 @@ void TestRunReport::csvFields()
 void TestRunReport::savedCsv()
 {
     QTemporaryDir dir;
-    RunReport report(RunCommand::Undo, dir.path());
+    RunReport report(DocumentCommand::undo(), dir.path());
     report.addWritten(dir.filePath(QStringLiteral("a.rtf")));
     const QString path = dir.filePath(QStringLiteral("rapport.csv"));
     saveReportCsv(report, path);

@@ -7,10 +7,12 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.environ.get('TOLVAN_GUI_TOOLS', os.path.join(HERE, '..', '..', '..', 'shared', 'tools', 'gui')))
+sys.path.insert(0, os.path.join(HERE, '..', 'common'))
 
 import atspi  # noqa: E402
 from Xlib import X, XK, display  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
+from x_windows import find_window  # noqa: E402
 
 TIMEOUT = float(os.environ.get('TOLVAN_E2E_TIMEOUT', '60'))
 
@@ -86,32 +88,11 @@ def focus_on(node):
     wait_until(lambda: has_focus(node), 'the focus on a control')
 
 
-def _find_window(d, title_part):
-    def search(w):
-        try:
-            name = w.get_wm_name() or ''
-        except Exception:
-            name = ''
-        if isinstance(name, bytes):
-            name = name.decode('utf-8', 'replace')
-        if title_part in name:
-            return w
-        try:
-            for child in w.query_tree().children:
-                found = search(child)
-                if found:
-                    return found
-        except Exception:
-            pass
-        return None
-    return search(d.screen().root)
-
-
 def activate(title_part):
     """Gives the keyboard to the top-level window whose title holds title_part, as a
     window manager does when the user clicks it (there is none on the virtual display)."""
     d = display.Display()
-    w = _find_window(d, title_part)
+    w = find_window(d, title_part)
     if w is None:
         d.close()
         raise LookupError('no window titled %r' % title_part)

@@ -3,7 +3,8 @@
 # root, its files checked with the desktop's own validators, then the installed
 # program started offscreen with a fresh home. It must keep its settings and lists
 # in the configuration folder, copy the sample letters into the documents folder,
-# and write nothing under the install prefix.
+# and write nothing under the install prefix. Runs on an X display (xvfb-run): the
+# program is closed through its close box, as a user closes it.
 # Usage: installed_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 BUILD=$1
@@ -56,17 +57,22 @@ VERSION=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PROGRAM" --vers
 [[ $VERSION == "tolvan_RTF 1.0" ]] || fail "--version said: $VERSION"
 
 # Start, load and close (through the close box, which saves) with a fresh home.
+[[ -n ${DISPLAY:-} ]] || fail "no X display: run under xvfb-run (scripts/setup.sh installs xvfb)"
 snapshot() { (cd "$ROOT" && find . -printf '%p %s %T@ %m\n' | sort); }
 snapshot >"$WORK/root.before"
 HOME_DIR=$WORK/home
 mkdir -p "$HOME_DIR"
 mkdir -m 700 "$WORK/runtime"
+# The window is closed once its title names the file it loaded.
 start() {
-    env -i PATH="$PATH" HOME="$HOME_DIR" XDG_RUNTIME_DIR="$WORK/runtime" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-        TOLVAN_RTF_CLOSE_AFTER_START=1 timeout 120 "$PROGRAM" "$@" 2>"$WORK/program.log" ||
-        { cat "$WORK/program.log" >&2; fail "the installed program did not start and close by itself ($*)"; }
+    local loaded=$1
+    shift
+    env -i PATH="$PATH" HOME="$HOME_DIR" XDG_RUNTIME_DIR="$WORK/runtime" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
+        DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+        /usr/bin/python3 "$(dirname "$0")/close_box.py" "$loaded - Tolvan-RTF" "$PROGRAM" "$@" 2>"$WORK/program.log" ||
+        { cat "$WORK/program.log" >&2; fail "the installed program did not start, load $loaded and close ($*)"; }
 }
-start
+start attestation_domicile.rtf
 snapshot >"$WORK/root.after"
 diff "$WORK/root.before" "$WORK/root.after" || fail "the program wrote under the install prefix"
 
@@ -87,7 +93,7 @@ echo "Settings: ${CONFIG#"$WORK"/}/tolvan_RTF.INI; letters: ${LETTERS#"$WORK"/}:
 mkdir -p "$HOME_DIR/Courrier"
 cp "$SOURCE/samples/courrier_bienvenue.rtf" "$HOME_DIR/Courrier/"
 rm "$LETTERS/convocation_reunion.rtf"
-start "$HOME_DIR/Courrier/courrier_bienvenue.rtf"
+start courrier_bienvenue.rtf "$HOME_DIR/Courrier/courrier_bienvenue.rtf"
 [[ $(folder_setting) == "$HOME_DIR/Courrier" ]] || fail "the folder given was not opened: $(folder_setting)"
 [[ ! -e $LETTERS/convocation_reunion.rtf ]] || fail "the letters were copied again on a later start"
 snapshot >"$WORK/root.after"

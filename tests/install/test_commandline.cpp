@@ -1,8 +1,8 @@
 // The command line: options from the table, one folder or file, and what a path opens.
 #include "ErrorText.h"
 #include "TestFiles.h"
+#include "commandline/CommandLine.h"
 #include "messages/Messages.h"
-#include "settings/CommandLine.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // that shows the open file, and Qt's own texts in French.
 #include "Startup.h"
 #include "TestSupport.h"
-#include "settings/CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "settings/zt32_ini.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"

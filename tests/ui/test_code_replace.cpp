@@ -1,9 +1,9 @@
 // Replacement in the RTF code: the open-file command with its boxes, the all-files
 // run with its question, backup, gauge, stop key, count and failures.
 #include "TestSupport.h"
+#include "kinds/CodeList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
-#include "replace/CodeRun.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
@@ -524,7 +524,7 @@ void CodeReplaceTest::codeViewReadsALargeFileWhole()
     file.close();
     TJvRichEdit view(TJvRichEdit::Mode::PlainText);
     view.loadFromFile(path);
-    QCOMPARE(view.text(), codeViewText(source));
+    QCOMPARE(view.text(), codeListKind().prepare(path, {}, QFont())->textAfter());
 }
 
 // A character Windows-1252 cannot hold, typed into the code view or coming from a

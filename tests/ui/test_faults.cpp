@@ -6,6 +6,7 @@
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "WithoutFileOverride.h"
+#include "kinds/CodeList.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -326,7 +327,7 @@ void TestFaults::listFileKeepsEveryLine()
     QFETCH(bool, reported);
     QFETCH(QString, afterNul);
     WindowFixture fixture;
-    const QString path = fixture.programFolder() + QString::fromUtf16(CodeListFileName);
+    const QString path = fixture.programFolder() + codeListKind().listFileName;
     writeFile(path, bytes);
     fixture.open();
     const bool messageShown = fixture.boxes.texts().join(QString()).contains(Messages::SettingsLoadContext);
@@ -351,12 +352,12 @@ void TestFaults::listFileKeepsEveryLine()
 void TestFaults::unreadableListFileIsNotOverwritten()
 {
     WindowFixture fixture;
-    const QString path = fixture.programFolder() + QString::fromUtf16(CodeListFileName);
+    const QString path = fixture.programFolder() + codeListKind().listFileName;
     QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
     fixture.open();
     QCOMPARE(fixture.boxes.shown.size(), 1);
     QVERIFY(fixture.boxes.shown.first().text.startsWith(Messages::SettingsLoadContext));
-    QVERIFY(fixture.boxes.shown.first().text.contains(QString::fromUtf16(CodeListFileName)));
+    QVERIFY(fixture.boxes.shown.first().text.contains(codeListKind().listFileName));
 
     fixture.boxes.clear();
     fixture.closeWindow();

@@ -2,6 +2,7 @@
 // check, current-row changes reaching the search boxes, purges.
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "kinds/CodeList.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -428,8 +429,7 @@ void TestGrid::typingRightAfterAClickIsKept()
     type(QStringLiteral("xyz"));
     if (thenClose) {
         QVERIFY(fixture.closeWindow());
-        QCOMPARE(readBytes(fixture.programFolder() + QString::fromUtf16(CodeListFileName)),
-                 QByteArray("a=1\r\nb=xyz\r\n"));
+        QCOMPARE(readBytes(fixture.programFolder() + codeListKind().listFileName), QByteArray("a=1\r\nb=xyz\r\n"));
         return;
     }
     press(Qt::Key_Return);

@@ -4,12 +4,12 @@
 #include "PreviewLetters.h"
 #include "TestSupport.h"
 #include "errors/AppError.h"
-#include "files/FormattedDocument.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "preview/PreviewDialog.h"
 #include "preview/PreviewJob.h"
-#include "replace/CodeRun.h"
 #include "replace/RichTextFind.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
@@ -100,11 +100,9 @@ QList<QTreeWidgetItem *> occurrenceItems(const QTreeWidget &tree)
 }
 
 // The text a file holds as the given list sees it: the code view's text or the formatted text.
-QString textOf(const QByteArray &bytes, const QString &path, bool code)
+QString textOf(const QString &path, bool code)
 {
-    if (code)
-        return codeViewText(bytes);
-    return documentTextCR(*formattedDocument(bytes, path, QFont()));
+    return (code ? codeListKind() : textListKind()).prepare(path, {}, QFont())->textAfter();
 }
 
 QString oneLine(QString text)
@@ -199,7 +197,7 @@ void PreviewWindowTest::previewEqualsRun()
     }
     for (const FilePreview &file : result.changed) {
         const QString name = QFileInfo(file.path).fileName();
-        const QString written = oneLine(textOf(after.value(name).bytes, file.path, code));
+        const QString written = oneLine(textOf(file.path, code));
         for (const PreviewRow &row : file.rows) {
             QCOMPARE(row.listed.size(), qsizetype(row.occurrences));
             for (const PreviewOccurrence &occurrence : row.listed)

@@ -2,6 +2,7 @@
 // window position rules, the folder fallback, list files and closing.
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "kinds/CodeList.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
@@ -413,7 +414,7 @@ void TestSettings::failedSaveKeepsTheWindowOpenUntilASaveWorks()
     QVERIFY(fixture.closeWindow());
     QVERIFY(fixture.boxes.shown.isEmpty());
     QCOMPARE(INI_ReadString(Options, QStringLiteral("MASQUE"), {}), QStringLiteral("*.doc"));
-    QVERIFY(readBytes(fixture.programFolder() + QString::fromUtf16(CodeListFileName)).contains("ajout=apres"));
+    QVERIFY(readBytes(fixture.programFolder() + codeListKind().listFileName).contains("ajout=apres"));
 }
 
 void TestSettings::everythingBackAfterARestart()

@@ -7,6 +7,9 @@
 #include "TestSupport.h"
 #include "WithoutFileOverride.h"
 #include "dialogs/RunReportDialog.h"
+#include "kinds/CodeList.h"
+#include "kinds/ListKinds.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "widgets/TJvRichEdit.h"
@@ -83,10 +86,10 @@ private slots:
 void UndoReportTest::undoAndRedo_data()
 {
     QTest::addColumn<Command>("command");
-    QTest::addColumn<RunCommand>("recorded");
-    QTest::newRow("save") << Command::Save << RunCommand::SaveFile;
-    QTest::newRow("code, open file") << Command::CodeOpenFile << RunCommand::CodeOpenFile;
-    QTest::newRow("text, open file") << Command::TextOpenFile << RunCommand::TextOpenFile;
+    QTest::addColumn<DocumentCommand>("recorded");
+    QTest::newRow("save") << Command::Save << DocumentCommand::save();
+    QTest::newRow("code, open file") << Command::CodeOpenFile << codeListKind().openFileCommand();
+    QTest::newRow("text, open file") << Command::TextOpenFile << textListKind().openFileCommand();
 }
 
 // The command's document is taken back byte for byte and shown again; the undo is
@@ -94,7 +97,7 @@ void UndoReportTest::undoAndRedo_data()
 void UndoReportTest::undoAndRedo()
 {
     QFETCH(Command, command);
-    QFETCH(RunCommand, recorded);
+    QFETCH(DocumentCommand, recorded);
     WindowFixture fixture;
     const QString path = fixture.writeTemplate(QStringLiteral("a.rtf"), Letter);
     TForm1 &form = fixture.open();
@@ -111,11 +114,11 @@ void UndoReportTest::undoAndRedo()
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), Letter);
     QCOMPARE(fixture.boxes.texts().size(), 2);
     QVERIFY(fixture.boxes.texts().at(0).startsWith(QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\n")
-                                                   + Messages::runCommandName(recorded)));
+                                                   + commandName(recorded)));
     QCOMPARE(fixture.boxes.texts().at(1), Messages::undoOutcome({"a.rtf"}, {}, {}));
     QVERIFY(form.Memo1->text().contains(QLatin1String("client")));
     QVERIFY(form.RTF->text().contains(QLatin1String("client")));
-    QCOMPARE(form.lastReport()->command(), RunCommand::Undo);
+    QCOMPARE(form.lastReport()->command(), DocumentCommand::undo());
 
     form.UndoLastRun->trigger();
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), written);
@@ -198,7 +201,7 @@ void UndoReportTest::cancelledCommandLeavesNoRun()
     form.ValueListEditor2->Strings().replaceLines({QStringLiteral("absent=x")});
     form.btn_Remplace_Code1->click();
     QCOMPARE(form.journal().runs().size(), 1);
-    QCOMPARE(form.lastReport()->command(), RunCommand::TextOpenFile);
+    QCOMPARE(form.lastReport()->command(), textListKind().openFileCommand());
     form.UndoLastRun->trigger();
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), Letter);
     Q_UNUSED(written)
@@ -208,11 +211,11 @@ void UndoReportTest::cancelledCommandLeavesNoRun()
 // with its rows, and the undo takes the whole run back byte for byte.
 void UndoReportTest::allFilesRuns_data()
 {
-    QTest::addColumn<RunCommand>("command");
+    QTest::addColumn<DocumentCommand>("command");
     QTest::addColumn<int>("written");
-    QTest::newRow("code") << RunCommand::CodeAllFiles << 2;
+    QTest::newRow("code") << codeListKind().allFilesCommand() << 2;
     // The formatted run writes every file, a row applied or not.
-    QTest::newRow("text") << RunCommand::TextAllFiles << 3;
+    QTest::newRow("text") << textListKind().allFilesCommand() << 3;
 }
 
 namespace {
@@ -227,9 +230,9 @@ QList<QByteArray> writeThreeLetters(const WindowFixture &fixture)
     return letters;
 }
 
-void runAllFiles(WindowFixture &fixture, TForm1 &form, RunCommand command)
+void runAllFiles(WindowFixture &fixture, TForm1 &form, DocumentCommand command)
 {
-    if (command == RunCommand::CodeAllFiles) {
+    if (command == codeListKind().allFilesCommand()) {
         form.ValueListEditor2->Strings().replaceLines({QStringLiteral("client=patient")});
         fixture.boxes.answer(MsgAnswer::No); // no backup
         form.BTN_Remplace_CodeTOUS->click();
@@ -248,7 +251,7 @@ QList<QByteArray> lettersOf(const WindowFixture &fixture)
 
 void UndoReportTest::allFilesRuns()
 {
-    QFETCH(RunCommand, command);
+    QFETCH(DocumentCommand, command);
     QFETCH(int, written);
     WindowFixture fixture;
     const QList<QByteArray> letters = writeThreeLetters(fixture);
@@ -281,7 +284,7 @@ void UndoReportTest::allFilesRunJournalNotWritable_data()
 
 void UndoReportTest::allFilesRunJournalNotWritable()
 {
-    QFETCH(RunCommand, command);
+    QFETCH(DocumentCommand, command);
     WindowFixture fixture;
     const QList<QByteArray> letters = writeThreeLetters(fixture);
     TForm1 &form = fixture.open();
@@ -317,8 +320,9 @@ void UndoReportTest::report()
     RunReportDialog *dialog = reportDialog(form);
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
-    QVERIFY(dialog->summary()->text().startsWith(Messages::reportSummary(
-        RunCommand::CodeOpenFile, QDir::toNativeSeparators(fixture.templateFolder()), 1, 2, 2, 0, 0, 0)));
+    QVERIFY(dialog->summary()->text().startsWith(
+        Messages::reportSummary(commandName(codeListKind().openFileCommand()),
+                                QDir::toNativeSeparators(fixture.templateFolder()), 1, 2, 2, 0, 0, 0)));
     QTreeWidget *tree = dialog->files();
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *written = tree->topLevelItem(0);

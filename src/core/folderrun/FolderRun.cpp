@@ -8,7 +8,6 @@
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
-#include "replace/PreparedFile.h"
 #include "settings/DataLocations.h"
 
 #include <QDir>
@@ -18,7 +17,7 @@ QString listFileOf(const FolderRunRequest &request)
 {
     if (!request.listFile.isEmpty())
         return request.listFile;
-    return listFilePath(request.list == RunList::Code ? CodeListFileName : TextListFileName);
+    return listFilePath(request.kind->listFileName);
 }
 
 QList<ListPair> pairsOf(const FolderRunRequest &request)
@@ -26,7 +25,7 @@ QList<ListPair> pairsOf(const FolderRunRequest &request)
     ReplacementList list;
     ListFileState state;
     loadListFile(list, listFileOf(request), state);
-    const QList<ListPair> pairs = request.list == RunList::Code ? codePairs(list) : textPairs(list);
+    const QList<ListPair> pairs = request.kind->pairsOf(list);
     if (pairs.isEmpty())
         throw AppError(Messages::NoPairsToProcess);
     return pairs;
@@ -53,59 +52,33 @@ void backUp(const FolderRunRequest &request)
 
 } // namespace
 
-RunCommand runCommandOf(RunList list)
-{
-    return list == RunList::Code ? RunCommand::CodeAllFiles : RunCommand::TextAllFiles;
-}
-
-namespace {
-
-// The run over the files with one kind of prepared file, told to the events.
-template <typename Prepared> void runFiles(const QStringList &files,
-                                           const std::function<Prepared(const QString &)> &prepare,
-                                           const FileRunLimits &limits, const QList<ListPair> &pairs,
-                                           RecordedCommand &command, const FolderRunEvents &events)
-{
-    FileRunSteps<Prepared> steps;
-    steps.prepare = prepare;
-    steps.reached = [&](qsizetype index) {
-        if (events.reached)
-            events.reached(index, files.size(), files.at(index));
-    };
-    steps.committed = [&](Prepared &file) {
-        if (file.newBytes && events.written)
-            events.written(command.report().written().constLast());
-        return true;
-    };
-    runRecordedOverFiles(files, steps, limits, pairs, command);
-}
-
-} // namespace
-
 RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal, const FolderRunEvents &events)
 {
+    const ListKind &kind = *request.kind;
     const QList<ListPair> pairs = pairsOf(request);
     const QStringList files = filesOf(request);
     if (request.backup)
         backUp(request);
-    RecordedCommand command(journal, runCommandOf(request.list), request.folder);
+    RecordedCommand command(journal, kind.allFilesCommand(), request.folder);
+    const QFont font = formattedViewFont();
+    FileRunSteps steps;
+    steps.prepare = [&](const QString &path) {
+        std::unique_ptr<PreparedFile> file = kind.prepare(path, pairs, font);
+        // Only its bytes are written: what a view would show goes where it was made.
+        file->keepOnlyBytes();
+        return file;
+    };
+    steps.reached = [&](qsizetype index) {
+        if (events.reached)
+            events.reached(index, files.size(), files.at(index));
+    };
+    steps.committed = [&](RunFile &file) {
+        if (file.newBytes && events.written)
+            events.written(command.report().written().constLast());
+        return true;
+    };
     // An error ends the run here: the journal keeps the files written so far.
-    if (request.list == RunList::Code) {
-        runFiles<PreparedCodeFile>(
-            files, [&pairs](const QString &path) { return prepareCodeFile(path, pairs); }, CodeRunLimits, pairs,
-            command, events);
-    } else {
-        const QFont font = formattedViewFont();
-        runFiles<PreparedTextFile>(
-            files,
-            [&](const QString &path) {
-                PreparedTextFile file = prepareTextFile(path, pairs, font);
-                // Only its bytes are written: the document goes where it was made.
-                file.document.reset();
-                return file;
-            },
-            TextRunLimits, pairs, command, events);
-    }
+    command.runOverFiles(files, steps, kind.runLimits, pairs);
     command.end();
     return command.report();
 }
@@ -114,7 +87,5 @@ RunPreview previewFolder(const FolderRunRequest &request, const PreviewProgress 
 {
     const QList<ListPair> pairs = pairsOf(request);
     const QStringList files = filesOf(request);
-    if (request.list == RunList::Code)
-        return previewCodeRun(files, pairs, progress);
-    return previewTextRun(files, pairs, formattedViewFont(), progress);
+    return previewRun(*request.kind, files, pairs, formattedViewFont(), progress);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "journal/Journal.h"
+#include "kinds/CodeList.h"
 #include "lists/ListPairs.h"
 #include "preview/RunPreview.h"
 #include "report/RunReport.h"
@@ -12,11 +13,9 @@
 // mask lists, the list of a list file, the same preparation, journal and counts as
 // the window's all-files commands.
 
-enum class RunList { Code, Text };
-
 struct FolderRunRequest
 {
-    RunList list = RunList::Code;
+    const ListKind *kind = &codeListKind();
     QString folder;
     QString mask = QStringLiteral("*.rtf");
     QString listFile; // empty: the program's own list file, the one the window uses
@@ -46,7 +45,6 @@ struct FolderRunEvents
 // (and in the journal); a backup that fails stops the run before any document is
 // touched. The report of the run, which its command names.
 RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal, const FolderRunEvents &events = {});
-RunCommand runCommandOf(RunList list);
 
 // What runOverFolder would do, without writing anything.
 RunPreview previewFolder(const FolderRunRequest &request, const PreviewProgress &progress = {});

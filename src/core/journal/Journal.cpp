@@ -196,7 +196,8 @@ void removeRuns(const QString &journalFolder, const QStringList &ids)
 
 } // namespace
 
-JournalRun::JournalRun(const Journal &journal, RunCommand command, const QString &folder) : m_journal(journal)
+JournalRun::JournalRun(const Journal &journal, const DocumentCommand &command, const QString &folder)
+    : m_journal(journal)
 {
     const QString &journalFolder = journal.m_folder;
     if (!QDir().mkpath(journalFolder))

@@ -1,5 +1,5 @@
 #pragma once
-#include "report/RunCommand.h"
+#include "report/DocumentCommand.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,7 +25,7 @@
 struct JournalRunInfo
 {
     QString id;
-    RunCommand command = RunCommand::CodeAllFiles;
+    DocumentCommand command;
     QString folder; // the documents' folder
     QDateTime started;
     bool ended = false; // false: still going, or cut short (its program stopped)
@@ -87,7 +87,7 @@ class JournalRun
 public:
     // Names the run in the journal; throws AppError when the journal cannot be
     // written (the command must then stop before touching a document).
-    JournalRun(const Journal &journal, RunCommand command, const QString &folder);
+    JournalRun(const Journal &journal, const DocumentCommand &command, const QString &folder);
     ~JournalRun();
     JournalRun(const JournalRun &) = delete;
     JournalRun &operator=(const JournalRun &) = delete;

@@ -25,7 +25,7 @@ QString indexPath(const QString &journalFolder)
 QJsonObject toJson(const JournalRunInfo &run)
 {
     return {{QStringLiteral("id"), run.id},
-            {QStringLiteral("command"), runCommandKey(run.command)},
+            {QStringLiteral("command"), keyOf(run.command)},
             {QStringLiteral("folder"), run.folder},
             {QStringLiteral("started"), run.started.toUTC().toString(Qt::ISODateWithMs)},
             {QStringLiteral("ended"), run.ended}};
@@ -35,7 +35,8 @@ std::optional<JournalRunInfo> fromJson(const QJsonObject &object)
 {
     JournalRunInfo run;
     run.id = object.value(QStringLiteral("id")).toString();
-    const std::optional<RunCommand> command = runCommandFromKey(object.value(QStringLiteral("command")).toString());
+    const std::optional<DocumentCommand> command =
+        documentCommandFromKey(object.value(QStringLiteral("command")).toString());
     run.folder = object.value(QStringLiteral("folder")).toString();
     run.started = QDateTime::fromString(object.value(QStringLiteral("started")).toString(), Qt::ISODateWithMs);
     run.ended = object.value(QStringLiteral("ended")).toBool();

@@ -3,11 +3,12 @@
 #include "files/AtomicWrite.h"
 #include "files/zt32_FILE.h"
 #include "journal/ContentHash.h"
+#include "replace/PreparedFile.h"
 
 #include <QFileInfo>
 
-RecordedCommand::RecordedCommand(const Journal &journal, RunCommand command, const QString &folder)
-    : m_journal(journal), m_report(command, folder)
+RecordedCommand::RecordedCommand(const Journal &journal, DocumentCommand command, const QString &folder)
+    : m_journal(journal), m_report(std::move(command), folder)
 {}
 
 void RecordedCommand::keepFormerBytes(const QList<FormerContent> &documents)
@@ -47,6 +48,23 @@ void RecordedCommand::writeDocument(const QString &path, const QByteArray &bytes
     }
     writeFileAtomically(path, bytes);
     recordWritten(path, bytes);
+}
+
+FileRunEnd RecordedCommand::runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
+                                         const QList<ListPair> &pairs)
+{
+    steps.beforeReplacing = [this](const QList<DocumentReplacement> &batch) { beforeReplacing(batch); };
+    steps.committed = [this, &pairs, committed = std::move(steps.committed)](RunFile &file) {
+        if (file.newBytes)
+            m_report.addWritten(file.path, pairs, static_cast<const PreparedFile &>(file).result);
+        else
+            m_report.addUnchanged();
+        return committed ? committed(file) : true;
+    };
+    const FileRunEnd end = ::runOverFiles(files, steps, limits);
+    if (end == FileRunEnd::Stopped)
+        m_report.setEnd(RunEnd::Stopped);
+    return end;
 }
 
 void RecordedCommand::end()

@@ -16,7 +16,7 @@
 class RecordedCommand
 {
 public:
-    RecordedCommand(const Journal &journal, RunCommand command, const QString &folder);
+    RecordedCommand(const Journal &journal, DocumentCommand command, const QString &folder);
 
     // Keeps the former bytes of documents about to be replaced. Throws AppError when
     // the journal cannot be written: none of these documents may then be touched.
@@ -34,6 +34,13 @@ public:
     // journal could not be written.
     void writeDocument(const QString &path, const QByteArray &bytes);
 
+    // Runs steps over files as this command, whose files are PreparedFile of pairs:
+    // each batch goes to the journal before any of it is replaced, each file
+    // committed goes to the report (the rows it applied, or unchanged) before the
+    // steps' own committed, and a stopped run is reported as stopped.
+    FileRunEnd runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
+                            const QList<ListPair> &pairs);
+
     RunReport &report() { return m_report; }
     // Ends the journal's run. Throws AppError when the journal cannot be written.
     void end();
@@ -44,25 +51,3 @@ private:
     QMutex m_mutex; // the run begins once, whichever thread comes first
     RunReport m_report;
 };
-
-// Runs steps over files for a recorded command: each batch goes to the journal
-// before any of it is replaced, each file committed goes to the report (the rows of
-// pairs it applied, or unchanged) before the command's own committed step, and a
-// stopped run is reported as stopped.
-template <typename Prepared> FileRunEnd runRecordedOverFiles(const QStringList &files, FileRunSteps<Prepared> steps,
-                                                             const FileRunLimits &limits, const QList<ListPair> &pairs,
-                                                             RecordedCommand &command)
-{
-    steps.beforeReplacing = [&command](const QList<DocumentReplacement> &batch) { command.beforeReplacing(batch); };
-    steps.committed = [&command, &pairs, committed = std::move(steps.committed)](Prepared &file) {
-        if (file.newBytes)
-            command.report().addWritten(file.path, pairs, file.result);
-        else
-            command.report().addUnchanged();
-        return committed ? committed(file) : true;
-    };
-    const FileRunEnd end = runOverFiles(files, steps, limits);
-    if (end == FileRunEnd::Stopped)
-        command.report().setEnd(RunEnd::Stopped);
-    return end;
-}

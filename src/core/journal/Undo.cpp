@@ -56,7 +56,7 @@ UndoOutcome undoLastRun(const Journal &journal)
     QList<JournalFile> &files = last.files;
     const JournalRunInfo &undone = last.run;
 
-    UndoOutcome outcome{undone, RunReport(RunCommand::Undo, undone.folder)};
+    UndoOutcome outcome{undone, RunReport(DocumentCommand::undo(), undone.folder)};
     RunReport &report = outcome.report;
     QList<Restore> restores;
     for (JournalFile &file : files) {
@@ -83,7 +83,7 @@ UndoOutcome undoLastRun(const Journal &journal)
     if (restores.isEmpty())
         return outcome;
 
-    JournalRun run(journal, RunCommand::Undo, undone.folder);
+    JournalRun run(journal, DocumentCommand::undo(), undone.folder);
     for (qsizetype first = 0; first < restores.size();) {
         QList<FormerContent> batch;
         qsizetype bytes = 0;

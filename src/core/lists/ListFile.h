@@ -5,9 +5,6 @@
 
 class ReplacementList;
 
-inline constexpr char16_t TextListFileName[] = u"REMPLACE_RTF.TXT";
-inline constexpr char16_t CodeListFileName[] = u"REMPLACE_CODE.TXT";
-
 enum class ListEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
 // What the window keeps per list between a load and the next saves.

@@ -12,8 +12,6 @@ struct ListPair
     QString replacement;
 };
 
-// The code list's rows: "|" is a line break of the raw source, CR LF. A search text
-// is not yet resolved: a wildcard pattern is resolved against each text.
-QList<ListPair> codePairs(const ReplacementList &list);
-// The text list's rows: "|" is a paragraph break of the formatted view, CR.
-QList<ListPair> textPairs(const ReplacementList &list);
+// A list's rows with "|" as lineBreak (its kind's). A code key's wildcard is not yet
+// resolved: a wildcard pattern is resolved against each text.
+QList<ListPair> listPairs(const ReplacementList &list, const QString &lineBreak);

@@ -20,16 +20,10 @@ bool keysEqual(const QString &a, const QString &b)
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
 
-QString textListBreaks(const QString &listText)
+QString withLineBreaks(const QString &listText, const QString &lineBreak)
 {
     QString text = listText;
-    return text.replace(QLatin1Char('|'), QLatin1Char('\r'));
-}
-
-QString codeListBreaks(const QString &listText)
-{
-    QString text = listText;
-    return text.replace(QLatin1String("|"), QLatin1String("\r\n"));
+    return text.replace(QLatin1Char('|'), lineBreak);
 }
 
 QString toListText(const QString &text)

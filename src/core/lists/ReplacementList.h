@@ -58,9 +58,8 @@ QString keyOfLine(const QString &line);
 QString valueOfLine(const QString &line);
 bool keysEqual(const QString &a, const QString &b);
 
-// The line-break marker "|": CR for the text list (paragraph break of the
-// formatted view), CR LF for the code list (line break of the raw source).
-QString textListBreaks(const QString &listText);
-QString codeListBreaks(const QString &listText);
+// The line-break marker "|" as lineBreak, the line break of the text a list applies
+// to (its kind's: CR for the text list, CR LF for the code list).
+QString withLineBreaks(const QString &listText, const QString &lineBreak);
 // List form of a pasted text: every CR becomes "|", one trailing "|" dropped.
 QString toListText(const QString &text);

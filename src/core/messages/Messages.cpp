@@ -202,23 +202,14 @@ QString noFolderNorFile(const QString &path)
     return QStringLiteral("\"%1\" n'est ni un dossier ni un fichier existant").arg(path);
 }
 
-QString runCommandName(RunCommand command)
+QString allFilesCommandName(const QString &replacedIn)
 {
-    switch (command) {
-    case RunCommand::CodeAllFiles:
-        return QStringLiteral("Remplacement dans le code de tous les fichiers");
-    case RunCommand::TextAllFiles:
-        return QStringLiteral("Remplacement dans le texte de tous les fichiers");
-    case RunCommand::CodeOpenFile:
-        return QStringLiteral("Remplacement dans le code du fichier ouvert");
-    case RunCommand::TextOpenFile:
-        return QStringLiteral("Remplacement dans le texte du fichier ouvert");
-    case RunCommand::SaveFile:
-        return QStringLiteral("Enregistrement des modifications");
-    case RunCommand::Undo:
-        return QStringLiteral("Annulation d'une ex\u00e9cution");
-    }
-    return {};
+    return QStringLiteral("Remplacement dans %1 de tous les fichiers").arg(replacedIn);
+}
+
+QString openFileCommandName(const QString &replacedIn)
+{
+    return QStringLiteral("Remplacement dans %1 du fichier ouvert").arg(replacedIn);
 }
 
 namespace {
@@ -245,13 +236,13 @@ QString namesBlock(const QString &head, const QStringList &names)
 
 } // namespace
 
-QString undoQuestion(RunCommand command, const QDateTime &started, const QString &folder, qsizetype files)
+QString undoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files)
 {
     return QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\n%1, le %2\r\nDossier : %3\r\n"
                           "%4 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
                           "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. "
                           "Cette annulation pourra elle-m\u00eame \u00eatre annul\u00e9e.")
-        .arg(runCommandName(command), whenStarted(started), folder)
+        .arg(command, whenStarted(started), folder)
         .arg(files);
 }
 
@@ -266,13 +257,13 @@ QString undoOutcome(const QStringList &restored, const QStringList &left, const 
     return text;
 }
 
-QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences, int unchanged,
-                      int left, int failed)
+QString reportSummary(const QString &command, const QString &folder, int written, int rows, int occurrences,
+                      int unchanged, int left, int failed)
 {
     return QStringLiteral("%1 \u2014 dossier \"%2\"\r\n%3 fichier(s) \u00e9crit(s), %4 ligne(s) "
                           "appliqu\u00e9e(s), %5 occurrence(s) remplac\u00e9e(s) ; %6 fichier(s) sans changement, "
                           "%7 laiss\u00e9(s) tel(s) quel(s), %8 en \u00e9chec.")
-        .arg(runCommandName(command), folder)
+        .arg(command, folder)
         .arg(written)
         .arg(rows)
         .arg(occurrences)
@@ -286,9 +277,9 @@ QString reportRow(qsizetype row)
     return QStringLiteral("Ligne %1").arg(row + 1);
 }
 
-QString runListUnknown(const QString &value)
+QString runListUnknown(const QString &value, const QStringList &names)
 {
-    return QStringLiteral("--run attend code ou text, et non \"%1\"").arg(value);
+    return QStringLiteral("--run attend %1, et non \"%2\"").arg(names.join(QStringLiteral(" ou ")), value);
 }
 
 QString optionNeedsRun(const QString &option)
@@ -379,11 +370,11 @@ QString undoFailedLine(const QString &path, const QString &reason)
     return QStringLiteral("\u00c9chec : %1 (%2)").arg(path, reason);
 }
 
-QString undoTotal(RunCommand command, const QDateTime &started, int restored, int left, int failed)
+QString undoTotal(const QString &command, const QDateTime &started, int restored, int left, int failed)
 {
     return QStringLiteral("Annul\u00e9 : %1 du %2 ; %3 fichier(s) r\u00e9tabli(s), %4 laiss\u00e9(s) tel(s) quel(s), "
                           "%5 en \u00e9chec")
-        .arg(runCommandName(command), whenStarted(started))
+        .arg(command, whenStarted(started))
         .arg(restored)
         .arg(left)
         .arg(failed);

@@ -1,6 +1,4 @@
 #pragma once
-#include "report/RunCommand.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,7 +27,11 @@ QString filesProcessed(int count);
 QString notFound(const QString &term);
 QString wildcardSyntaxError(const QString &pattern);
 
-// Lists.
+// Lists: how the window and the preview name each list, and what its commands replace in.
+inline const QString TextListName = QStringLiteral("Liste des expressions RTF");
+inline const QString CodeListName = QStringLiteral("Liste des expressions CODE");
+inline const QString TextReplacedIn = QStringLiteral("le texte");
+inline const QString CodeReplacedIn = QStringLiteral("le code");
 inline const QString PurgeTextListQuestion = QStringLiteral("Purger la liste des expressions RTF");
 inline const QString PurgeCodeListQuestion = QStringLiteral("Purger la liste des expressions CODE");
 inline const QString ListsHelp = QStringLiteral(
@@ -93,16 +95,21 @@ inline const QString MissingSinceRun =
     QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
 inline const QString WrittenNotNoted = QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a "
                                                       "\u00e9crit dans ce fichier : laiss\u00e9 tel quel.");
-// Undo and report of the last run.
-QString runCommandName(RunCommand command);
-QString undoQuestion(RunCommand command, const QDateTime &started, const QString &folder, qsizetype files);
+// The names of the commands that write documents, as the undo and the report name them;
+// replacedIn is what a list kind's commands replace in (CodeReplacedIn, TextReplacedIn).
+QString allFilesCommandName(const QString &replacedIn);
+QString openFileCommandName(const QString &replacedIn);
+inline const QString SaveCommandName = QStringLiteral("Enregistrement des modifications");
+inline const QString UndoCommandName = QStringLiteral("Annulation d'une ex\u00e9cution");
+// Undo and report of the last run; command is the name of the command the run was.
+QString undoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files);
 // What an undo did; each list holds "name : why" texts, shortened past a few names.
 QString undoOutcome(const QStringList &restored, const QStringList &left, const QStringList &failed);
 inline const QString NoRunYet =
     QStringLiteral("Aucune commande n'a encore \u00e9crit de document depuis l'ouverture de la fen\u00eatre.");
 inline const QString ReportTitle = QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution");
-QString reportSummary(RunCommand command, const QString &folder, int written, int rows, int occurrences, int unchanged,
-                      int left, int failed);
+QString reportSummary(const QString &command, const QString &folder, int written, int rows, int occurrences,
+                      int unchanged, int left, int failed);
 inline const QString ReportStopped = QStringLiteral("L'ex\u00e9cution a \u00e9t\u00e9 arr\u00eat\u00e9e (\u00c9chap).");
 inline const QString ReportEndedByError = QStringLiteral("L'ex\u00e9cution s'est arr\u00eat\u00e9e sur une erreur.");
 inline const QStringList ReportColumns = {QStringLiteral("Fichier, ligne"), QStringLiteral("Recherche"),
@@ -130,7 +137,8 @@ inline const QString BackupOptionHelp =
     QStringLiteral("Copie d'abord les fichiers dans le sous-dossier SAUVE du dossier (avec --run)");
 inline const QString UndoOptionHelp =
     QStringLiteral("Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de commande)");
-QString runListUnknown(const QString &value);
+// names: those --run takes.
+QString runListUnknown(const QString &value, const QStringList &names);
 inline const QString RunNeedsFolder = QStringLiteral("--run demande --folder <dossier>");
 QString optionNeedsRun(const QString &option);
 inline const QString RunWithUndo = QStringLiteral("--run et --undo ne s'emploient pas ensemble");
@@ -149,7 +157,7 @@ QString previewTotal(int changed, int unchanged, int failed, int count);
 QString undoneLine(const QString &path);
 QString undoLeftLine(const QString &path, const QString &reason);
 QString undoFailedLine(const QString &path, const QString &reason);
-QString undoTotal(RunCommand command, const QDateTime &started, int restored, int left, int failed);
+QString undoTotal(const QString &command, const QDateTime &started, int restored, int left, int failed);
 
 inline const QStringList ReportCsvHeader = {QStringLiteral("Fichier"),      QStringLiteral("R\u00e9sultat"),
                                             QStringLiteral("Ligne"),        QStringLiteral("Recherche"),

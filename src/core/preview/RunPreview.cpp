@@ -1,10 +1,9 @@
 #include "preview/RunPreview.h"
 
 #include "errors/AppError.h"
+#include "kinds/ListKind.h"
 #include "preview/OccurrenceContext.h"
 #include "preview/RowEdits.h"
-#include "replace/PreparedFile.h"
-#include "replace/RichTextFind.h"
 #include "run/FileRun.h"
 
 #include <QFont>
@@ -50,11 +49,8 @@ FilePreview previewOf(const QString &path, const QList<ListPair> &pairs, const P
 
 // A file on its way through the preview: nothing to write, its preview or the
 // error the run would stop at.
-struct PreviewedFile
+struct PreviewedFile : RunFile
 {
-    QString path;
-    QByteArray bytes;
-    std::optional<QByteArray> newBytes;
     FilePreview preview;
     std::optional<QString> failure;
 };
@@ -62,38 +58,6 @@ struct PreviewedFile
 // Files are previewed ahead on the run engine's threads, as a run prepares them,
 // and taken in list order; a cancel stops at the file taken last.
 const FileRunLimits PreviewLimits{8, 4 * 1024 * 1024, 2};
-
-template <typename PreviewFile>
-RunPreview previewRun(const QStringList &files, const PreviewProgress &progress, PreviewFile &&previewFile)
-{
-    RunPreview preview;
-    FileRunSteps<PreviewedFile> steps;
-    steps.prepare = [&previewFile](const QString &path) {
-        PreviewedFile file{path, {}, {}, {path, {}}, {}};
-        try {
-            file.preview = previewFile(path);
-        } catch (const AppError &error) {
-            file.failure = error.message();
-        }
-        return file;
-    };
-    steps.committed = [&](PreviewedFile &file) {
-        if (file.failure)
-            preview.failed.append({file.path, *file.failure});
-        else if (file.preview.rows.isEmpty())
-            ++preview.unchangedFiles;
-        else
-            preview.changed.append(std::move(file.preview));
-        ++preview.filesSeen;
-        if (progress && !progress(preview)) {
-            preview.cancelled = preview.filesSeen < files.size();
-            return false;
-        }
-        return true;
-    };
-    runOverFiles(files, steps, PreviewLimits);
-    return preview;
-}
 
 } // namespace
 
@@ -115,33 +79,47 @@ int RunPreview::occurrences() const
                            [](int sum, const FilePreview &file) { return sum + file.occurrences(); });
 }
 
-FilePreview previewCodeFile(const QString &path, const QList<ListPair> &pairs, int listedPerRow)
+FilePreview previewFile(const ListKind &kind, const QString &path, const QList<ListPair> &pairs,
+                        const QFont &defaultFont, int listedPerRow)
 {
     // Throws, as the run stops, at a text the file's bytes cannot hold.
-    const PreparedCodeFile file = prepareCodeFile(path, pairs);
-    if (!file.changed())
+    const std::unique_ptr<PreparedFile> file = kind.prepare(path, pairs, defaultFont);
+    if (file->result.appliedRows() == 0)
         return {path, {}};
-    return previewOf(path, pairs, file.result, file.text(), listedPerRow);
+    return previewOf(path, pairs, file->result, file->textAfter(), listedPerRow);
 }
 
-FilePreview previewTextFile(const QString &path, const QList<ListPair> &pairs, const QFont &defaultFont,
-                            int listedPerRow)
+RunPreview previewRun(const ListKind &kind, const QStringList &files, const QList<ListPair> &pairs,
+                      const QFont &defaultFont, const PreviewProgress &progress, int listedPerRow)
 {
-    const PreparedTextFile file = prepareTextFile(path, pairs, defaultFont);
-    if (file.result.appliedRows() == 0)
-        return {path, {}};
-    return previewOf(path, pairs, file.result, documentTextCR(*file.document), listedPerRow);
-}
-
-RunPreview previewCodeRun(const QStringList &files, const QList<ListPair> &pairs, const PreviewProgress &progress,
-                          int listedPerRow)
-{
-    return previewRun(files, progress, [&](const QString &path) { return previewCodeFile(path, pairs, listedPerRow); });
-}
-
-RunPreview previewTextRun(const QStringList &files, const QList<ListPair> &pairs, const QFont &defaultFont,
-                          const PreviewProgress &progress, int listedPerRow)
-{
-    return previewRun(files, progress,
-                      [&](const QString &path) { return previewTextFile(path, pairs, defaultFont, listedPerRow); });
+    RunPreview preview;
+    FileRunSteps steps;
+    steps.prepare = [&](const QString &path) {
+        auto file = std::make_unique<PreviewedFile>();
+        file->path = path;
+        file->preview.path = path;
+        try {
+            file->preview = previewFile(kind, path, pairs, defaultFont, listedPerRow);
+        } catch (const AppError &error) {
+            file->failure = error.message();
+        }
+        return file;
+    };
+    steps.committed = [&](RunFile &committed) {
+        auto &file = static_cast<PreviewedFile &>(committed);
+        if (file.failure)
+            preview.failed.append({file.path, *file.failure});
+        else if (file.preview.rows.isEmpty())
+            ++preview.unchangedFiles;
+        else
+            preview.changed.append(std::move(file.preview));
+        ++preview.filesSeen;
+        if (progress && !progress(preview)) {
+            preview.cancelled = preview.filesSeen < files.size();
+            return false;
+        }
+        return true;
+    };
+    runOverFiles(files, steps, PreviewLimits);
+    return preview;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QFont;
+struct ListKind;
 
 // What an all-files run would do, found without writing anything: each file is
 // prepared exactly as the run prepares it (the same reading, the same routine
@@ -55,12 +56,12 @@ struct FilePreview
 inline constexpr int DefaultListedPerRow = 100;
 inline constexpr int AllListed = -1;
 
-// Throw AppError as the run would stop at the file: one that cannot be read, or a
-// code file whose text would hold a character that its bytes cannot. A file where
-// no row applies gives no rows.
-FilePreview previewCodeFile(const QString &path, const QList<ListPair> &pairs, int listedPerRow = DefaultListedPerRow);
-FilePreview previewTextFile(const QString &path, const QList<ListPair> &pairs, const QFont &defaultFont,
-                            int listedPerRow = DefaultListedPerRow);
+// What a list of that kind would do to one file, prepared as its run prepares it
+// (defaultFont: the formatted view's). Throws AppError as the run would stop at the
+// file: one that cannot be read, or a code file whose text would hold a character
+// that its bytes cannot. A file where no row applies gives no rows.
+FilePreview previewFile(const ListKind &kind, const QString &path, const QList<ListPair> &pairs,
+                        const QFont &defaultFont, int listedPerRow = DefaultListedPerRow);
 
 // What a run over files would do.
 struct RunPreview
@@ -80,8 +81,8 @@ struct RunPreview
 // found); false cancels the preview.
 using PreviewProgress = std::function<bool(const RunPreview &soFar)>;
 
-// A file that fails is listed and the preview goes on with the next.
-RunPreview previewCodeRun(const QStringList &files, const QList<ListPair> &pairs, const PreviewProgress &progress = {},
-                          int listedPerRow = DefaultListedPerRow);
-RunPreview previewTextRun(const QStringList &files, const QList<ListPair> &pairs, const QFont &defaultFont,
-                          const PreviewProgress &progress = {}, int listedPerRow = DefaultListedPerRow);
+// What a run of a list of that kind over files would do. A file that fails is listed
+// and the preview goes on with the next.
+RunPreview previewRun(const ListKind &kind, const QStringList &files, const QList<ListPair> &pairs,
+                      const QFont &defaultFont, const PreviewProgress &progress = {},
+                      int listedPerRow = DefaultListedPerRow);

@@ -1,7 +1,6 @@
 #include "replace/ApplyPairs.h"
 
 #include "replace/CodeReplace.h"
-#include "replace/CodeRun.h"
 #include "replace/TextReplace.h"
 #include "rtf/CodePage.h"
 

@@ -1,5 +1,8 @@
 #include "replace/CodeReplace.h"
 
+#include "replace/zt32_STR.h"
+#include "rtf/CodePage.h"
+
 #include <cstring>
 
 namespace {
@@ -58,4 +61,26 @@ QByteArray replaceAllExact(const QByteArray &text, const QByteArray &search, con
                            const QString &found, int *count, QList<ReplacedSpan> *spans)
 {
     return replaceAll(text, search, replacement, found, count, spans);
+}
+
+QString resolvedCodeSearch(const QString &text, const QString &search)
+{
+    // A key holding "[*]" always has the tag's closing bracket: its resolution
+    // never meets the unclosed-tag error, which only a typed search term can have.
+    if (!search.contains(QLatin1String("[*]")))
+        return search;
+    return STR_GetGeneriqued(text, search);
+}
+
+std::optional<QByteArray> resolvedCodeSearch(const QByteArray &codeBytes, const QString &search)
+{
+    if (!search.contains(QLatin1String("[*]")))
+        return CodePage::exactBytes(search);
+    const auto parts = wildcardParts(search);
+    const std::optional<QByteArray> prefix = CodePage::exactBytes(parts->first);
+    const std::optional<QByteArray> suffix = CodePage::exactBytes(parts->second);
+    // An occurrence is never found around text the bytes cannot show.
+    if (!prefix || !suffix)
+        return QByteArray();
+    return STR_GetBetween(codeBytes, *prefix, *suffix, true);
 }

@@ -4,6 +4,17 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
+
+// The code list's replacement: a key's search text resolved against what it is
+// applied to, then every occurrence replaced.
+
+// The search text of a code pair against text: a key holding "[*]" resolved to
+// its first concrete occurrence (empty when there is none), any other key unchanged.
+QString resolvedCodeSearch(const QString &text, const QString &search);
+// The same against the code view's bytes (codeViewLineBreaks), in bytes: none when the
+// key holds a character without a byte in Windows-1252, which those bytes never show.
+std::optional<QByteArray> resolvedCodeSearch(const QByteArray &codeBytes, const QString &search);
 
 // Replaces every occurrence of search in text, case-sensitive, left to right and
 // without overlaps, in one pass: a replacement is never searched again. An empty

@@ -326,11 +326,6 @@ TextMatch findMatch(const QTextDocument &doc, const QString &term, int start, in
     return {};
 }
 
-int FindText(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options)
-{
-    return findMatch(doc, term, start, range, options).start;
-}
-
 bool containsMatch(const QTextDocument &doc, const QString &term, FindOptions options)
 {
     return findMatch(doc, term, 0, doc.characterCount(), options).found();

@@ -33,9 +33,6 @@ struct TextMatch
 // written down where they are applied, in RichTextFind.cpp.
 TextMatch findMatch(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options = {});
 
-// findMatch's start offset, -1 when there is none.
-int FindText(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options = {});
-
 // True when the document holds an occurrence of term: findMatch from the start.
 bool containsMatch(const QTextDocument &doc, const QString &term, FindOptions options);
 

@@ -283,6 +283,16 @@ QStringList fieldsAtBreaks(const QTextDocument &doc, const TextMatch &match, boo
     return kept;
 }
 
+// Replaces the cursor's selection by text in the format of the first selected character.
+void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text)
+{
+    // insertText alone would take the format before the selection's start.
+    QTextCursor first(cursor.document());
+    first.setPosition(qMin(cursor.selectionStart() + 1, cursor.document()->characterCount() - 1));
+    const QTextCharFormat format = cursor.hasSelection() ? first.charFormat() : cursor.charFormat();
+    cursor.insertText(text, format);
+}
+
 // Replaces one match; returns the position behind the inserted text.
 int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement)
 {
@@ -310,15 +320,6 @@ int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &repl
 }
 
 } // namespace
-
-void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text)
-{
-    // insertText alone would take the format before the selection's start.
-    QTextCursor first(cursor.document());
-    first.setPosition(qMin(cursor.selectionStart() + 1, cursor.document()->characterCount() - 1));
-    const QTextCharFormat format = cursor.hasSelection() ? first.charFormat() : cursor.charFormat();
-    cursor.insertText(text, format);
-}
 
 bool replacementApplies(const QTextDocument &doc, const QString &search, FindOptions options)
 {

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-class QTextCursor;
 class QTextDocument;
 
 struct DocumentReplaceResult
@@ -29,6 +28,3 @@ bool replacementApplies(const QTextDocument &doc, const QString &search, FindOpt
 // An empty search changes nothing.
 DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &search, const QString &replacement,
                                            FindOptions options);
-
-// Replaces the cursor's selection by text in the format of the first selected character.
-void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text);

@@ -8,7 +8,9 @@ int ReportFile::occurrences() const
                            [](int sum, const ReportRow &row) { return sum + row.occurrences; });
 }
 
-RunReport::RunReport(RunCommand command, QString folder) : m_command(command), m_folder(std::move(folder)) {}
+RunReport::RunReport(DocumentCommand command, QString folder)
+    : m_command(std::move(command)), m_folder(std::move(folder))
+{}
 
 void RunReport::addWritten(const QString &path, const QList<ListPair> &pairs, const PairsResult &result)
 {

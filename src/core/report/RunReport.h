@@ -1,8 +1,8 @@
 #pragma once
 #include "lists/ListPairs.h"
 #include "replace/ApplyPairs.h"
+#include "report/DocumentCommand.h"
 #include "report/FailedFile.h"
-#include "report/RunCommand.h"
 
 #include <QList>
 #include <QString>
@@ -33,7 +33,7 @@ enum class RunEnd { Complete, Stopped, Failed };
 class RunReport
 {
 public:
-    RunReport(RunCommand command, QString folder);
+    RunReport(DocumentCommand command, QString folder);
 
     // A file written after pairs gave result.
     void addWritten(const QString &path, const QList<ListPair> &pairs, const PairsResult &result);
@@ -46,7 +46,7 @@ public:
     void addFailed(const QString &path, const QString &reason);
     void setEnd(RunEnd end) { m_end = end; }
 
-    RunCommand command() const { return m_command; }
+    const DocumentCommand &command() const { return m_command; }
     const QString &folder() const { return m_folder; }
     const QList<ReportFile> &written() const { return m_written; }
     int unchangedFiles() const { return m_unchanged; }
@@ -59,7 +59,7 @@ public:
     int occurrences() const;
 
 private:
-    RunCommand m_command;
+    DocumentCommand m_command;
     QString m_folder;
     QList<ReportFile> m_written;
     int m_unchanged = 0;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Item = FileRunEngine::Item;
+using Item = RunFile;
 
 // A file as the disk knows it, whatever the name: two names of one file (links)
 // must be read in the order of a loop, each after the one before was written.
@@ -48,7 +48,7 @@ struct Slot
 class Run
 {
 public:
-    Run(const QStringList &files, const FileRunEngine::Steps &steps, const FileRunLimits &limits);
+    Run(const QStringList &files, const FileRunSteps &steps, const FileRunLimits &limits);
     // Stops the threads and waits for them; staged files never put in place are removed.
     ~Run();
     Run(const Run &) = delete;
@@ -72,7 +72,7 @@ private:
     qsizetype count() const { return qsizetype(m_slots.size()); }
 
     const QStringList &m_files;
-    const FileRunEngine::Steps &m_steps;
+    const FileRunSteps &m_steps;
     const FileRunLimits m_limits;
 
     QMutex m_mutex;
@@ -87,7 +87,7 @@ private:
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 
-Run::Run(const QStringList &files, const FileRunEngine::Steps &steps, const FileRunLimits &limits)
+Run::Run(const QStringList &files, const FileRunSteps &steps, const FileRunLimits &limits)
     : m_files(files), m_steps(steps), m_limits(limits), m_lastToPrepare(files.size() - 1), m_slots(files.size())
 {
     for (qsizetype i = 0; i < count(); ++i) {
@@ -208,11 +208,11 @@ void Run::stageBatch(qsizetype first, qsizetype end)
     QList<DocumentReplacement> batch;
     for (qsizetype i = first; i < end; ++i) {
         const Slot &slot = m_slots[i];
-        if (slot.error || !slot.item->replacement)
+        if (slot.error || !slot.item->newBytes)
             continue;
         replaced.append(i);
         if (m_steps.beforeReplacing)
-            batch.append({slot.item->path, slot.item->former, *slot.item->replacement});
+            batch.append({slot.item->path, slot.item->bytes, *slot.item->newBytes});
     }
     if (!batch.isEmpty()) {
         try {
@@ -227,7 +227,7 @@ void Run::stageBatch(qsizetype first, qsizetype end)
     QList<StagedWrite *> writes;
     for (qsizetype i : replaced) {
         Slot &slot = m_slots[i];
-        slot.write = std::make_unique<StagedWrite>(slot.item->path, *slot.item->replacement, writeBatch);
+        slot.write = std::make_unique<StagedWrite>(slot.item->path, *slot.item->newBytes, writeBatch);
         writes.append(slot.write.get());
     }
     StagedWrite::syncAll(writes);
@@ -269,7 +269,7 @@ FileRunEnd Run::commitAll()
 
 } // namespace
 
-FileRunEnd FileRunEngine::run(const QStringList &files, const Steps &steps, const FileRunLimits &limits)
+FileRunEnd runOverFiles(const QStringList &files, const FileRunSteps &steps, const FileRunLimits &limits)
 {
     if (files.isEmpty())
         return FileRunEnd::Complete;

@@ -37,51 +37,34 @@ struct FileRunLimits
 
 enum class FileRunEnd { Complete, Stopped };
 
-// The untyped engine behind runOverFiles.
-class FileRunEngine
+// One file on its way through a run: its bytes as read and what replaces them.
+// What a command makes of the file (its list applied, a preview) rides in a subclass.
+struct RunFile
 {
-public:
-    // One file on its way through the run; the command's prepared file rides in a subclass.
-    struct Item
-    {
-        virtual ~Item() = default;
-        QString path;
-        QByteArray former;
-        std::optional<QByteArray> replacement; // none: the file is left as it is
-    };
-
-    struct Steps
-    {
-        std::function<std::unique_ptr<Item>(const QString &path)> prepare;
-        std::function<void(qsizetype index)> reached;
-        std::function<void(Item &item)> writing;
-        std::function<bool(Item &item)> committed;
-        std::function<void(const QList<DocumentReplacement> &batch)> beforeReplacing;
-    };
-
-    static FileRunEnd run(const QStringList &files, const Steps &steps, const FileRunLimits &limits);
+    virtual ~RunFile() = default;
+    QString path;
+    QByteArray bytes;                   // as read
+    std::optional<QByteArray> newBytes; // what replaces them; none: the file is left as it is
 };
 
-// What a command gives a run. Prepared is what its prepare step makes of one
-// file: it has the file's path, its bytes as read (bytes) and what replaces them
-// (newBytes, a std::optional<QByteArray>: none leaves the file as it is).
-template <typename Prepared> struct FileRunSteps
+// What a command gives a run.
+struct FileRunSteps
 {
     // On a thread of the run, a few files ahead: reads the file, applies the list.
     // Touches no widget and nothing shared without a lock. An error it throws ends
     // the run when the run comes to this file, after the files before it.
-    std::function<Prepared(const QString &path)> prepare;
+    std::function<std::unique_ptr<RunFile>(const QString &path)> prepare;
     // On the calling thread, when the run comes to the file at index, before it is
     // written. None when empty.
     std::function<void(qsizetype index)> reached;
     // On the calling thread, in list order, once the file is prepared and just before
     // it is written (or left as it is): a write that fails finds the caller showing
     // the file it ended on. None when empty.
-    std::function<void(Prepared &file)> writing;
+    std::function<void(RunFile &file)> writing;
     // On the calling thread, in list order, once the file was written (or left as
     // it was): what the caller does with it. False stops the run after this file.
     // None when empty: the run goes through every file.
-    std::function<bool(Prepared &file)> committed;
+    std::function<bool(RunFile &file)> committed;
     // On the run's writing thread, for each batch of documents before any of them
     // is replaced (a journal keeps their former bytes here, with one sync for the
     // batch). Some may not be replaced in the end: a run stopped or failed before
@@ -92,30 +75,4 @@ template <typename Prepared> struct FileRunSteps
 // Runs steps over files; Stopped when committed said so. The first error of a
 // preparation, a write or a step ends the run and is thrown here, the files
 // before it done.
-template <typename Prepared>
-FileRunEnd runOverFiles(const QStringList &files, const FileRunSteps<Prepared> &steps, const FileRunLimits &limits = {})
-{
-    struct Carried : FileRunEngine::Item
-    {
-        explicit Carried(Prepared &&prepared) : file(std::move(prepared))
-        {
-            path = file.path;
-            former = file.bytes;
-            replacement = file.newBytes;
-        }
-        Prepared file;
-    };
-    FileRunEngine::Steps engine;
-    engine.prepare = [&steps](const QString &path) -> std::unique_ptr<FileRunEngine::Item> {
-        return std::make_unique<Carried>(steps.prepare(path));
-    };
-    engine.reached = steps.reached;
-    if (steps.writing)
-        engine.writing = [&steps](FileRunEngine::Item &item) { steps.writing(static_cast<Carried &>(item).file); };
-    if (steps.committed)
-        engine.committed = [&steps](FileRunEngine::Item &item) {
-            return steps.committed(static_cast<Carried &>(item).file);
-        };
-    engine.beforeReplacing = steps.beforeReplacing;
-    return FileRunEngine::run(files, engine, limits);
-}
+FileRunEnd runOverFiles(const QStringList &files, const FileRunSteps &steps, const FileRunLimits &limits = {});

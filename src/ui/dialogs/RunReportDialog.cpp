@@ -1,6 +1,7 @@
 #include "dialogs/RunReportDialog.h"
 
 #include "errors/ErrorMessage.h"
+#include "kinds/ListKinds.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
@@ -78,7 +79,7 @@ RunReportDialog::RunReportDialog(RunReport report, MessageBoxService &boxes, Pla
 void RunReportDialog::fill()
 {
     QString summary =
-        Messages::reportSummary(m_report.command(), QDir::toNativeSeparators(m_report.folder()),
+        Messages::reportSummary(commandName(m_report.command()), QDir::toNativeSeparators(m_report.folder()),
                                 int(m_report.written().size()), m_report.count(), m_report.occurrences(),
                                 m_report.unchangedFiles(), int(m_report.left().size()), int(m_report.failed().size()));
     if (m_report.end() == RunEnd::Stopped)

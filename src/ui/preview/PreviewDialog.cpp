@@ -1,5 +1,6 @@
 #include "preview/PreviewDialog.h"
 
+#include "kinds/ListKind.h"
 #include "messages/Messages.h"
 #include "preview/ContextDelegate.h"
 #include "preview/PreviewJob.h"
@@ -38,11 +39,6 @@ QString oneLine(QString text)
     text.replace(QChar::LineSeparator, u'|');
     text.replace(u'\t', u' ');
     return text;
-}
-
-QString listName(bool code)
-{
-    return code ? QStringLiteral("Liste des expressions CODE") : QStringLiteral("Liste des expressions RTF");
 }
 
 QTreeWidgetItem *item(QTreeWidgetItem *parent, const QString &label, const QString &count = {},
@@ -149,7 +145,7 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_summary->clear();
     m_heading->setText(
         QStringLiteral("%1 appliqu\u00e9e aux %2 fichier(s) de %3. L'aper\u00e7u ne modifie aucun fichier.")
-            .arg(listName(request.code))
+            .arg(request.kind->listName)
             .arg(request.files.size())
             .arg(QDir::toNativeSeparators(request.folder)));
     m_progress->setRange(0, int(request.files.size()));
@@ -160,14 +156,10 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_stop->setEnabled(true);
     m_stop->show();
 
-    m_job = new PreviewJob(
-        [code = request.code, files = request.files, pairs = request.pairs,
-         font = request.defaultFont](const PreviewProgress &progress) {
-            if (code)
-                return previewCodeRun(files, pairs, progress);
-            return previewTextRun(files, pairs, font, progress);
-        },
-        PreviewLead, this);
+    m_job =
+        new PreviewJob([kind = request.kind, files = request.files, pairs = request.pairs, font = request.defaultFont](
+                           const PreviewProgress &progress) { return previewRun(*kind, files, pairs, font, progress); },
+                       PreviewLead, this);
     // Listed as found: a long list is not all built at the end, while the window waits.
     connect(m_job, &PreviewJob::changedFilesFound, this, [this](const QList<FilePreview> &files) {
         for (const FilePreview &file : files)
@@ -246,8 +238,9 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
     else
         lines << toChange + u'.';
     QString unchanged = QStringLiteral("%1 fichier(s) sans remplacement.").arg(preview.unchangedFiles);
-    if (!m_request.code && preview.unchangedFiles > 0)
-        unchanged += QStringLiteral(" Le remplacement dans le texte les enregistre aussi, sans changer leur texte.");
+    if (m_request.kind->writesUnchangedFiles && preview.unchangedFiles > 0)
+        unchanged += QStringLiteral(" Le remplacement dans %1 les enregistre aussi, sans changer leur texte.")
+                         .arg(m_request.kind->replacedIn);
     lines << unchanged;
     if (!preview.failed.isEmpty())
         lines << QStringLiteral("Le remplacement s'arr\u00eaterait au fichier \u00ab %1 \u00bb (%2 fichier(s) en "
@@ -290,7 +283,7 @@ void PreviewDialog::activate(QTreeWidgetItem *activated)
 {
     if (!activated || !activated->data(LabelColumn, PathRole).isValid())
         return;
-    emit occurrenceActivated({activated->data(LabelColumn, PathRole).toString(), m_request.code,
+    emit occurrenceActivated({activated->data(LabelColumn, PathRole).toString(), m_request.kind,
                               activated->data(LabelColumn, StartRole).value<qsizetype>(),
                               activated->data(LabelColumn, LengthRole).value<qsizetype>(),
                               activated->data(LabelColumn, FoundRole).toString()});

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class PreviewJob;
+struct ListKind;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -18,7 +19,7 @@ class QTreeWidgetItem;
 // What a preview is asked for: one list over the files of the file list.
 struct PreviewRequest
 {
-    bool code = false; // the code list on the RTF code, or the text list on the formatted text
+    const ListKind *kind = nullptr;
     QString folder;
     QStringList files;
     QList<ListPair> pairs;

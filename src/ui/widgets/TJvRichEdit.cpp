@@ -1,10 +1,9 @@
 #include "widgets/TJvRichEdit.h"
 
+#include "files/CodeViewText.h"
 #include "files/FormattedDocument.h"
 #include "files/zt32_FILE.h"
-#include "replace/CodeRun.h"
-#include "replace/TextReplace.h"
-#include "rtf/CodePage.h"
+#include "replace/RichTextFind.h"
 #include "rtf/RichTextFile.h"
 
 #include <QCryptographicHash>
@@ -29,20 +28,12 @@ QByteArray digestOf(const QByteArray &bytes)
 // beside the document's own copy, three times the file's size for a moment.
 void setCodeText(QTextDocument &doc, const QByteArray &bytes)
 {
-    constexpr qsizetype SliceBytes = 1 << 20;
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
-    for (qsizetype from = 0; from < bytes.size();) {
-        qsizetype to = qMin(from + SliceBytes, bytes.size());
-        // A CR LF pair is one line break only when it is put in whole.
-        if (to < bytes.size() && bytes.at(to - 1) == '\r')
-            ++to;
-        cursor.insertText(CodePage::ansiToString(bytes.mid(from, to - from)));
-        from = to;
-    }
+    takeCodeViewText(bytes, [&cursor](const QString &slice) { cursor.insertText(slice); });
     cursor.endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }
@@ -218,13 +209,6 @@ void TJvRichEdit::setSelLength(int length)
 QString TJvRichEdit::selText() const
 {
     return selectedTextCR(cursor());
-}
-
-void TJvRichEdit::setSelText(const QString &text)
-{
-    QTextCursor c = cursor();
-    replaceSelectionKeepingFormat(c, text);
-    setCursor(c);
 }
 
 void TJvRichEdit::SetFocus()

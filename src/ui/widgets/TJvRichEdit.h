@@ -61,8 +61,6 @@ public:
     void setSelStart(int start);
     void setSelLength(int length);
     QString selText() const;
-    // Replaces the selection; the new text takes the format of the first replaced character.
-    void setSelText(const QString &text);
     void SetFocus();
 
     // Where the next search in this view starts: behind the last occurrence found,

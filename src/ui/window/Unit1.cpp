@@ -2,6 +2,8 @@
 
 #include "files/FormattedDocument.h"
 #include "files/zt32_FILE.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
@@ -166,6 +168,8 @@ void TForm1::createComponents()
     PageControl1->setIconSize(QSize(16, 16));
     TabSheet1 = createTextTab();
     TabSheet2 = createCodeTab();
+    m_listTabs = {{&textListKind(), TabSheet1, ValueListEditor1, RTF, {}},
+                  {&codeListKind(), TabSheet2, ValueListEditor2, Memo1, {}}};
     PageControl1->addTab(TabSheet1, style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("R T F"));
     PageControl1->addTab(TabSheet2, style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                          QStringLiteral("C O D E"));
@@ -223,9 +227,8 @@ QWidget *TForm1::createTextTab()
     panel_RTF = named(new TJvCaptionPanel(QStringLiteral("Remplacer (les sauts de lignes sont remplacés par des |)")),
                       QStringLiteral("panel_RTF"));
     panel_RTF->captionLabel()->setProperty("captionStyle", QStringLiteral("blue"));
-    ValueListEditor1 =
-        disabledDuringRuns(named(new TValueListEditor(panel_RTF->body()), QStringLiteral("ValueListEditor1"),
-                                 QStringLiteral("Liste des expressions RTF")));
+    ValueListEditor1 = disabledDuringRuns(
+        named(new TValueListEditor(panel_RTF->body()), QStringLiteral("ValueListEditor1"), textListKind().listName));
     Gauge1 = makeGauge(QStringLiteral("Gauge1"), QStringLiteral("Progression RTF"), panel_RTF->body());
     btn_rtf_1 = disabledDuringRuns(
         named(new QPushButton(QStringLiteral("Remplacer dans le fichier ouvert")), QStringLiteral("btn_rtf_1")));
@@ -264,9 +267,8 @@ QWidget *TForm1::createCodeTab()
         new TJvCaptionPanel(QStringLiteral("Remplacer un CODE RTF (les sauts de lignes sont remplacés par des |)")),
         QStringLiteral("PANEL_CODE"));
     PANEL_CODE->captionLabel()->setProperty("captionStyle", QStringLiteral("grey"));
-    ValueListEditor2 =
-        disabledDuringRuns(named(new TValueListEditor(PANEL_CODE->body()), QStringLiteral("ValueListEditor2"),
-                                 QStringLiteral("Liste des expressions CODE")));
+    ValueListEditor2 = disabledDuringRuns(
+        named(new TValueListEditor(PANEL_CODE->body()), QStringLiteral("ValueListEditor2"), codeListKind().listName));
     ValueListEditor2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Gauge2 = makeGauge(QStringLiteral("Gauge2"), QStringLiteral("Progression CODE"), PANEL_CODE->body());
     btn_Remplace_Code1 = disabledDuringRuns(named(new QPushButton(QStringLiteral("Remplace dans le fichier ouvert")),
@@ -557,10 +559,28 @@ void TForm1::applyDesignValues()
     ValueListEditor2->Strings().replaceLines({QStringLiteral("=")});
 }
 
+TForm1::ListTab &TForm1::tabOf(const ListKind &kind)
+{
+    for (ListTab &tab : m_listTabs) {
+        if (tab.kind == &kind)
+            return tab;
+    }
+    Q_UNREACHABLE();
+}
+
+TForm1::ListTab &TForm1::tabOf(const QWidget *sheet)
+{
+    for (ListTab &tab : m_listTabs) {
+        if (tab.sheet == sheet)
+            return tab;
+    }
+    return m_listTabs.first();
+}
+
 void TForm1::commitGridEdits()
 {
-    ValueListEditor1->commitOpenEdit();
-    ValueListEditor2->commitOpenEdit();
+    for (const ListTab &tab : m_listTabs)
+        tab.grid->commitOpenEdit();
 }
 
 void TForm1::reportError(const QString &message)

@@ -20,6 +20,7 @@ class QTabWidget;
 class QWidget;
 class MessageBoxService;
 class PreviewDialog;
+struct ListKind;
 struct PreviewTarget;
 class PlatformServices;
 class TJvCaptionPanel;
@@ -30,7 +31,7 @@ class TValueListEditor;
 class RunGuard;
 class RecordedCommand;
 struct SettingsStep;
-template <typename Prepared> struct AllFilesSteps;
+struct AllFilesCommand;
 
 // The main window. Construction lives in Unit1.cpp; the handlers live in files by area:
 // Unit1_shell.cpp (start, close, menus, font), Unit1_files.cpp (folder, list, views, delete, save),
@@ -169,6 +170,8 @@ public:
     // Lists.
     void PurgerlalistedesexpressionsRTF1Click();
     void PurgerlalsitedesExpressionsCODE1Click();
+    // Empties the list of kind's tab on the user's yes.
+    void purgeList(const ListKind &kind);
     void ValueListEditor1Click();
     void ValueListEditor2Click();
     void Collerdanslaliste1Click();
@@ -197,7 +200,7 @@ public:
     void Aperudesremplacements1Click();
     void btn_rtf_ApercuClick();
     void btn_Code_ApercuClick();
-    void showPreview(bool codeList);
+    void showPreview(const ListKind &kind);
     // Opens the occurrence's file in both views, as a click in the file list does
     // (after a question when a view holds edits), and selects the occurrence.
     void openPreviewOccurrence(const PreviewTarget &target);
@@ -225,6 +228,20 @@ protected:
 private:
     friend class RunGuard;
 
+    // A tab that applies a list: its kind, its grid, the view that shows what the list
+    // applies to, and its list file's encoding and load outcome, for the next save.
+    struct ListTab
+    {
+        const ListKind *kind = nullptr;
+        QWidget *sheet = nullptr;
+        TValueListEditor *grid = nullptr;
+        TJvRichEdit *view = nullptr;
+        ListFileState listFile;
+    };
+    // The tab of kind, or of a sheet of the page control (the first for another sheet).
+    ListTab &tabOf(const ListKind &kind);
+    ListTab &tabOf(const QWidget *sheet);
+
     void createComponents();
     QWidget *createFolderBand();
     QWidget *createTextTab();
@@ -237,12 +254,12 @@ private:
     void reportError(const QString &message);
     void commitGridEdits();
     void processPendingMessages();
-    // Runs an all-files command over every file of the list (window/AllFilesRun.h).
-    template <typename Prepared> void runOverAllFiles(QProgressBar &gauge, const AllFilesSteps<Prepared> &steps);
+    // Runs an all-files command over every file of the list (window/AllFilesCommand.cpp).
+    void runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command);
     // Runs body as a command that writes documents, through the journal. Its report
     // becomes the last run's report when it wrote a document, failed, or always when
     // asked; current is the document it works on, named by a failure.
-    void runRecorded(RunCommand command, const QString &current, bool alwaysReported,
+    void runRecorded(const DocumentCommand &command, const QString &current, bool alwaysReported,
                      const std::function<void(RecordedCommand &)> &body);
     // The title: the open file's name before the designed caption.
     void showOpenFileInTitle(const QString &path);
@@ -257,9 +274,7 @@ private:
     QString m_startFile; // the file named on the command line, selected when the window is shown
     int m_runDepth = 0;
     bool m_stopRequested = false;
-    // Encoding and load outcome of each list file, for its next save.
-    ListFileState m_textListState;
-    ListFileState m_codeListState;
+    QList<ListTab> m_listTabs; // in the order of the page control
     QPointer<PreviewDialog> m_preview;
     Journal m_journal;
     std::optional<RunReport> m_lastReport;

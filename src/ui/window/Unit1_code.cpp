@@ -1,32 +1,33 @@
 // Replacement in the RTF code.
 #include "window/Unit1.h"
 
+#include "files/CodeViewText.h"
 #include "journal/RecordedCommand.h"
-#include "lists/ListPairs.h"
+#include "kinds/CodeList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "replace/ApplyPairs.h"
-#include "replace/CodeRun.h"
-#include "replace/PreparedFile.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
-#include "window/AllFilesRun.h"
+#include "window/AllFilesCommand.h"
 
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <optional>
 
 void TForm1::btn_Remplace_Code1Click()
 {
-    const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
+    const ListKind &kind = codeListKind();
+    const QList<ListPair> pairs = kind.pairsOf(ValueListEditor2->Strings());
     if (pairs.isEmpty() || !viewFileForCommand(*Memo1))
         return;
     const QString file = Memo1->fileName();
-    runRecorded(RunCommand::CodeOpenFile, file, false, [&](RecordedCommand &command) {
+    runRecorded(kind.openFileCommand(), file, false, [&](RecordedCommand &command) {
         // The rows written, for the report: gathered however the command ends.
         PairsResult written;
         written.rows.resize(pairs.size());
@@ -96,35 +97,36 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     if (!askCodeRunStart(*this, m_boxes, JvFileListBox1->count()))
         return;
 
-    const QList<ListPair> pairs = codePairs(ValueListEditor2->Strings());
+    AllFilesCommand command;
+    command.kind = &codeListKind();
+    command.pairs = command.kind->pairsOf(ValueListEditor2->Strings());
     int replaced = 0;
     // The views are brought to their final state once, after the loop: the code view
     // shows the last file processed (its bytes those now on disk), the formatted view
     // the last file written.
     std::optional<PreparedCodeFile> last;
     QString lastWritten;
-    AllFilesSteps<PreparedCodeFile> steps;
-    steps.command = RunCommand::CodeAllFiles;
-    steps.pairs = pairs;
-    steps.prepare = [&pairs](const QString &file) { return prepareCodeFile(file, pairs); };
-    steps.limits = CodeRunLimits;
-    steps.writing = [&](PreparedCodeFile &file) { last = file; };
-    steps.written = [&](PreparedCodeFile &file) {
+    const QFont font = RTF->document()->defaultFont();
+    command.steps.prepare = [&](const QString &file) { return command.kind->prepare(file, command.pairs, font); };
+    command.steps.writing = [&](RunFile &file) { last = static_cast<PreparedCodeFile &>(file); };
+    command.steps.committed = [&](RunFile &committed) {
+        const auto &file = static_cast<const PreparedCodeFile &>(committed);
         replaced += file.result.appliedRows();
-        if (!file.changed())
-            return;
+        if (!file.newBytes)
+            return true;
         last->bytes = *file.newBytes;
         lastWritten = file.path;
+        return true;
     };
-    steps.showFinalViews = [&] {
+    command.showFinalViews = [&] {
         if (last)
             Memo1->showFileText(last->path, last->text(), last->bytes);
         if (!lastWritten.isEmpty())
             RTF->loadFromFile(lastWritten);
     };
-    steps.finish = [&] {
+    command.finish = [&] {
         DLG_Info(m_boxes, Messages::filesProcessed(replaced));
         PageControl1->setCurrentIndex(0);
     };
-    runOverAllFiles(*Gauge2, steps);
+    runOverAllFiles(*Gauge2, command);
 }

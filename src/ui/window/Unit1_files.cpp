@@ -79,7 +79,7 @@ void TForm1::RTF_SAVEExecute()
     if (!viewFileForCommand(*Memo1))
         return;
     const QString file = Memo1->fileName();
-    runRecorded(RunCommand::SaveFile, file, false, [&](RecordedCommand &command) {
+    runRecorded(DocumentCommand::save(), file, false, [&](RecordedCommand &command) {
         if (writeView(*Memo1, command))
             command.report().addWritten(file);
     });

@@ -5,6 +5,7 @@
 #include "dialogs/RunReportDialog.h"
 #include "journal/RecordedCommand.h"
 #include "journal/Undo.h"
+#include "kinds/ListKinds.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/BusyCursor.h"
@@ -14,10 +15,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-void TForm1::runRecorded(RunCommand kind, const QString &current, bool alwaysReported,
+void TForm1::runRecorded(const DocumentCommand &documentCommand, const QString &current, bool alwaysReported,
                          const std::function<void(RecordedCommand &)> &body)
 {
-    RecordedCommand command(m_journal, kind, JvFileListBox1->folder());
+    RecordedCommand command(m_journal, documentCommand, JvFileListBox1->folder());
     const auto keepReport = [&] {
         const RunReport &report = command.report();
         if (alwaysReported || !report.written().isEmpty() || !report.failed().isEmpty())
@@ -51,7 +52,7 @@ void TForm1::UndoLastRunClick()
 {
     const RunToUndo planned = runToUndo(m_journal);
     if (!DLG_Confirm(m_boxes,
-                     Messages::undoQuestion(planned.run.command, planned.run.started,
+                     Messages::undoQuestion(commandName(planned.run.command), planned.run.started,
                                             QDir::toNativeSeparators(planned.run.folder), planned.files),
                      MsgKind::Confirmation))
         return;

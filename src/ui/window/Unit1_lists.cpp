@@ -1,6 +1,8 @@
 // Replacement lists: purges and the commands that fill the lists from the views.
 #include "window/Unit1.h"
 
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
@@ -33,14 +35,18 @@ void showKeyOfCurrentRow(const TValueListEditor &grid, QLineEdit &searchBox)
 
 void TForm1::PurgerlalistedesexpressionsRTF1Click()
 {
-    if (DLG_Confirm(m_boxes, Messages::PurgeTextListQuestion, MsgKind::Confirmation))
-        ValueListEditor1->Strings().clear();
+    purgeList(textListKind());
 }
 
 void TForm1::PurgerlalsitedesExpressionsCODE1Click()
 {
-    if (DLG_Confirm(m_boxes, Messages::PurgeCodeListQuestion, MsgKind::Confirmation))
-        ValueListEditor2->Strings().clear();
+    purgeList(codeListKind());
+}
+
+void TForm1::purgeList(const ListKind &kind)
+{
+    if (DLG_Confirm(m_boxes, kind.purgeQuestion, MsgKind::Confirmation))
+        tabOf(kind).grid->Strings().clear();
 }
 
 void TForm1::ValueListEditor1Click()

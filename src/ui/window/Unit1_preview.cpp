@@ -1,7 +1,8 @@
 // Preview of an all-files run and the opening of an occurrence it lists.
 #include "window/Unit1.h"
 
-#include "lists/ListPairs.h"
+#include "kinds/CodeList.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
@@ -18,10 +19,18 @@
 
 namespace {
 
-// A place in the code view's text, whose line breaks are CR LF, as an offset of the
-// view, where a line break counts one.
-int codeViewOffset(const QString &text, qsizetype position)
+// A view's text in the positions a preview gives: the code view's with its CR LF
+// line breaks, the formatted view's with a paragraph break counting one.
+QString previewText(const TJvRichEdit &view)
 {
+    return view.mode() == TJvRichEdit::Mode::PlainText ? view.text() : documentTextCR(*view.document());
+}
+
+// A place in that text as an offset of the view, where a line break counts one.
+int viewOffset(const TJvRichEdit &view, const QString &text, qsizetype position)
+{
+    if (view.mode() != TJvRichEdit::Mode::PlainText)
+        return int(position);
     qsizetype breaks = 0;
     for (qsizetype at = text.indexOf(QLatin1String("\r\n")); at >= 0 && at + 1 < position;
          at = text.indexOf(QLatin1String("\r\n"), at + 2))
@@ -38,26 +47,26 @@ PreviewDialog *TForm1::previewDialog() const
 
 void TForm1::Aperudesremplacements1Click()
 {
-    showPreview(PageControl1->currentWidget() == TabSheet2);
+    showPreview(*tabOf(PageControl1->currentWidget()).kind);
 }
 
 void TForm1::btn_rtf_ApercuClick()
 {
-    showPreview(false);
+    showPreview(textListKind());
 }
 
 void TForm1::btn_Code_ApercuClick()
 {
-    showPreview(true);
+    showPreview(codeListKind());
 }
 
-void TForm1::showPreview(bool codeList)
+void TForm1::showPreview(const ListKind &kind)
 {
     if (JvFileListBox1->count() == 0) {
         DLG_Message(m_boxes, Messages::NoFilesInList, MsgKind::Warning);
         return;
     }
-    const ReplacementList &list = (codeList ? ValueListEditor2 : ValueListEditor1)->Strings();
+    const ReplacementList &list = tabOf(kind).grid->Strings();
     if (list.count() == 0) {
         DLG_Message(m_boxes, Messages::NoPairsToProcess, MsgKind::Warning);
         return;
@@ -67,8 +76,8 @@ void TForm1::showPreview(bool codeList)
         connect(m_preview, &PreviewDialog::occurrenceActivated, this,
                 [this](const PreviewTarget &target) { guarded([&] { openPreviewOccurrence(target); }); });
     }
-    m_preview->start({codeList, JvFileListBox1->folder(), JvFileListBox1->filePaths(),
-                      codeList ? codePairs(list) : textPairs(list), RTF->document()->defaultFont()});
+    m_preview->start({&kind, JvFileListBox1->folder(), JvFileListBox1->filePaths(), kind.pairsOf(list),
+                      RTF->document()->defaultFont()});
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
@@ -93,19 +102,19 @@ void TForm1::openPreviewOccurrence(const PreviewTarget &target)
         return;
     JvFileListBox1->setItemIndex(index);
     JvFileListBox1Change();
-    TJvRichEdit &view = target.code ? *Memo1 : *RTF;
+    const ListTab &tab = tabOf(*target.kind);
+    TJvRichEdit &view = *tab.view;
     if (view.fileName() != target.path)
         return; // the load failed and said why
 
-    const QString text = target.code ? Memo1->text() : documentTextCR(*RTF->document());
+    const QString text = previewText(view);
     if (text.mid(target.start, target.length) != target.found) {
         DLG_Message(m_boxes, Messages::changedSincePreview(name), MsgKind::Warning);
         return;
     }
-    const qsizetype end = target.start + target.length;
-    const int start = target.code ? codeViewOffset(text, target.start) : int(target.start);
-    const int length = (target.code ? codeViewOffset(text, end) : int(end)) - start;
-    PageControl1->setCurrentWidget(target.code ? TabSheet2 : TabSheet1);
+    const int start = viewOffset(view, text, target.start);
+    const int length = viewOffset(view, text, target.start + target.length) - start;
+    PageControl1->setCurrentWidget(tab.sheet);
     view.setSelStart(start);
     view.setSelLength(length);
     activateWindow();

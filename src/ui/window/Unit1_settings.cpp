@@ -2,6 +2,7 @@
 // terms, grid and panel sizes, the two list files and the code view's font.
 #include "window/Unit1.h"
 
+#include "kinds/ListKind.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
@@ -95,9 +96,9 @@ int pointSizeOf(const QWidget &view)
     return font.pointSize() > 0 ? font.pointSize() : qRound(font.pixelSize() * 72.0 / view.logicalDpiY());
 }
 
-void loadList(TValueListEditor &grid, const char16_t *fileName, ListFileState &state)
+void loadList(TValueListEditor &grid, const ListKind &kind, ListFileState &state)
 {
-    const QString path = listFilePath(fileName);
+    const QString path = listFilePath(kind.listFileName);
     if (!QFileInfo::exists(path))
         return;
     try {
@@ -109,9 +110,9 @@ void loadList(TValueListEditor &grid, const char16_t *fileName, ListFileState &s
     }
 }
 
-void saveList(const TValueListEditor &grid, const char16_t *fileName, ListFileState &state, MessageBoxService &boxes)
+void saveList(const TValueListEditor &grid, const ListKind &kind, ListFileState &state, MessageBoxService &boxes)
 {
-    const QString notice = saveListFile(grid.Strings(), listFilePath(fileName), state);
+    const QString notice = saveListFile(grid.Strings(), listFilePath(kind.listFileName), state);
     if (!notice.isEmpty())
         DLG_Info(boxes, notice);
 }
@@ -146,7 +147,7 @@ std::vector<SettingsStep> TForm1::settingsSteps()
         change(font);
         codeView->setFont(font);
     };
-    return {
+    std::vector<SettingsStep> steps = {
         {[this] { INI_LoadPosition(*this); }, [this] { INI_SavePosition(*this); }},
         {[this] { INI_LoadChecks(*this); }, [this] { INI_SaveChecks(*this); }},
         textKey(
@@ -176,22 +177,24 @@ std::vector<SettingsStep> TForm1::settingsSteps()
         integerKey(
             QStringLiteral("HAUTEUR_CODE"), [this] { return panelHeight(PANEL_CODE); },
             [this](int height) { setPanelHeight(PANEL_CODE, height); }),
-        {[this] { loadList(*ValueListEditor1, TextListFileName, m_textListState); },
-         [this] { saveList(*ValueListEditor1, TextListFileName, m_textListState, m_boxes); }},
-        {[this] { loadList(*ValueListEditor2, CodeListFileName, m_codeListState); },
-         [this] { saveList(*ValueListEditor2, CodeListFileName, m_codeListState, m_boxes); }},
-        integerKey(
-            QStringLiteral("FONT_SIZE"), [codeView] { return pointSizeOf(*codeView); },
-            [changeCodeFont](int size) {
-                if (size > 0)
-                    changeCodeFont([size](QFont &font) { font.setPointSize(size); });
-            }),
-        textKey(
-            QStringLiteral("FONT_NAME"), [codeView] { return codeView->font().family(); },
-            [changeCodeFont](const QString &family) {
-                changeCodeFont([&family](QFont &font) { font.setFamily(family); });
-            }),
     };
+    for (ListTab &tab : m_listTabs)
+        steps.push_back({[&tab] { loadList(*tab.grid, *tab.kind, tab.listFile); },
+                         [this, &tab] { saveList(*tab.grid, *tab.kind, tab.listFile, m_boxes); }});
+    steps.insert(steps.end(), {
+                                  integerKey(
+                                      QStringLiteral("FONT_SIZE"), [codeView] { return pointSizeOf(*codeView); },
+                                      [changeCodeFont](int size) {
+                                          if (size > 0)
+                                              changeCodeFont([size](QFont &font) { font.setPointSize(size); });
+                                      }),
+                                  textKey(
+                                      QStringLiteral("FONT_NAME"), [codeView] { return codeView->font().family(); },
+                                      [changeCodeFont](const QString &family) {
+                                          changeCodeFont([&family](QFont &font) { font.setFamily(family); });
+                                      }),
+                              });
+    return steps;
 }
 
 void TForm1::INI_GETExecute()

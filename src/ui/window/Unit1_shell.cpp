@@ -1,10 +1,10 @@
 // Start, title, close, key preview and the small commands of the window.
 #include "window/Unit1.h"
 
+#include "commandline/CommandLine.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
-#include "settings/CommandLine.h"
 #include "settings/DataLocations.h"
 #include "widgets/PanelSplitter.h"
 #include "widgets/TJvCaptionPanel.h"

@@ -2,17 +2,16 @@
 #include "window/Unit1.h"
 
 #include "journal/RecordedCommand.h"
-#include "lists/ListPairs.h"
+#include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "replace/ApplyPairs.h"
-#include "replace/PreparedFile.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
 #include "widgets/zt32_RTF.h"
-#include "window/AllFilesRun.h"
+#include "window/AllFilesCommand.h"
 
 #include <QProgressBar>
 #include <QTextDocument>
@@ -31,8 +30,9 @@ void TForm1::btn_rtf_1Click()
     if (!viewFileForCommand(*RTF))
         return;
     const QString file = RTF->fileName();
-    runRecorded(RunCommand::TextOpenFile, file, false, [&](RecordedCommand &command) {
-        const QList<ListPair> pairs = textPairs(ValueListEditor1->Strings());
+    const ListKind &kind = textListKind();
+    runRecorded(kind.openFileCommand(), file, false, [&](RecordedCommand &command) {
+        const QList<ListPair> pairs = kind.pairsOf(ValueListEditor1->Strings());
         const PairsResult result = RTF_ReplaceAll(*RTF, pairs, IdenticalPair::StopsTheList);
         if (result.identicalRow) {
             DLG_Message(m_boxes, Messages::IdenticalStrings, MsgKind::Warning);
@@ -53,30 +53,31 @@ void TForm1::btn_rtf_TousClick()
         != MsgAnswer::OK)
         return;
 
-    const QList<ListPair> pairs = textPairs(ValueListEditor1->Strings());
+    AllFilesCommand command;
+    command.kind = &textListKind();
+    command.pairs = command.kind->pairsOf(ValueListEditor1->Strings());
     const QFont font = RTF->document()->defaultFont();
     QThread *const window = QThread::currentThread();
     // The count of rows applied since the start of the run, shown after each file.
     int replaced = 0;
-    AllFilesSteps<PreparedTextFile> steps;
-    steps.command = RunCommand::TextAllFiles;
-    steps.pairs = pairs;
-    steps.prepare = [&](const QString &file) {
-        PreparedTextFile prepared = prepareTextFile(file, pairs, font);
-        prepared.document->moveToThread(window);
+    command.steps.prepare = [&](const QString &file) {
+        std::unique_ptr<PreparedFile> prepared = command.kind->prepare(file, command.pairs, font);
+        static_cast<PreparedTextFile &>(*prepared).document->moveToThread(window);
         return prepared;
     };
-    steps.limits = TextRunLimits;
-    steps.busyWhileWaiting = true;
+    command.busyWhileWaiting = true;
     // The formatted view shows each file, replaced, as it is written; the code view keeps what it showed.
-    steps.writing = [&](PreparedTextFile &file) {
+    command.steps.writing = [&](RunFile &writing) {
+        auto &file = static_cast<PreparedTextFile &>(writing);
         RTF->showDocument(file.path, std::move(file.document), file.bytes);
         RTF_ShowLastReplacement(*RTF, file.result);
     };
-    steps.written = [&](PreparedTextFile &file) {
+    command.steps.committed = [&](RunFile &committed) {
+        const auto &file = static_cast<const PreparedTextFile &>(committed);
         replaced += file.result.appliedRows();
         RTF->takeWrittenBytes(*file.newBytes);
+        return true;
     };
-    steps.afterFile = [&] { DLG_Info(m_boxes, Messages::filesProcessed(replaced)); };
-    runOverAllFiles(*Gauge1, steps);
+    command.afterFile = [&] { DLG_Info(m_boxes, Messages::filesProcessed(replaced)); };
+    runOverAllFiles(*Gauge1, command);
 }

@@ -2,6 +2,7 @@
 // --preview that writes nothing, --undo, the lines printed and the exit codes.
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "commandline/CommandLine.h"
 #include "messages/Messages.h"
 
 #include <QDir>
@@ -90,7 +91,7 @@ QStringList lines(const QString &text)
 
 } // namespace
 
-class TestRunCommand : public QObject
+class TestRunsWithoutWindow : public QObject
 {
     Q_OBJECT
 
@@ -108,7 +109,7 @@ private slots:
     void wrongCommandLines();
 };
 
-void TestRunCommand::help()
+void TestRunsWithoutWindow::help()
 {
     Place place;
     const Outcome help = place.run({"--help"});
@@ -121,7 +122,7 @@ void TestRunCommand::help()
 
 // A run writes the files where a row applies, one line each and the total; the
 // next --undo takes them back byte for byte, and the one after redoes the run.
-void TestRunCommand::runThenUndo_data()
+void TestRunsWithoutWindow::runThenUndo_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("written");
@@ -130,7 +131,7 @@ void TestRunCommand::runThenUndo_data()
     QTest::newRow("text") << "text" << QStringList{"a.rtf : 1 ligne(s)", "b.rtf : 0 ligne(s)", "c.rtf : 2 ligne(s)"};
 }
 
-void TestRunCommand::runThenUndo()
+void TestRunsWithoutWindow::runThenUndo()
 {
     QFETCH(QString, list);
     QFETCH(QStringList, written);
@@ -163,7 +164,7 @@ void TestRunCommand::runThenUndo()
 
 // --preview prints each file, row and occurrence the run would change, and writes
 // nothing: neither the documents nor the journal.
-void TestRunCommand::previewWritesNothing()
+void TestRunsWithoutWindow::previewWritesNothing()
 {
     Place place;
     const QMap<QString, QByteArray> before = place.documents();
@@ -186,7 +187,7 @@ void TestRunCommand::previewWritesNothing()
 
 // The first error ends the run with a message and exit code 1; the files before it
 // stay written and in the journal, those after it are untouched.
-void TestRunCommand::stopsAtTheFirstError()
+void TestRunsWithoutWindow::stopsAtTheFirstError()
 {
     Place place;
     // A character the code view's bytes cannot hold, put into b.rtf alone.
@@ -210,14 +211,14 @@ void TestRunCommand::stopsAtTheFirstError()
 }
 
 // A backup that cannot be made whole stops the run before any document is touched.
-void TestRunCommand::failedBackupStopsTheRun_data()
+void TestRunsWithoutWindow::failedBackupStopsTheRun_data()
 {
     QTest::addColumn<bool>("folderInTheWay");
     QTest::newRow("a file in the way of the backup folder") << false;
     QTest::newRow("a folder in the way of one copy") << true;
 }
 
-void TestRunCommand::failedBackupStopsTheRun()
+void TestRunsWithoutWindow::failedBackupStopsTheRun()
 {
     QFETCH(bool, folderInTheWay);
     Place place;
@@ -237,14 +238,14 @@ void TestRunCommand::failedBackupStopsTheRun()
 }
 
 // A journal that cannot be written stops the run before any document is touched.
-void TestRunCommand::journalNotWritable_data()
+void TestRunsWithoutWindow::journalNotWritable_data()
 {
     QTest::addColumn<bool>("fullDisk");
     QTest::newRow("data folder cannot be made") << false;
     QTest::newRow("full disk") << true;
 }
 
-void TestRunCommand::journalNotWritable()
+void TestRunsWithoutWindow::journalNotWritable()
 {
     QFETCH(bool, fullDisk);
     Place place;
@@ -269,13 +270,13 @@ void TestRunCommand::journalNotWritable()
     QCOMPARE(place.documents(), before);
 }
 
-void TestRunCommand::wrongCommandLines_data()
+void TestRunsWithoutWindow::wrongCommandLines_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown list") << QStringList{"--run", "tout", "--folder", "."} << 2
-                                  << Messages::runListUnknown("tout");
+                                  << Messages::runListUnknown("tout", listKindNames());
     QTest::newRow("no folder") << QStringList{"--run", "code"} << 2 << Messages::RunNeedsFolder;
     QTest::newRow("--mask without --run") << QStringList{"--mask", "*.doc"} << 2 << Messages::optionNeedsRun("--mask");
     QTest::newRow("--run and --undo") << QStringList{"--run", "code", "--folder", ".", "--undo"} << 2
@@ -285,7 +286,7 @@ void TestRunCommand::wrongCommandLines_data()
     QTest::newRow("nothing to undo") << QStringList{"--undo"} << 1 << Messages::NothingToUndo;
 }
 
-void TestRunCommand::wrongCommandLines()
+void TestRunsWithoutWindow::wrongCommandLines()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
@@ -297,5 +298,5 @@ void TestRunCommand::wrongCommandLines()
     QVERIFY(outcome.out.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestRunCommand)
-#include "test_runcommand.moc"
+QTEST_GUILESS_MAIN(TestRunsWithoutWindow)
+#include "test_runswithoutwindow.moc"

@@ -26,6 +26,8 @@ struct CommandLine
 };
 
 const QList<CommandLineOption> &commandLineOptions();
+// The names --run takes: those of the list kinds.
+QStringList listKindNames();
 
 // arguments: without the program's own name. Throws AppError on an unknown option,
 // a switch given a value, an option without its value, or more than one path.

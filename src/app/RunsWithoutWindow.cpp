@@ -1,12 +1,13 @@
-#include "CommandRun.h"
+#include "RunsWithoutWindow.h"
 
+#include "commandline/CommandLine.h"
 #include "errors/AppError.h"
 #include "errors/ErrorMessage.h"
 #include "folderrun/FolderRun.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
+#include "kinds/ListKinds.h"
 #include "messages/Messages.h"
-#include "settings/CommandLine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,12 +64,9 @@ FolderRunRequest requestOf(const CommandLine &line)
 {
     FolderRunRequest request;
     const QString list = line.value(RunOption);
-    if (list == QLatin1String("code"))
-        request.list = RunList::Code;
-    else if (list == QLatin1String("text"))
-        request.list = RunList::Text;
-    else
-        throw UsageError{Messages::runListUnknown(list)};
+    request.kind = listKindNamed(list);
+    if (!request.kind)
+        throw UsageError{Messages::runListUnknown(list, listKindNames())};
     if (!line.isSet(QStringLiteral("folder")) || line.value(QStringLiteral("folder")).isEmpty())
         throw UsageError{Messages::RunNeedsFolder};
     request.folder = line.value(QStringLiteral("folder"));
@@ -81,7 +79,7 @@ FolderRunRequest requestOf(const CommandLine &line)
     return request;
 }
 
-int preview(const FolderRunRequest &request)
+int previewFromCommandLine(const FolderRunRequest &request)
 {
     ProgressLine progress;
     const QStringList files = filesOf(request);
@@ -108,7 +106,7 @@ int preview(const FolderRunRequest &request)
     return preview.failed.isEmpty() ? 0 : 1;
 }
 
-int run(const FolderRunRequest &request)
+int runFromCommandLine(const FolderRunRequest &request)
 {
     ProgressLine progress;
     int written = 0;
@@ -132,7 +130,7 @@ int run(const FolderRunRequest &request)
     }
 }
 
-int undo()
+int undoFromCommandLine()
 {
     const UndoOutcome outcome = undoLastRun(Journal(Journal::defaultFolder()));
     const RunReport &report = outcome.report;
@@ -142,9 +140,10 @@ int undo()
         print(stdout, Messages::undoLeftLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
     for (const FailedFile &file : report.failed())
         print(stderr, Messages::undoFailedLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
-    print(stdout, Messages::undoTotal(outcome.undone.command, outcome.undone.started, int(report.written().size()),
-                                      int(report.left().size()), int(report.failed().size()))
-                      + u'\n');
+    print(stdout,
+          Messages::undoTotal(commandName(outcome.undone.command), outcome.undone.started, int(report.written().size()),
+                              int(report.left().size()), int(report.failed().size()))
+              + u'\n');
     return report.failed().isEmpty() ? 0 : 1;
 }
 
@@ -178,10 +177,10 @@ int dispatch(const CommandLine &line)
             if (line.isSet(option))
                 throw UsageError{Messages::optionNeedsRun(QStringLiteral("--") + option)};
         }
-        return undo();
+        return undoFromCommandLine();
     }
     const FolderRunRequest request = requestOf(line);
-    return line.isSet(QStringLiteral("preview")) ? preview(request) : run(request);
+    return line.isSet(QStringLiteral("preview")) ? previewFromCommandLine(request) : runFromCommandLine(request);
 }
 
 } // namespace

@@ -1,33 +1,10 @@
-#include "replace/CodeRun.h"
+#include "files/CodeViewText.h"
 
 #include "errors/AppError.h"
 #include "messages/Messages.h"
-#include "replace/zt32_STR.h"
 #include "rtf/CodePage.h"
 
 #include <QDir>
-
-QString resolvedCodeSearch(const QString &text, const QString &search)
-{
-    // A key holding "[*]" always has the tag's closing bracket: its resolution
-    // never meets the unclosed-tag error, which only a typed search term can have.
-    if (!search.contains(QLatin1String("[*]")))
-        return search;
-    return STR_GetGeneriqued(text, search);
-}
-
-std::optional<QByteArray> resolvedCodeSearch(const QByteArray &codeBytes, const QString &search)
-{
-    if (!search.contains(QLatin1String("[*]")))
-        return CodePage::exactBytes(search);
-    const auto parts = wildcardParts(search);
-    const std::optional<QByteArray> prefix = CodePage::exactBytes(parts->first);
-    const std::optional<QByteArray> suffix = CodePage::exactBytes(parts->second);
-    // An occurrence is never found around text the bytes cannot show.
-    if (!prefix || !suffix)
-        return QByteArray();
-    return STR_GetBetween(codeBytes, *prefix, *suffix, true);
-}
 
 QByteArray codeViewLineBreaks(const QByteArray &bytes)
 {
@@ -58,9 +35,18 @@ QByteArray codeViewLineBreaks(const QByteArray &bytes)
     return mended;
 }
 
-QString codeViewText(const QByteArray &bytes)
+void takeCodeViewText(const QByteArray &bytes, const std::function<void(const QString &slice)> &take)
 {
-    return CodePage::ansiToString(codeViewLineBreaks(bytes));
+    constexpr qsizetype SliceBytes = 1 << 20;
+    const QByteArray codeBytes = codeViewLineBreaks(bytes);
+    for (qsizetype from = 0; from < codeBytes.size();) {
+        qsizetype to = qMin(from + SliceBytes, codeBytes.size());
+        // A CR LF pair is one line break only when it is put in whole.
+        if (to < codeBytes.size() && codeBytes.at(to - 1) == '\r')
+            ++to;
+        take(CodePage::ansiToString(codeBytes.mid(from, to - from)));
+        from = to;
+    }
 }
 
 void refuseUnwritableCodeText(const QString &text, const QString &file)

@@ -1,18 +1,27 @@
-#include "settings/CommandLine.h"
+#include "commandline/CommandLine.h"
 
 #include "errors/AppError.h"
+#include "kinds/ListKinds.h"
 #include "messages/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
+QStringList listKindNames()
+{
+    QStringList names;
+    for (const ListKind *kind : listKinds())
+        names.append(kind->name);
+    return names;
+}
+
 const QList<CommandLineOption> &commandLineOptions()
 {
     static const QList<CommandLineOption> options{
         {QStringLiteral("help"), QLatin1Char('h'), {}, QStringLiteral("Affiche cette aide")},
         {QStringLiteral("version"), QLatin1Char('v'), {}, QStringLiteral("Affiche la version du programme")},
-        {QStringLiteral("run"), QChar(), QStringLiteral("code|text"), Messages::RunOptionHelp},
+        {QStringLiteral("run"), QChar(), listKindNames().join(u'|'), Messages::RunOptionHelp},
         {QStringLiteral("folder"), QChar(), QStringLiteral("<dossier>"), Messages::FolderOptionHelp},
         {QStringLiteral("mask"), QChar(), QStringLiteral("<filtre>"), Messages::MaskOptionHelp},
         {QStringLiteral("list"), QChar(), QStringLiteral("<fichier>"), Messages::ListOptionHelp},
@@ -95,7 +104,7 @@ QString commandLineHelp(const QString &programName, const QList<CommandLineOptio
         width = std::max(width, head.size());
 
     QString text = QStringLiteral("Utilisation : %1 [options] [dossier | fichier RTF]\n"
-                                  "              %1 --run code|text --folder <dossier> [--mask <filtre>] "
+                                  "              %1 --run %2 --folder <dossier> [--mask <filtre>] "
                                   "[--list <fichier>] [--preview] [--backup]\n"
                                   "              %1 --undo\n\n"
                                   "Ouvre le dossier de mod\u00e8les donn\u00e9, ou le dossier d'un fichier RTF en "
@@ -108,7 +117,7 @@ QString commandLineHelp(const QString &programName, const QList<CommandLineOptio
                                   "Code de sortie : 0 r\u00e9ussi, 1 arr\u00eat\u00e9 sur une erreur (les fichiers "
                                   "\u00e9crits avant restent \u00e9crits), 2 ligne de commande incorrecte.\n\n"
                                   "Options :\n")
-                       .arg(programName);
+                       .arg(programName, listKindNames().join(u'|'));
     for (qsizetype i = 0; i < heads.size(); ++i)
         text += QStringLiteral("  %1  %2\n").arg(heads.at(i).leftJustified(width), options.at(i).description);
     return text;
