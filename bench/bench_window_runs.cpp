@@ -6,9 +6,11 @@
 //   bench_window_runs preview-shot FOLDER PNG KEY=VALUE...
 //                                     the preview of these text pairs over FOLDER, its picture in PNG
 //   bench_window_runs views FILE      load of FILE into both views
+//   bench_window_runs start LIST      the window's start with LIST as both list files
 //   bench_window_runs parse FILE      read FILE and parse it into a detached document
 // Prints "seconds=<time of the command alone>" and what the run reported.
 #include "files/zt32_FILE.h"
+#include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -162,6 +165,32 @@ int openDocument(bool views, const QString &file)
     return 0;
 }
 
+// The window's creation and first showing, both lists read from the list file LIST.
+int startWithList(const QString &list)
+{
+    QTemporaryDir program;
+    QTemporaryDir folder;
+    INI_SetExecutablePath(program.filePath(QStringLiteral("tolvan_RTF")));
+    INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), folder.path());
+    for (const char16_t *name : {TextListFileName, CodeListFileName}) {
+        if (!QFile::copy(list, program.filePath(QString::fromUtf16(name)))) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(list));
+            return 1;
+        }
+    }
+    DefaultAnswers boxes;
+    NoDesktop desktop;
+    std::unique_ptr<TForm1> form;
+    const double seconds = timed([&] {
+        form = std::make_unique<TForm1>(boxes, desktop);
+        form->show();
+        QCoreApplication::processEvents();
+    });
+    std::printf("seconds=%.3f rows=%d,%d boxes=%d\n", seconds, form->ValueListEditor1->Strings().count(),
+                form->ValueListEditor2->Strings().count(), boxes.shown);
+    return 0;
+}
+
 int previewPicture(const QString &folder, const QString &png, const QStringList &pairs)
 {
     BenchWindow window(false, folder);
@@ -192,7 +221,10 @@ int main(int argc, char *argv[])
         return previewPicture(args.at(2), args.at(3), args.mid(4));
     if (args.size() == 3 && (mode == QLatin1String("views") || mode == QLatin1String("parse")))
         return openDocument(mode == QLatin1String("views"), args.at(2));
+    if (args.size() == 3 && mode == QLatin1String("start"))
+        return startWithList(args.at(2));
     std::fprintf(stderr, "usage: bench_window_runs code|text|preview-code|preview-text FOLDER | views|parse FILE\n"
+                         "       bench_window_runs start LIST\n"
                          "       bench_window_runs preview-shot FOLDER PNG KEY=VALUE...\n");
     return 2;
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 // Cell edits go to the list, not to the table's items: the list checks the key
@@ -75,10 +76,24 @@ void TValueListEditor::showList()
 {
     m_showing = true;
     m_movedWhileShowing = false;
+    const int shownRows = rowCount();
     setRowCount(qMax(1, m_list->count()));
-    for (int row = 1; row <= rowCount(); ++row) {
+    const int keptRows = qMin(shownRows, rowCount());
+    for (int row = 1; row <= keptRows; ++row) {
         setCellText(row - 1, 0, m_list->keyOfRow(row));
         setCellText(row - 1, 1, m_list->valueOfRow(row));
+    }
+    if (rowCount() > keptRows) {
+        // The rows just added hold no cell yet: filled in one go and announced once,
+        // so that a list of many lines shows in time linear in its lines.
+        {
+            const QSignalBlocker quiet(model());
+            for (int row = keptRows + 1; row <= rowCount(); ++row) {
+                setItem(row - 1, 0, new QTableWidgetItem(m_list->keyOfRow(row)));
+                setItem(row - 1, 1, new QTableWidgetItem(m_list->valueOfRow(row)));
+            }
+        }
+        emit model()->dataChanged(model()->index(keptRows, 0), model()->index(rowCount() - 1, 1));
     }
     if (!currentIndex().isValid())
         setCurrentCell(0, 0);
