@@ -299,6 +299,8 @@ void TestWindow::aRunDisablesWhatWouldInterfere()
                             "Collerlexpressiondanslalistedesmotsderemplacement1",
                             "Raffraichir1",
                             "Quitter1",
+                            "Ouvrirundossier1",
+                            "RecentFolder1",
                             "UndoLastRun",
                             "LastRunReport"};
     interfering.sort();

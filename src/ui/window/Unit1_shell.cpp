@@ -11,6 +11,7 @@
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
@@ -87,6 +88,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     // is the way out that writes nothing.
     const std::optional<QString> message = errorMessageOf([this] {
         commitGridEdits();
+        ValueListEditor1->dropUntypedLine();
+        ValueListEditor2->dropUntypedLine();
         INI_SAVEExecute();
     });
     if (!message) {
@@ -99,6 +102,12 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // A folder or file dragged over any control of the window is the window's, not
+    // a text to insert into the control under the mouse.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched->isWidgetType()
+        && handleDrop(static_cast<QWidget *>(watched), event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         // The boxes a run shows take the keys while they are open: Esc there stops the run too.
