@@ -1,13 +1,12 @@
 #include "widgets/AccessibleWidgets.h"
 
 #include <QAccessibleWidget>
-#include <QStringList>
 #include <QWidget>
 
 namespace {
 
-// A container whose focus proxy is one of its children: Qt's hasFocus() follows the
-// proxy, so the container would report the focus together with that child.
+// A widget whose focus proxy is another: Qt's hasFocus() follows the proxy, so the
+// widget would report the focus together with the one that has it.
 class FocusProxyContainer : public QAccessibleWidget
 {
 public:
@@ -26,12 +25,12 @@ public:
 
 QAccessibleInterface *accessibleWidget(const QString &className, QObject *object)
 {
-    static const QStringList focusProxyContainers{QStringLiteral("TJvDirectoryEdit"), QStringLiteral("TJvRichEdit"),
-                                                  QStringLiteral("QTabWidget")};
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (focusProxyContainers.contains(className))
+    // Asked for "QWidget" only when Qt has no interface of its own for a class below it:
+    // the folder box, the views, the tabs, a text view's inner viewport.
+    if (className == QLatin1String("QWidget") && widget->focusProxy())
         return new FocusProxyContainer(widget);
     if (className == QLatin1String("QSplitterHandle"))
         return new QAccessibleWidget(widget, QAccessible::Separator);

@@ -187,16 +187,16 @@ void TForm1::createComponents()
     TabSheet2->setAccessibleName(QStringLiteral("CODE"));
     TabSheet2->setAccessibleDescription(QStringLiteral("Remplacer dans le code RTF"));
 
-    // The folder band keeps its designed height in a window of the designed size and
-    // takes its share of a larger one, so the file list shows more files; the user
-    // may drag the handle.
+    // The folder band keeps its designed 97 pixels in a window of the designed size and
+    // takes a quarter of any height beyond, so the file list shows more files in a
+    // larger window; the user may drag the handle.
     auto *bands = named(new PanelSplitter(central), QStringLiteral("SplitterFichiers"));
     bands->addWidget(createFolderBand());
     bands->addWidget(PageControl1);
     nameHandle(bands, QStringLiteral("Hauteur de la liste des fichiers"));
     bands->setStretchFactor(0, 1);
-    bands->setStretchFactor(1, 1);
-    bands->setFirstPaneHeight(97);
+    bands->setStretchFactor(1, 3);
+    bands->setFirstPaneShare(97, 535, 0.25);
     layout->addWidget(bands, 1);
     setCentralWidget(central);
 }

@@ -118,6 +118,10 @@ void TForm1::INI_GETExecute()
         [this] { INI_LoadPosition(*this); },
         [this] { INI_LoadChecks(*this); },
         [this] {
+            m_recentFolders.load(); // its own section; the folder below joins it
+            showRecentFolders();
+        },
+        [this] {
             QString folder = INI_ReadString(Options, QStringLiteral("DOSSIER"), {});
             if (!QFileInfo(folder).isDir())
                 folder = defaultTemplateFolder();
@@ -179,4 +183,5 @@ void TForm1::INI_SAVEExecute()
     saveList(*ValueListEditor2, CodeListFileName, m_codeListState, m_boxes);
     INI_WriteInteger(Options, QStringLiteral("FONT_SIZE"), pointSizeOf(*Memo1->editor()));
     INI_WriteString(Options, QStringLiteral("FONT_NAME"), Memo1->editor()->font().family());
+    m_recentFolders.save();
 }

@@ -4,6 +4,7 @@
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
+#include "platform/WindowFit.h"
 #include "settings/CommandLine.h"
 #include "settings/DataLocations.h"
 #include "widgets/PanelSplitter.h"
@@ -105,6 +106,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     // A folder or file dragged over any control of the window is the window's, not
     // a text to insert into the control under the mouse.
     const QEvent::Type type = event->type();
+    // Every window and dialog of the program on its screen's work area, whatever the
+    // position stored, the designed size and the scale factor.
+    if (type == QEvent::Show && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        const Qt::WindowType kind = window->windowType();
+        if (window->isWindow() && (kind == Qt::Window || kind == Qt::Dialog))
+            fitToWorkArea(*window);
+    }
     if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched->isWidgetType()
         && handleDrop(static_cast<QWidget *>(watched), event))
         return true;
