@@ -60,6 +60,7 @@ private slots:
     void fontCommandSwitchesToTheCodeTab();
     void fontCommandSetsTheCodeFont();
     void helpShowsTheListText();
+    void helpOpensTheGuideAndTheRevisions();
     void quitEndsWithoutClosing();
     void opensFileAndFolderWithTheDesktop();
     void saveWithoutSelectionGoesToTheErrorReport();
@@ -421,6 +422,24 @@ void TestWindow::helpShowsTheListText()
     QCOMPARE(box.title, QStringLiteral("Informations"));
     QCOMPARE(box.buttons, MsgButtons(MsgButton::OK));
     QCOMPARE(box.text, Messages::ListsHelp);
+}
+
+// "?" > "En ligne" (and F1) opens the user guide shipped beside the program, "Révisions"
+// its list of changes, both with the desktop's browser.
+void TestWindow::helpOpensTheGuideAndTheRevisions()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Enligne1->trigger();
+    QTest::keyClick(&form, Qt::Key_F1);
+    form.Rvisions1->trigger();
+    const QString guide = fixture.programFolder() + QStringLiteral("aide/");
+    QCOMPARE(fixture.platform.opened,
+             (QStringList{guide + "index.html", guide + "index.html", guide + "revisions.html"}));
+    QCOMPARE(form.Enligne1->text(), QStringLiteral("&En ligne"));
+    QCOMPARE(form.Rvisions1->text(), QStringLiteral("&R\u00e9visions"));
 }
 
 void TestWindow::quitEndsWithoutClosing()

@@ -153,14 +153,15 @@ int TForm1::INI_ShellOpen(const QString &target)
     return m_platform.openWithDesktop(target) ? 0 : 1;
 }
 
+// The user guide and the revisions, in French, shipped with the program.
 void TForm1::Enligne1Click()
 {
-    INI_ShellOpen(programDocumentPath(QStringLiteral("README.md")));
+    INI_ShellOpen(programDocumentPath(QStringLiteral("aide/index.html")));
 }
 
 void TForm1::Rvisions1Click()
 {
-    INI_ShellOpen(programDocumentPath(QStringLiteral("CHANGELOG.md")));
+    INI_ShellOpen(programDocumentPath(QStringLiteral("aide/revisions.html")));
 }
 
 void TForm1::Gestiondeslistes1Click()
