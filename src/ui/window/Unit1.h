@@ -35,7 +35,8 @@ template <typename Prepared> struct AllFilesSteps;
 // Unit1_shell.cpp (start, close, menus, font), Unit1_files.cpp (folder, list, views, delete, save),
 // Unit1_lists.cpp (purges and list editing), Unit1_settings.cpp (settings load and save),
 // Unit1_code.cpp (replacement in the RTF code), Unit1_text.cpp (replacement in the formatted text),
-// Unit1_search.cpp (search), Unit1_preview.cpp (preview of an all-files run).
+// Unit1_search.cpp (search), Unit1_preview.cpp (preview of an all-files run), Unit1_open.cpp
+// (the folder browser of the menu, the recent folders, a folder or file dropped on the window).
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
