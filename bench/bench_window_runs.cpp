@@ -6,11 +6,14 @@
 //   bench_window_runs preview-shot FOLDER PNG KEY=VALUE...
 //                                     the preview of these text pairs over FOLDER, its picture in PNG
 //   bench_window_runs views FILE      load of FILE into both views
+//   bench_window_runs start LIST      the window's start with LIST as both list files
 //   bench_window_runs parse FILE      read FILE and parse it into a detached document
 // Prints "seconds=<time of the command alone>" and what the run reported.
 #include "files/zt32_FILE.h"
 #include "kinds/CodeList.h"
+#include "kinds/ListKinds.h"
 #include "kinds/TextList.h"
+#include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -164,6 +168,32 @@ int openDocument(bool views, const QString &file)
     return 0;
 }
 
+// The window's creation and first showing, both lists read from the list file LIST.
+int startWithList(const QString &list)
+{
+    QTemporaryDir program;
+    QTemporaryDir folder;
+    INI_SetExecutablePath(program.filePath(QStringLiteral("tolvan_RTF")));
+    INI_WriteString(QStringLiteral("OPTIONS"), QStringLiteral("DOSSIER"), folder.path());
+    for (const ListKind *kind : listKinds()) {
+        if (!QFile::copy(list, program.filePath(kind->listFileName))) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(list));
+            return 1;
+        }
+    }
+    DefaultAnswers boxes;
+    NoDesktop desktop;
+    std::unique_ptr<TForm1> form;
+    const double seconds = timed([&] {
+        form = std::make_unique<TForm1>(boxes, desktop);
+        form->show();
+        QCoreApplication::processEvents();
+    });
+    std::printf("seconds=%.3f rows=%d,%d boxes=%d\n", seconds, form->ValueListEditor1->Strings().count(),
+                form->ValueListEditor2->Strings().count(), boxes.shown);
+    return 0;
+}
+
 int previewPicture(const QString &folder, const QString &png, const QStringList &pairs)
 {
     BenchWindow window(false, folder);
@@ -194,7 +224,10 @@ int main(int argc, char *argv[])
         return previewPicture(args.at(2), args.at(3), args.mid(4));
     if (args.size() == 3 && (mode == QLatin1String("views") || mode == QLatin1String("parse")))
         return openDocument(mode == QLatin1String("views"), args.at(2));
+    if (args.size() == 3 && mode == QLatin1String("start"))
+        return startWithList(args.at(2));
     std::fprintf(stderr, "usage: bench_window_runs code|text|preview-code|preview-text FOLDER | views|parse FILE\n"
+                         "       bench_window_runs start LIST\n"
                          "       bench_window_runs preview-shot FOLDER PNG KEY=VALUE...\n");
     return 2;
 }

@@ -127,6 +127,7 @@ void TestMessages::wording_data()
         << startFileNotListed("a.doc", "*.rtf")
         << QStringLiteral("Le fichier \"a.doc\" n'est pas dans la liste : le filtre de fichiers \"*.rtf\" ne le "
                           "retient pas.");
+    QTest::newRow("files listed") << filesListed(12) << QStringLiteral("12 fichier(s)");
     QTest::newRow("settings load context") << SettingsLoadContext << QStringLiteral("INI_GET: 633\r\n\r\n");
     QTest::newRow("cannot write") << cannotWriteTo("/p/T.INI")
                                   << QStringLiteral("Impossible d'\u00e9crire dans /p/T.INI");

@@ -4,6 +4,7 @@
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +25,10 @@ private slots:
     void setKeyOfRow();
     void rowEdits();
     void replaceLinesStopsAtRefusedKey();
+    void longListFindsARepeatedKeyAtAnyDistance_data();
+    void longListFindsARepeatedKeyAtAnyDistance();
+    void longListLookupsFollowEveryEdit();
+    void foldedKeysAgreeWithTheComparison();
     void lineBreakMarkers_data();
     void lineBreakMarkers();
     void listForm_data();
@@ -210,6 +215,129 @@ void TestReplacementList::replaceLinesStopsAtRefusedKey()
     QCOMPARE(errorTextOf([&] { list.replaceLines({"a=1", "b=2", "A=3", "c=4"}); }), Messages::keyExists("A"));
     QCOMPARE(list.lines(), (QStringList{"a=1", "b=2"}));
     QCOMPARE(changed.size(), 1);
+}
+
+namespace {
+
+// Keys of many shapes: accents, capitals, a character outside the basic plane.
+QString longListKey(int i)
+{
+    static const QStringList stems{QStringLiteral("cl\u00e9"), QStringLiteral("\u00c9T\u00c9"), QStringLiteral("Nom"),
+                                   QStringLiteral("\U00010400x")};
+    return stems.at(i % stems.size()) + QString::number(i);
+}
+
+QStringList longListLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines.append(longListKey(i) + QLatin1Char('=') + QString::number(i));
+    return lines;
+}
+
+} // namespace
+
+void TestReplacementList::longListFindsARepeatedKeyAtAnyDistance_data()
+{
+    QTest::addColumn<int>("original");
+    QTest::addColumn<QString>("repeated");
+    const int rows = 20000;
+    QTest::newRow("first key, last line, upper case") << 0 << longListKey(0).toUpper();
+    QTest::newRow("accented key far back, lower case") << 1 << longListKey(1).toLower();
+    QTest::newRow("middle key, same case") << rows / 2 << longListKey(rows / 2);
+    QTest::newRow("outside the basic plane, other case") << 3 << QStringLiteral("\U00010428X3");
+    QTest::newRow("the line just before") << rows - 1 << longListKey(rows - 1).toUpper();
+}
+
+// A list file that repeats a key loads up to the line before the repetition, wherever
+// the first of the two lines is and whatever the case; an append is refused the same way.
+void TestReplacementList::longListFindsARepeatedKeyAtAnyDistance()
+{
+    QFETCH(int, original);
+    QFETCH(QString, repeated);
+    const QStringList lines = longListLines(20000);
+    ReplacementList list;
+    QCOMPARE(errorTextOf([&] {
+                 list.replaceLines(lines + QStringList{repeated + "=x", "apr\u00e8s=y"});
+             }),
+             Messages::keyExists(repeated));
+    QCOMPARE(list.lines(), lines);
+    QCOMPARE(errorTextOf([&] { list.appendLine(repeated + "=z"); }), Messages::keyExists(repeated));
+    QCOMPARE(list.count(), lines.size());
+    QCOMPARE(list.rowOfKey(repeated), original + 1);
+    QCOMPARE(list.valueForKey(repeated), QString::number(original));
+}
+
+// Lookups and the key check after the edits that move rows, rewrite keys or give a
+// line its "=": each answer is the one a scan of the lines gives.
+void TestReplacementList::longListLookupsFollowEveryEdit()
+{
+    ReplacementList list;
+    list.replaceLines(longListLines(5000)
+                      + QStringList{QStringLiteral("sans signe"), QStringLiteral("="), QStringLiteral("=vide")});
+    QCOMPARE(list.rowOfKey(QString()), 5002);
+
+    list.insertLine(1, QStringLiteral("premier=0"));
+    QCOMPARE(list.rowOfKey(longListKey(4999).toUpper()), 5001);
+    QCOMPARE(list.rowOfKey(QStringLiteral("PREMIER")), 1);
+    list.deleteRow(2);
+    QCOMPARE(list.rowOfKey(longListKey(0)), 0);
+    list.appendLine(longListKey(0).toUpper() + QStringLiteral("=revenu"));
+    QCOMPARE(list.valueForKey(longListKey(0)), QStringLiteral("revenu"));
+
+    list.setKeyOfRow(2, QStringLiteral("renomm\u00e9"));
+    QCOMPARE(list.rowOfKey(longListKey(1)), 0);
+    QCOMPARE(list.rowOfKey(QStringLiteral("RENOMM\u00c9")), 2);
+    QCOMPARE(errorTextOf([&] { list.setKeyOfRow(3, QStringLiteral("Renomm\u00e9")); }),
+             Messages::keyExists(QStringLiteral("Renomm\u00e9")));
+    list.setKeyOfRow(2, longListKey(1)); // its own row does not count
+    QCOMPARE(list.rowOfKey(longListKey(1)), 2);
+
+    // The blank current line takes the pair: the first empty key is now the next one.
+    QCOMPARE(list.line(5002), QStringLiteral("="));
+    list.setValueForKey(QStringLiteral("nouvelle"), QStringLiteral("v"), 5002);
+    QCOMPARE(list.rowOfKey(QStringLiteral("NOUVELLE")), 5002);
+    QCOMPARE(list.valueForKey(QString()), QStringLiteral("vide"));
+    // The line without "=" gains one: it holds the first empty key now.
+    QCOMPARE(list.line(5001), QStringLiteral("sans signe"));
+    list.setValueOfRow(5001, QStringLiteral("rempli"));
+    QCOMPARE(list.rowOfKey(QString()), 5001);
+    QCOMPARE(list.valueForKey(QString()), QStringLiteral("rempli"));
+    list.clear();
+    QCOMPARE(list.rowOfKey(longListKey(3)), 0);
+    list.appendLine(longListKey(3) + QStringLiteral("=seul"));
+    QCOMPARE(list.rowOfKey(longListKey(3)), 1);
+}
+
+// The index finds two keys equal exactly when the comparison without regard to case
+// does: every unit of the basic plane, sorted by that comparison, falls into runs of
+// equal units that are the runs of equal folded forms.
+void TestReplacementList::foldedKeysAgreeWithTheComparison()
+{
+    QList<QString> units;
+    for (char32_t u = 0; u <= 0xFFFF; ++u)
+        units.append(QString(QChar(char16_t(u))));
+    std::stable_sort(units.begin(), units.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    QSet<QString> foldedSeen;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        const bool sameRun = i > 0 && keysEqual(units.at(i - 1), units.at(i));
+        if (sameRun) {
+            QCOMPARE(foldedKey(units.at(i)), foldedKey(units.at(i - 1)));
+        } else {
+            QVERIFY2(!foldedSeen.contains(foldedKey(units.at(i))),
+                     qPrintable(QString::number(units.at(i).at(0).unicode(), 16)));
+            foldedSeen.insert(foldedKey(units.at(i)));
+        }
+    }
+    // Outside the basic plane: a pair folds as one code point.
+    const QString deseretCapital = QStringLiteral("\U00010400");
+    const QString deseretSmall = QStringLiteral("\U00010428");
+    QVERIFY(keysEqual(deseretCapital, deseretSmall));
+    QCOMPARE(foldedKey(deseretCapital), foldedKey(deseretSmall));
+    QVERIFY(!keysEqual(deseretCapital, QStringLiteral("\U00010401")));
+    QVERIFY(foldedKey(deseretCapital) != foldedKey(QStringLiteral("\U00010401")));
 }
 
 void TestReplacementList::lineBreakMarkers_data()

@@ -213,7 +213,109 @@ def quit_writes_nothing(program):
     assert program.files() == {}, sorted(program.files())
 
 
-SCENARIOS = {f.__name__: f for f in (folder_and_code_run, esc_stops_run, close_box_and_restart, quit_writes_nothing)}
+def focused_name(app):
+    """The name of the one control that has the keyboard focus. The current item of a table, a list
+    or the tabs says it has the focus whenever its view is current, as Qt's item views do: it stands aside."""
+    import pyatspi
+    focused = [n for _, n in atspi.walk(app) if n.getState().contains(pyatspi.STATE_FOCUSED)
+               and n.getRoleName() not in ('table cell', 'page tab', 'list item')]
+    return focused[0].name if len(focused) == 1 else None
+
+
+def tab_to(app, name, most=20):
+    """Presses Tab until the control named name has the focus."""
+    for _ in range(most):
+        if focused_name(app) == name:
+            return
+        gui.press('Tab')
+        wait_until(lambda: focused_name(app) is not None, 'the focus on one control')
+    assert focused_name(app) == name, 'Tab never reached %r' % name
+
+
+def shown_windows(app, title):
+    """The windows of that title on screen (a dialog closed but kept stays on the bus, hidden)."""
+    return [d for d in atspi.dialogs(app) if d.name == title and gui.showing(d)]
+
+
+def window_titled(app, title):
+    """Waits for the window or box of that title and gives it the keyboard, as a window manager would."""
+    wait_until(lambda: shown_windows(app, title), 'the window %r' % title)
+    gui.activate(title)
+    return shown_windows(app, title)[0]
+
+
+def keyboard_only(program):
+    """Open the folder through the menu, type two pairs into the text list, look at the
+    preview and close it, run the text list over all files and open the report: every
+    step with the keyboard."""
+    letters = make_letters()
+    app = program.start()
+
+    # Fichier (Alt+F) > Ouvrir un dossier (O): the folder browser, its folder typed.
+    gui.press('f', ('Alt_L',))
+    wait_until(lambda: atspi.find_all(app, 'menu item', name='Ouvrir un dossier...'), 'the Fichier menu')
+    gui.press('o')
+    window_titled(app, 'Choisir un dossier')
+    gui.type_text(letters)
+    expected = ['lettre_%d.rtf' % i for i in range(1, LETTERS + 1)]
+    for _ in range(3):  # a first Enter may only take the completion offered
+        gui.press('Return')
+        try:
+            wait_until(lambda: listed_files(app) == expected, 'the letters in the file list', timeout=5)
+            break
+        except AssertionError:
+            pass
+    assert listed_files(app) == expected, listed_files(app)
+    gui.activate(TITLE)
+
+    # Two pairs after the list's own line: Ctrl+Down, then Down adds a line; then
+    # key, Tab, value, Enter, key, Tab, value, and Tab leaves the list.
+    table = atspi.find(app, 'table', name='Liste des expressions RTF')
+    tab_to(app, 'Liste des expressions RTF')
+    gui.press('Down', ('Control_L',))
+    gui.press('Down')
+    gui.type_text('client\tpatient\nVotre\tNotre\t')
+    wait_until(lambda: focused_name(app) == 'Remplacer dans le fichier ouvert', 'Tab out of the list')
+    cells = [c.name for c in atspi.find_all(table, 'table cell')]
+    assert cells[2:6] == ['client', 'patient', 'Votre', 'Notre'], cells
+
+    # The preview (Ctrl+Shift+A) shows the letters to change; Esc closes it.
+    gui.press('a', ('Control_L', 'Shift_L'))
+    preview = window_titled(app, 'Aperçu des remplacements')
+    wait_until(lambda: any('%d fichier(s) à modifier' % LETTERS in (n.name or '')
+                           for n in atspi.find_all(preview, 'label')), 'the preview of the letters')
+    gui.press('Escape')
+    wait_until(lambda: not shown_windows(app, 'Aperçu des remplacements'), 'the preview to close')
+    gui.activate(TITLE)
+
+    # The run over all files: Tab to its button, Space, Enter on each box.
+    tab_to(app, 'Remplacer dans tous les fichiers')
+    gui.press('space')
+    window_titled(app, 'Confirmer')
+    gui.press('Return')
+    # After each letter, the count so far: both pairs apply in every letter.
+    for done in range(1, LETTERS + 1):
+        count = '%d fichier(s) traité(s)' % (2 * done)
+        boxes = lambda: [d for d in shown_windows(app, 'Informations') if count in atspi.dialog_text(d)]
+        wait_until(boxes, 'a box with %r' % count)
+        gui.activate('Informations')
+        gui.press('Return')
+        wait_until(lambda: not boxes(), 'the box to close')
+    for name, data in letter_bytes(letters).items():
+        assert b'patient' in data and b'Notre dossier' in data, name
+    gui.activate(TITLE)
+
+    # The report (Ctrl+Shift+R): its summary is named, its text read as its description.
+    gui.press('r', ('Control_L', 'Shift_L'))
+    report = window_titled(app, 'Rapport de la dernière exécution')
+    summary = atspi.find(report, 'label', name="Résumé de l'exécution")
+    assert '%d fichier(s) écrit(s)' % LETTERS in summary.description, summary.description
+    gui.press('Escape')
+    wait_until(lambda: not shown_windows(app, 'Rapport de la dernière exécution'), 'the report to close')
+
+
+SCENARIOS = {f.__name__: f for f in (folder_and_code_run, esc_stops_run, close_box_and_restart, quit_writes_nothing,
+                                     keyboard_only)}
 
 
 def main():

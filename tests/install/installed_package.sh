@@ -50,7 +50,15 @@ SAMPLES=$ROOT/usr/share/tolvan_RTF/samples
 for sample in "$SOURCE"/samples/*.rtf; do
     cmp -s "$sample" "$SAMPLES/$(basename "$sample")" || fail "sample $(basename "$sample") not installed"
 done
-[[ -f $ROOT/usr/share/tolvan_RTF/README.md ]] || fail "no README for the help menu"
+# The user guide of the help menu, with every picture it shows, and the revisions.
+GUIDE=$ROOT/usr/share/tolvan_RTF/aide
+for page in index.html revisions.html aide.css; do
+    [[ -f $GUIDE/$page ]] || fail "the user guide lacks $page"
+done
+for picture in $(grep -o 'src="[^"]*"' "$GUIDE/index.html" | sed 's/^src="//; s/"$//'); do
+    file "$GUIDE/$picture" | grep -q "PNG image data" || fail "the user guide's picture $picture is missing"
+done
+grep -q 'lang="fr"' "$GUIDE/index.html" || fail "the user guide is not in French"
 
 # --version answers without any display.
 VERSION=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PROGRAM" --version)

@@ -30,15 +30,17 @@ void TestScreens::comesBackOnItsScreen_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QRect>("expected");
+    QTest::addColumn<bool>("frameHigh"); // expected's height is that of the frame
     QTest::newRow("on the right screen") << "900:50:1000:700"
-                                         << "droite" << QRect(900, 50, 1000, 700);
+                                         << "droite" << QRect(900, 50, 1000, 700) << false;
+    // Taller than the screen: shrunk and moved up, its frame as high as the screen.
     QTest::newRow("as large as the right screen allows") << "900:50:1000:1500"
-                                                         << "droite" << QRect(900, 50, 1000, 1024);
+                                                         << "droite" << QRect(900, 0, 1000, 1024) << true;
     QTest::newRow("on the left screen") << "10:20:700:500"
-                                        << "gauche" << QRect(10, 20, 700, 500);
+                                        << "gauche" << QRect(10, 20, 700, 500) << false;
     QTest::newRow("beyond both screens, back on the primary")
         << "2500:2000:700:500"
-        << "droite" << QRect(800 + 1280 - 700, 1024 - 500, 700, 500);
+        << "droite" << QRect(800 + 1280 - 700, 1024 - 500, 700, 500) << false;
 }
 
 void TestScreens::comesBackOnItsScreen()
@@ -46,15 +48,19 @@ void TestScreens::comesBackOnItsScreen()
     QFETCH(QString, stored);
     QFETCH(QString, screen);
     QFETCH(QRect, expected);
+    QFETCH(bool, frameHigh);
+    const auto placed = [frameHigh](const TForm1 &form) {
+        return QRect(form.pos(), QSize(form.width(), frameHigh ? form.frameGeometry().height() : form.height()));
+    };
     WindowFixture fixture;
     INI_WriteString(INI_AppName(false), QStringLiteral("Form1"), stored);
     TForm1 &form = fixture.open();
-    QCOMPARE(QRect(form.pos(), form.size()), expected);
+    QCOMPARE(placed(form), expected);
     QCOMPARE(form.screen()->name(), screen);
     // Closed on that screen, it opens there again.
     QVERIFY(fixture.closeWindow());
     TForm1 &again = fixture.open();
-    QCOMPARE(QRect(again.pos(), again.size()), expected);
+    QCOMPARE(placed(again), expected);
 }
 
 QTEST_MAIN(TestScreens)

@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -67,6 +69,8 @@ private slots:
     void listKeys();
     void cellEdits_data();
     void cellEdits();
+    void pairsTypedFromTheKeyboard_data();
+    void pairsTypedFromTheKeyboard();
     void showsTheListAfterEveryChange();
     void rowChangeFillsTheSearchBox_data();
     void rowChangeFillsTheSearchBox();
@@ -186,8 +190,8 @@ void TestGrid::cellEdits_data()
     const KeyList enter{{Qt::Key_Return, 0}};
     QTest::newRow("typing replaces a key")
         << QStringList{"a=1"} << 1 << 0 << "xyz" << enter << QStringList{"xyz=1"} << 1 << "";
-    QTest::newRow("typing replaces a value")
-        << QStringList{"a=1"} << 1 << 1 << "v|w" << enter << QStringList{"a=v|w"} << 1 << "";
+    QTest::newRow("typing replaces a value, Enter starts the next row")
+        << QStringList{"a=1"} << 1 << 1 << "v|w" << enter << QStringList{"a=v|w", "="} << 2 << "";
     QTest::newRow("duplicate key refused") << QStringList{"a=1", "b=2"} << 2 << 0 << "A" << enter
                                            << QStringList{"a=1", "b=2"} << 2 << Messages::keyExists("A");
     QTest::newRow("own key in other case accepted")
@@ -220,7 +224,7 @@ void TestGrid::cellEdits_data()
         << QStringList{"a=1"} << 1 << 0 << "k" << KeyList{{Qt::Key_Insert, 0}} << QStringList{"=", "k=1"} << 1 << "";
     QTest::newRow("tab stores and moves to the value")
         << QStringList{"a=1"} << 1 << 0 << "k" << KeyList{{Qt::Key_Tab, 0}, {Qt::Key_2, 0}, {Qt::Key_Return, 0}}
-        << QStringList{"k=2"} << 1 << "";
+        << QStringList{"k=2", "="} << 2 << "";
     QTest::newRow("duplicate key then down keeps the line")
         << QStringList{"a=1", "b=2"} << 2 << 0 << "a" << KeyList{{Qt::Key_Down, 0}} << QStringList{"a=1", "b=2", "="}
         << 3 << Messages::keyExists("a");
@@ -253,6 +257,93 @@ void TestGrid::cellEdits()
         QVERIFY(fixture.boxes.shown.first().errorIcon);
         QVERIFY2(fixture.boxes.shown.first().text.contains(message), qPrintable(fixture.boxes.shown.first().text));
     }
+}
+
+void TestGrid::pairsTypedFromTheKeyboard_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("steps"); // text typed, or {keys}
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("focus"); // grid, next or previous control
+    QTest::addColumn<int>("expectedRow");
+    QTest::addColumn<int>("expectedColumn");
+
+    const QStringList ab{"a=1", "b=2"};
+    QTest::newRow("key, Tab, value, Enter, key... fills row after row")
+        << QStringList{} << 1 << 0
+        << QStringList{"a", "{Tab}", "1", "{Return}", "b", "{Tab}", "2", "{Return}", "c", "{Tab}", "3"}
+        << QStringList{"a=1", "b=2", "c=3"} << "grid" << 3 << 1;
+    QTest::newRow("key, Tab, value, Down, key... fills row after row")
+        << QStringList{} << 1 << 0 << QStringList{"a", "{Tab}", "1", "{Down}", "b", "{Tab}", "2"} << ab << "grid" << 2
+        << 1;
+    QTest::newRow("key, Enter, value, Enter: Enter moves on from a key too")
+        << QStringList{"a=1"} << 1 << 1 << QStringList{"{Return}", "b", "{Return}", "2"} << ab << "grid" << 2 << 1;
+    QTest::newRow("Down from a value goes to the next key")
+        << ab << 1 << 1 << QStringList{"{Down}", "x"} << QStringList{"a=1", "x=2"} << "grid" << 2 << 0;
+    QTest::newRow("Tab on the last cell leaves, the first row untouched")
+        << QStringList{"adh\u00e9rente=assur\u00e9e", "b=2"} << 2 << 1 << QStringList{"{Tab}", "zz"}
+        << QStringList{"adh\u00e9rente=assur\u00e9e", "b=2"} << "next" << 2 << 1;
+    QTest::newRow("a value typed in the last cell is kept when Tab leaves")
+        << ab << 2 << 1 << QStringList{"x", "{Tab}"} << QStringList{"a=1", "b=x"} << "next" << 2 << 1;
+    QTest::newRow("Tab moves from a value to the next key")
+        << ab << 1 << 1 << QStringList{"{Tab}"} << ab << "grid" << 2 << 0;
+    QTest::newRow("Shift+Tab moves from a key to the value before")
+        << ab << 2 << 0 << QStringList{"{Shift+Tab}"} << ab << "grid" << 1 << 1;
+    QTest::newRow("Shift+Tab on the first cell leaves backwards")
+        << ab << 1 << 0 << QStringList{"z", "{Shift+Tab}"} << QStringList{"z=1", "b=2"} << "previous" << 1 << 0;
+    QTest::newRow("Ctrl+Tab leaves at once") << ab << 1 << 0 << QStringList{"{Ctrl+Tab}"} << ab << "next" << 1 << 0;
+    QTest::newRow("Ctrl+Tab while typing keeps the text")
+        << ab << 1 << 1 << QStringList{"x", "{Ctrl+Tab}"} << QStringList{"a=x", "b=2"} << "next" << 1 << 1;
+    QTest::newRow("Ctrl+Shift+Tab leaves backwards at once")
+        << ab << 2 << 1 << QStringList{"{Ctrl+Shift+Tab}"} << ab << "previous" << 2 << 1;
+    QTest::newRow("Enter on a blank last line stays")
+        << QStringList{"a=1"} << 1 << 1 << QStringList{"{Return}", "{Return}", "{Return}"} << QStringList{"a=1", "="}
+        << "grid" << 2 << 1;
+    QTest::newRow("leaving by Tab drops the line Enter made and nothing was typed into")
+        << QStringList{"a=1"} << 1 << 1 << QStringList{"{Return}", "{Tab}", "{Tab}"} << QStringList{"a=1"} << "next"
+        << 1 << 1;
+    QTest::newRow("the line Down made stays") << QStringList{"a=1"} << 1 << 1 << QStringList{"{Down}", "{Tab}", "{Tab}"}
+                                              << QStringList{"a=1", "="} << "next" << 2 << 1;
+}
+
+// Pairs typed as a keyboard user types them: each step goes to the focused widget,
+// and the edit still open at the end is stored as a command would store it.
+void TestGrid::pairsTypedFromTheKeyboard()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, focus);
+    QFETCH(int, expectedRow);
+    QFETCH(int, expectedColumn);
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    TValueListEditor &grid = prepare(form, form.ValueListEditor2, lines, row, column);
+    for (const QString &step : steps) {
+        if (step.startsWith(QLatin1Char('{'))) {
+            const QKeyCombination key = QKeySequence(step.mid(1, step.size() - 2))[0];
+            press(key.key(), key.keyboardModifiers());
+        } else {
+            type(step);
+        }
+    }
+    grid.commitOpenEdit();
+    settle();
+    QCOMPARE(grid.Strings().lines(), expected);
+    QCOMPARE(grid.Row(), expectedRow);
+    QCOMPARE(grid.currentColumn(), expectedColumn);
+    QWidget *focused = QApplication::focusWidget();
+    if (focus == QLatin1String("grid"))
+        QVERIFY(focused == &grid || grid.isAncestorOf(focused));
+    else if (focus == QLatin1String("next"))
+        QCOMPARE(focused, form.btn_Remplace_Code1);
+    else
+        QCOMPARE(focused, form.PageControl1->tabBar());
+    QVERIFY(fixture.boxes.shown.isEmpty());
 }
 
 void TestGrid::showsTheListAfterEveryChange()
@@ -433,7 +524,8 @@ void TestGrid::typingRightAfterAClickIsKept()
         return;
     }
     press(Qt::Key_Return);
-    QCOMPARE(grid.Strings().lines(), (QStringList{QStringLiteral("a=1"), QStringLiteral("b=xyz")}));
+    QCOMPARE(grid.Strings().lines(),
+             (QStringList{QStringLiteral("a=1"), QStringLiteral("b=xyz"), QStringLiteral("=")}));
 }
 
 QTEST_MAIN(TestGrid)

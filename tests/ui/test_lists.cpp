@@ -283,7 +283,7 @@ void TestLists::wildcardPastedAtTheCaret()
     if (target == QLatin1String("cell")) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         settle();
-        QCOMPARE(grid.Strings().lines(), QStringList{QStringLiteral("a=1[*]")});
+        QCOMPARE(grid.Strings().lines(), (QStringList{QStringLiteral("a=1[*]"), QStringLiteral("=")}));
     }
     QVERIFY(fixture.boxes.shown.isEmpty());
 }

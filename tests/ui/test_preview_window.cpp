@@ -323,7 +323,7 @@ void PreviewWindowTest::menuPreviewsTheCurrentTab()
     form.ValueListEditor1->Strings().replaceLines(PreviewTextLines);
     form.ValueListEditor2->Strings().replaceLines(PreviewCodeLines);
     QAction *command = form.Aperudesremplacements1;
-    QCOMPARE(command->text(), QStringLiteral("Aper\u00e7u des remplacements"));
+    QCOMPARE(command->text(), QStringLiteral("&Aper\u00e7u des remplacements"));
     QVERIFY(form.menuBar()->actions().at(1)->menu()->actions().contains(command));
 
     for (const bool code : {true, false}) {

@@ -116,7 +116,7 @@ void TestSettings::fileWrittenFromScratch()
 
     form.INI_SAVEExecute();
 
-    const QStringList expected{
+    QStringList expected{
         QStringLiteral("[tolvan_RTF]"),
         QStringLiteral("Form1=") + storedPosition(form),
         QStringLiteral("[CASES_A_COCHER]"),
@@ -133,6 +133,11 @@ void TestSettings::fileWrittenFromScratch()
         QStringLiteral("FONT_SIZE=12"),
         QStringLiteral("FONT_NAME=Tahoma"),
     };
+    // The folders last opened, in a section of their own after those above.
+    expected.append(QStringLiteral("[DOSSIERS_RECENTS]"));
+    expected.append(QStringLiteral("DOSSIER1=") + fixture.templateFolder());
+    for (int i = 2; i <= 8; ++i)
+        expected.append(QStringLiteral("DOSSIER%1=").arg(i));
     const QStringList lines = fileLines(INI_FileName());
     QCOMPARE(lines.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -266,9 +271,10 @@ void TestSettings::positionRules_data()
     QTest::newRow("negative left edge kept") << "-30:40:650:500" << QRect(-30, 40, 650, 500);
     QTest::newRow("top below the work area brought back in")
         << QStringLiteral("30:%1:650:500").arg(area.height() + 50) << QRect(30, area.height() - 500, 650, 500);
-    QTest::newRow("oversized width and height shrink")
-        << QStringLiteral("30:40:%1:%2").arg(area.width() + 400).arg(area.height() + 300)
-        << QRect(30, 40, area.width(), area.height());
+    // Shrunk to the work area, the window is then moved onto it, frame and all (a null
+    // rectangle: the frame is the work area).
+    QTest::newRow("oversized width and height shrink onto the work area")
+        << QStringLiteral("30:40:%1:%2").arg(area.width() + 400).arg(area.height() + 300) << QRect();
     QTest::newRow("pieces after the fourth ignored") << "30:40:650:500:9" << QRect(30, 40, 650, 500);
 }
 
@@ -281,7 +287,10 @@ void TestSettings::positionRules()
     INI_WriteString(INI_AppName(false), QStringLiteral("Form1"), stored);
     TForm1 &form = fixture.open();
     QCOMPARE(form.screen()->availableGeometry(), workArea());
-    QCOMPARE(QRect(form.pos(), form.size()), expected);
+    if (expected.isNull())
+        QCOMPARE(form.frameGeometry(), workArea());
+    else
+        QCOMPARE(QRect(form.pos(), form.size()), expected);
     QVERIFY(fixture.boxes.shown.isEmpty());
 }
 

@@ -323,6 +323,10 @@ void UndoReportTest::report()
     QVERIFY(dialog->summary()->text().startsWith(
         Messages::reportSummary(commandName(codeListKind().openFileCommand()),
                                 QDir::toNativeSeparators(fixture.templateFolder()), 1, 2, 2, 0, 0, 0)));
+    // A screen reader names the summary for what it is and reads its text as the description.
+    QAccessibleInterface *summary = QAccessible::queryAccessibleInterface(dialog->summary());
+    QCOMPARE(summary->text(QAccessible::Name), QStringLiteral("R\u00e9sum\u00e9 de l'ex\u00e9cution"));
+    QCOMPARE(summary->text(QAccessible::Description), dialog->summary()->text());
     QTreeWidget *tree = dialog->files();
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem *written = tree->topLevelItem(0);

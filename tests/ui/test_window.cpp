@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
+#include "widgets/TJvCaptionPanel.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
@@ -13,9 +14,11 @@ Q_DECLARE_METATYPE(Qt::FocusReason)
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -57,6 +60,7 @@ private slots:
     void fontCommandSwitchesToTheCodeTab();
     void fontCommandSetsTheCodeFont();
     void helpShowsTheListText();
+    void helpOpensTheGuideAndTheRevisions();
     void quitEndsWithoutClosing();
     void opensFileAndFolderWithTheDesktop();
     void saveWithoutSelectionGoesToTheErrorReport();
@@ -65,6 +69,9 @@ private slots:
     void folderBoxChecksWhenTypingEnds_data();
     void folderBoxChecksWhenTypingEnds();
     void everyControlHasAnAccessibleName();
+    void onlyTheFocusedControlReportsTheFocus_data();
+    void onlyTheFocusedControlReportsTheFocus();
+    void theFileListTakesItsShareOfALargerWindow();
 };
 
 void TestWindow::startsOnFirstTabWithEmptyViewsForAnEmptyFolder()
@@ -299,6 +306,8 @@ void TestWindow::aRunDisablesWhatWouldInterfere()
                             "Collerlexpressiondanslalistedesmotsderemplacement1",
                             "Raffraichir1",
                             "Quitter1",
+                            "Ouvrirundossier1",
+                            "RecentFolder1",
                             "UndoLastRun",
                             "LastRunReport"};
     interfering.sort();
@@ -413,6 +422,24 @@ void TestWindow::helpShowsTheListText()
     QCOMPARE(box.title, QStringLiteral("Informations"));
     QCOMPARE(box.buttons, MsgButtons(MsgButton::OK));
     QCOMPARE(box.text, Messages::ListsHelp);
+}
+
+// "?" > "En ligne" (and F1) opens the user guide shipped beside the program, "Révisions"
+// its list of changes, both with the desktop's browser.
+void TestWindow::helpOpensTheGuideAndTheRevisions()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Enligne1->trigger();
+    QTest::keyClick(&form, Qt::Key_F1);
+    form.Rvisions1->trigger();
+    const QString guide = fixture.programFolder() + QStringLiteral("aide/");
+    QCOMPARE(fixture.platform.opened,
+             (QStringList{guide + "index.html", guide + "index.html", guide + "revisions.html"}));
+    QCOMPARE(form.Enligne1->text(), QStringLiteral("&En ligne"));
+    QCOMPARE(form.Rvisions1->text(), QStringLiteral("&R\u00e9visions"));
 }
 
 void TestWindow::quitEndsWithoutClosing()
@@ -554,12 +581,81 @@ void TestWindow::everyControlHasAnAccessibleName()
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 
+    // The handles between the panes are separators, each under its own name.
+    QStringList handles;
+    for (QSplitter *splitter : form.findChildren<QSplitter *>()) {
+        QAccessibleInterface *handle = QAccessible::queryAccessibleInterface(splitter->handle(1));
+        QCOMPARE(handle->role(), QAccessible::Separator);
+        handles.append(handle->text(QAccessible::Name));
+    }
+    handles.sort();
+    QCOMPARE(handles, (QStringList{"Hauteur de la liste des expressions CODE",
+                                   "Hauteur de la liste des expressions RTF", "Hauteur de la liste des fichiers"}));
+    // The count beside the file list is named for what it is; its text is its description.
+    QAccessibleInterface *count = QAccessible::queryAccessibleInterface(form.FileCount);
+    QCOMPARE(count->text(QAccessible::Name), QStringLiteral("Nombre de fichiers"));
+    QCOMPARE(count->text(QAccessible::Description), Messages::filesListed(0));
+
     QTabBar *tabs = form.PageControl1->tabBar();
     QCOMPARE(tabs->accessibleTabName(0), QStringLiteral("RTF"));
     QCOMPARE(tabs->accessibleTabName(1), QStringLiteral("CODE"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("R T F"));
     QCOMPARE(form.BTN_RTF_SEARCH->text(), form.BTN_CODE_SEARCH->text());
     QVERIFY(form.BTN_RTF_SEARCH->accessibleName() != form.BTN_CODE_SEARCH->accessibleName());
+}
+
+void TestWindow::onlyTheFocusedControlReportsTheFocus_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("tab");
+    for (const char *name : {"JvDirectoryEdit1", "Edit_MAsk", "JvFileListBox1", "PageControl1", "ValueListEditor1",
+                             "Edit_RTF_search", "RTF"})
+        QTest::newRow(name) << name << 0;
+    for (const char *name : {"ValueListEditor2", "Memo1"})
+        QTest::newRow(name) << name << 1;
+}
+
+// A screen reader follows the one control that reports the focus: a box that hands its
+// focus to its editor (the folder box, both views, the tabs) does not report it as well.
+void TestWindow::onlyTheFocusedControlReportsTheFocus()
+{
+    QFETCH(QString, control);
+    QFETCH(int, tab);
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), kLetter);
+    TForm1 &form = fixture.open();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.PageControl1->setCurrentIndex(tab);
+    auto *widget = form.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    widget->setFocus(Qt::TabFocusReason);
+    QVERIFY(QApplication::focusWidget());
+    QStringList focused;
+    for (QWidget *child : form.findChildren<QWidget *>()) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(child);
+        // What a screen reader sees: the tree of accessible objects, without the scroll areas'
+        // inner viewports, which their views stand for.
+        const QAccessibleInterface *parent = accessible ? accessible->parent() : nullptr;
+        const bool inTree = parent && parent->indexOfChild(accessible) >= 0;
+        if (inTree && accessible->state().focused)
+            focused.append(child->metaObject()->className() + QStringLiteral(" ") + child->objectName());
+    }
+    const QWidget *focus = QApplication::focusWidget();
+    QCOMPARE(focused, QStringList{focus->metaObject()->className() + QStringLiteral(" ") + focus->objectName()});
+}
+
+// The folder band keeps its designed 97 pixels in a window of the designed size and
+// grows with a taller window, so that the file list shows more files.
+void TestWindow::theFileListTakesItsShareOfALargerWindow()
+{
+    WindowFixture fixture;
+    TForm1 &form = fixture.open();
+    QCOMPARE(form.JvCaptionPanel1->height(), 97);
+    const int listBefore = form.JvFileListBox1->height();
+    form.resize(form.width(), form.height() + 400);
+    QTRY_VERIFY(form.JvFileListBox1->height() >= listBefore + 50);
+    QVERIFY(form.PageControl1->height() > form.JvCaptionPanel1->height());
 }
 
 QTEST_MAIN(TestWindow)

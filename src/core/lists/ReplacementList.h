@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -6,6 +7,11 @@
 // numbered from 1. Keys are compared without regard to case by simple Unicode
 // case folding (QString::compare with Qt::CaseInsensitive), the same on every
 // system whatever its locale. Every change emits changed().
+//
+// Lookups and the key check go through an index of the folded keys, so that a
+// list of many rows loads and is applied in time linear in its rows. Appending
+// keeps the index; other edits (one per user action) have it rebuilt on the next
+// lookup.
 class ReplacementList : public QObject
 {
     Q_OBJECT
@@ -49,14 +55,30 @@ signals:
     void changed();
 
 private:
+    // Where the folded non-empty keys stand: the first row holding each, and how many hold it.
+    struct KeyRows
+    {
+        int first = 0;
+        int count = 0;
+    };
     void checkRow(int row) const;
+    // Appends line after the key check.
+    void appendWithKeyCheck(const QString &line);
+    void indexRow(int row) const;
+    const QHash<QString, KeyRows> &keyIndex() const;
+    void invalidateIndex() { m_indexValid = false; }
 
     QStringList m_lines;
+    mutable QHash<QString, KeyRows> m_keyRows;
+    mutable int m_firstEmptyKeyRow = 0; // the first line holding "=" with an empty key
+    mutable bool m_indexValid = true;
 };
 
 QString keyOfLine(const QString &line);
 QString valueOfLine(const QString &line);
 bool keysEqual(const QString &a, const QString &b);
+// A key's form for the index: keysEqual(a, b) exactly when foldedKey(a) == foldedKey(b).
+QString foldedKey(QStringView key);
 
 // The line-break marker "|" as lineBreak, the line break of the text a list applies
 // to (its kind's: CR for the text list, CR LF for the code list).

@@ -152,6 +152,11 @@ QString startFileNotListed(const QString &name, const QString &mask)
         .arg(name, mask);
 }
 
+QString filesListed(int count)
+{
+    return QStringLiteral("%1 fichier(s)").arg(count);
+}
+
 QString cannotWriteTo(const QString &path)
 {
     return QStringLiteral("Impossible d'\u00e9crire dans %1").arg(path);

@@ -67,6 +67,8 @@ QString otherFileQuestion(const QString &highlightedName, const QString &viewFil
 QString changedOnDiskQuestion(const QString &file);
 QString missingOnDiskQuestion(const QString &file);
 QString startFileNotListed(const QString &name, const QString &mask);
+// Beside the file list: how many files it lists.
+QString filesListed(int count);
 
 // Settings, window, start.
 inline const QString SettingsLoadContext =

@@ -29,7 +29,7 @@ QString userTemplateFolder();
 // program folder (portable); the user's template folder, or the documents folder
 // or home when it was removed (installed).
 QString defaultTemplateFolder();
-// A document shipped with the program (README.md, CHANGELOG.md).
+// A document shipped with the program (the user guide, aide/index.html).
 QString programDocumentPath(const QString &fileName);
 
 // Installed mode: makes the configuration folder and, on a first start (no settings

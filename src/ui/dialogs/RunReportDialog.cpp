@@ -87,6 +87,8 @@ void RunReportDialog::fill()
     else if (m_report.end() == RunEnd::Failed)
         summary += QStringLiteral("\n") + Messages::ReportEndedByError;
     m_summary->setText(summary);
+    // The label is named for what it is; a screen reader reads its text as its description.
+    m_summary->setAccessibleDescription(summary);
 
     if (!m_report.failed().isEmpty())
         addWhy(section(m_files, Messages::ReportFailedFiles, m_report.failed().size()), m_report.failed());

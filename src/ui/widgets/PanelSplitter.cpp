@@ -3,6 +3,25 @@
 PanelSplitter::PanelSplitter(QWidget *parent) : QSplitter(Qt::Vertical, parent)
 {
     setChildrenCollapsible(false);
+    // Once dragged, the panes keep what the user gave them.
+    connect(this, &QSplitter::splitterMoved, this, [this] { m_shareHeight = -1; });
+}
+
+void PanelSplitter::setFirstPaneShare(int height, int designedHeight, double share)
+{
+    m_shareHeight = height;
+    m_shareDesignedHeight = designedHeight;
+    m_share = share;
+    applyShare();
+}
+
+void PanelSplitter::applyShare()
+{
+    if (m_shareHeight < 0 || count() < 2 || height() <= 0)
+        return;
+    const int wanted = m_shareHeight + qRound(m_share * (height() - m_shareDesignedHeight));
+    const int first = qBound(widget(0)->minimumSizeHint().height(), wanted, height() - handleWidth());
+    setSizes({first, height() - first - handleWidth()});
 }
 
 int PanelSplitter::firstPaneHeight() const
@@ -20,6 +39,7 @@ void PanelSplitter::resizeEvent(QResizeEvent *event)
 {
     QSplitter::resizeEvent(event);
     applyWantedHeight();
+    applyShare();
 }
 
 void PanelSplitter::applyWantedHeight()

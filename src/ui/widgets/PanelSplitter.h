@@ -12,12 +12,20 @@ public:
     explicit PanelSplitter(QWidget *parent = nullptr);
     int firstPaneHeight() const;
     void setFirstPaneHeight(int height);
+    // The first pane is height high while the splitter is designedHeight high, and takes
+    // share of every pixel beyond it (gives it back below, down to its minimum), until
+    // the user drags the handle.
+    void setFirstPaneShare(int height, int designedHeight, double share);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyWantedHeight();
+    void applyShare();
 
     int m_wantedHeight = -1;
+    int m_shareHeight = -1;
+    int m_shareDesignedHeight = 0;
+    double m_share = 0;
 };

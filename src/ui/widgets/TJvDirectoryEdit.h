@@ -19,6 +19,8 @@ public:
     void setText(const QString &text);
     QLineEdit *lineEdit() const { return m_edit; }
     QToolButton *browseButton() const { return m_browse; }
+    // The folder browser, as the browse button opens it; a folder chosen is taken.
+    void browse();
 
 signals:
     // The box holds a folder to take.
@@ -28,7 +30,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void browse();
     void enter();
 
     PlatformServices &m_platform;

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <utility>
 
 // Cell edits go to the list, not to the table's items: the list checks the key
 // and the grid then redraws from it, so a refused key never shows as stored.
@@ -31,6 +33,23 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         m_grid->storeCellText(index.row(), index.column(), static_cast<QLineEdit *>(editor)->text());
+    }
+
+protected:
+    // Tab past the grid's last cell, Ctrl+Tab and Enter are the grid's own moves: the
+    // edit is stored first. Any other Tab moves to the next cell as usual.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QLineEdit *>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (m_grid->isOwnMove(key)) {
+                m_grid->finishEditing(editor);
+                m_grid->runOwnMove(key);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -75,10 +94,24 @@ void TValueListEditor::showList()
 {
     m_showing = true;
     m_movedWhileShowing = false;
+    const int shownRows = rowCount();
     setRowCount(qMax(1, m_list->count()));
-    for (int row = 1; row <= rowCount(); ++row) {
+    const int keptRows = qMin(shownRows, rowCount());
+    for (int row = 1; row <= keptRows; ++row) {
         setCellText(row - 1, 0, m_list->keyOfRow(row));
         setCellText(row - 1, 1, m_list->valueOfRow(row));
+    }
+    if (rowCount() > keptRows) {
+        // The rows just added hold no cell yet: filled in one go and announced once,
+        // so that a list of many lines shows in time linear in its lines.
+        {
+            const QSignalBlocker quiet(model());
+            for (int row = keptRows + 1; row <= rowCount(); ++row) {
+                setItem(row - 1, 0, new QTableWidgetItem(m_list->keyOfRow(row)));
+                setItem(row - 1, 1, new QTableWidgetItem(m_list->valueOfRow(row)));
+            }
+        }
+        emit model()->dataChanged(model()->index(keptRows, 0), model()->index(rowCount() - 1, 1));
     }
     if (!currentIndex().isValid())
         setCurrentCell(0, 0);
@@ -174,7 +207,11 @@ bool TValueListEditor::runListKey(QKeyEvent *event)
         }
         if (plain && row == lines && !m_list->keyOfRow(row).isEmpty()) {
             m_list->appendLine(QStringLiteral("="));
-            moveTo(lines + 1, column);
+            moveTo(lines + 1, 0); // a new line starts at its key
+            return true;
+        }
+        if (plain && column == 1 && row < rowCount()) {
+            moveTo(row + 1, 0); // after a value comes the next key
             return true;
         }
         return false;
@@ -207,9 +244,109 @@ bool TValueListEditor::runListKey(QKeyEvent *event)
     }
 }
 
+// Tab, Shift+Tab (Backtab on most keyboards) and Ctrl with either.
+TValueListEditor::TabMove TValueListEditor::tabMoveOf(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
+        return TabMove::None;
+    if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier))
+        return TabMove::None;
+    const bool forward = event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+    if (modifiers & Qt::ControlModifier)
+        return forward ? TabMove::LeaveForward : TabMove::LeaveBackward;
+    return forward ? TabMove::Forward : TabMove::Backward;
+}
+
+bool TValueListEditor::isEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The first cell for a move backwards, the last for a move forwards: Tab leaves there,
+// never wrapping round onto a row already filled.
+bool TValueListEditor::atEdge(bool forward) const
+{
+    if (!currentIndex().isValid())
+        return true;
+    return forward ? currentRow() == rowCount() - 1 && currentColumn() == 1 : currentRow() == 0 && currentColumn() == 0;
+}
+
+bool TValueListEditor::isOwnMove(const QKeyEvent *event) const
+{
+    switch (tabMoveOf(event)) {
+    case TabMove::None:
+        return isEnter(event);
+    case TabMove::Forward:
+        return atEdge(true);
+    case TabMove::Backward:
+        return atEdge(false);
+    default:
+        return true;
+    }
+}
+
+void TValueListEditor::runOwnMove(const QKeyEvent *event)
+{
+    const TabMove move = tabMoveOf(event);
+    if (move == TabMove::None) {
+        enterMove();
+        return;
+    }
+    leave(move == TabMove::Forward || move == TabMove::LeaveForward);
+}
+
+void TValueListEditor::leave(bool forward)
+{
+    dropUntypedLine();
+    // The window's focus chain from here, past the grid's own cells.
+    QWidget::focusNextPrevChild(forward);
+}
+
+void TValueListEditor::dropUntypedLine()
+{
+    const int row = std::exchange(m_enterLine, 0);
+    if (row == 0 || row != Row() || row != m_list->count() || !isBlankLine(row))
+        return;
+    m_list->deleteRow(row);
+    moveTo(row - 1, 1);
+}
+
+// Enter: from a key to its value, from a value to the next row's key; a last row with
+// a key gains a line first, as with Down. Pairs are typed key, Tab or Enter, value,
+// Enter, key... row after row.
+void TValueListEditor::enterMove()
+{
+    const int row = Row();
+    if (qMax(currentColumn(), 0) == 0) {
+        moveTo(row, 1);
+        return;
+    }
+    if (row < rowCount()) {
+        moveTo(row + 1, 0);
+    } else if (row == m_list->count() && !m_list->keyOfRow(row).isEmpty()) {
+        m_list->appendLine(QStringLiteral("="));
+        moveTo(row + 1, 0);
+        m_enterLine = row + 1;
+    }
+}
+
+bool TValueListEditor::focusNextPrevChild(bool next)
+{
+    if (atEdge(next)) {
+        leave(next);
+        return true;
+    }
+    return QTableWidget::focusNextPrevChild(next);
+}
+
 void TValueListEditor::keyPressEvent(QKeyEvent *event)
 {
-    if (runListKey(event)) {
+    if (isOwnMove(event)) {
+        runOwnMove(event);
+        event->accept();
+    } else if (runListKey(event)) {
         event->accept();
     } else if (event->matches(QKeySequence::Paste)) {
         paste();
@@ -304,8 +441,11 @@ void TValueListEditor::currentChanged(const QModelIndex &current, const QModelIn
         m_movedWhileShowing = true;
         return;
     }
-    if (previous.isValid() && current.isValid() && previous.row() != current.row() && isBlankLine(previous.row() + 1))
-        deleteBlankLineLater(previous.row() + 1);
+    if (previous.isValid() && current.isValid() && previous.row() != current.row()) {
+        m_enterLine = 0;
+        if (isBlankLine(previous.row() + 1))
+            deleteBlankLineLater(previous.row() + 1);
+    }
     emit clicked();
 }
 

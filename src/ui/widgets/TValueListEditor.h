@@ -12,7 +12,11 @@ class ReplacementList;
 // Down on a last row with a key appends "=", Insert on a row with a key inserts
 // "=" before it, Ctrl+Delete deletes the row, Ctrl+Up/Down go to the first/last
 // row, Esc without an open edit deletes a blank line, and a blank line the
-// current row leaves is deleted.
+// current row leaves is deleted. Moves: Down from a value goes to the next row's
+// key; Enter from a key to its value and from a value to the next key (a last row
+// with a key gains a line, as with Down); Tab and Shift+Tab go from cell to cell
+// and leave the grid after its last cell or before its first, never wrapping onto
+// a filled row; Ctrl+Tab and Ctrl+Shift+Tab leave it at once.
 class TValueListEditor : public QTableWidget
 {
     Q_OBJECT
@@ -31,6 +35,11 @@ public:
 
     // Stores the text of an open cell editor into the list; the editor stays open.
     void commitOpenEdit();
+    // The line Enter appended goes while nothing was typed into it and it is still
+    // the current, last line: when the focus leaves the grid by Tab, and when the
+    // window closes, so that a list typed pair after pair is kept without a blank
+    // line at its end. The lines Down and Insert make stay, as they always have.
+    void dropUntypedLine();
 
 public slots:
     // With no cell editor open (the editor's own keys act otherwise): the current cell
@@ -51,8 +60,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    enum class TabMove { None, Forward, Backward, LeaveForward, LeaveBackward };
+    static TabMove tabMoveOf(const QKeyEvent *event);
+    static bool isEnter(const QKeyEvent *event);
+    bool atEdge(bool forward) const;
+    // Enter, Ctrl+Tab, and Tab or Shift+Tab at an edge: moves the grid makes itself.
+    bool isOwnMove(const QKeyEvent *event) const;
+    void runOwnMove(const QKeyEvent *event);
+    void enterMove();
+    void leave(bool forward);
     friend class ValueListCellDelegate;
 
     // Stores a finished cell edit into the list (grid row and column from 0).
@@ -76,4 +95,6 @@ private:
     bool m_movedWhileShowing = false;
     // The cell that was current when the mouse went down on it: a click there edits it.
     QPersistentModelIndex m_pressedCurrent;
+    // The line Enter appended last, until the current row leaves it; 0 for none.
+    int m_enterLine = 0;
 };

@@ -5,10 +5,12 @@
 #include "kinds/CodeList.h"
 #include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
 #include "settings/DataLocations.h"
 #include "settings/zt32_ini.h"
+#include "widgets/AccessibleWidgets.h"
 #include "widgets/PanelSplitter.h"
 #include "widgets/TJvCaptionPanel.h"
 #include "widgets/TJvDirectoryEdit.h"
@@ -104,6 +106,12 @@ void layOutListPanel(TJvCaptionPanel *panel, QWidget *grid, QWidget *gauge, QPus
     layout->addWidget(makeButtonColumn(one, all, preview, panel->body()));
 }
 
+// The one handle a splitter of two panes shows, named for a screen reader.
+void nameHandle(QSplitter *splitter, const QString &name)
+{
+    splitter->handle(1)->setAccessibleName(name);
+}
+
 // A tab: the list panel above a splitter handle, then the search band, the notice and the view.
 void layOutTab(QWidget *tab, const QString &splitterName, const QString &handleName, TJvCaptionPanel *panel,
                QWidget *searchBand, QLabel *notice, QWidget *view)
@@ -121,7 +129,7 @@ void layOutTab(QWidget *tab, const QString &splitterName, const QString &handleN
     auto *splitter = named(new PanelSplitter(tab), splitterName);
     splitter->addWidget(panel);
     splitter->addWidget(rest);
-    splitter->handle(1)->setAccessibleName(handleName);
+    nameHandle(splitter, handleName);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     auto *tabLayout = new QVBoxLayout(tab);
@@ -134,6 +142,7 @@ void layOutTab(QWidget *tab, const QString &splitterName, const QString &handleN
 TForm1::TForm1(MessageBoxService &boxes, PlatformServices &platform, QWidget *parent)
     : QMainWindow(parent), m_boxes(boxes), m_platform(platform), m_journal(Journal::defaultFolder())
 {
+    installAccessibleWidgets();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tolvan-RTF Noël 2019 - Kestrin ***{:-"));
     setFont(tahoma(11));
@@ -143,6 +152,7 @@ TForm1::TForm1(MessageBoxService &boxes, PlatformServices &platform, QWidget *pa
     connectHandlers();
     applyDesignValues();
     qApp->installEventFilter(this);
+    setAcceptDrops(true); // a folder or file dropped anywhere on the window opens (Unit1_open.cpp)
     resize(621, 535 + menuBar()->sizeHint().height());
     // Writes are noted beside the settings; what a killed run left half-made goes now.
     FILE_SetWriteJournal(settingsFolder());
@@ -161,7 +171,6 @@ void TForm1::createComponents()
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(createFolderBand());
 
     PageControl1 = named(new QTabWidget(central), QStringLiteral("PageControl1"), QStringLiteral("Onglets"));
     PageControl1->tabBar()->setFont(tahoma(13, true));
@@ -181,7 +190,18 @@ void TForm1::createComponents()
     TabSheet1->setAccessibleDescription(QStringLiteral("Remplacer dans le texte mis en forme"));
     TabSheet2->setAccessibleName(QStringLiteral("CODE"));
     TabSheet2->setAccessibleDescription(QStringLiteral("Remplacer dans le code RTF"));
-    layout->addWidget(PageControl1, 1);
+
+    // The folder band keeps its designed 97 pixels in a window of the designed size and
+    // takes a quarter of any height beyond, so the file list shows more files in a
+    // larger window; the user may drag the handle.
+    auto *bands = named(new PanelSplitter(central), QStringLiteral("SplitterFichiers"));
+    bands->addWidget(createFolderBand());
+    bands->addWidget(PageControl1);
+    nameHandle(bands, QStringLiteral("Hauteur de la liste des fichiers"));
+    bands->setStretchFactor(0, 1);
+    bands->setStretchFactor(1, 3);
+    bands->setFirstPaneShare(97, 535, 0.25);
+    layout->addWidget(bands, 1);
     setCentralWidget(central);
 }
 
@@ -189,7 +209,6 @@ QWidget *TForm1::createFolderBand()
 {
     JvCaptionPanel1 =
         named(new TJvCaptionPanel(QStringLiteral("Localiser les fichiers RTF")), QStringLiteral("JvCaptionPanel1"));
-    JvCaptionPanel1->setFixedHeight(97);
     JvCaptionPanel1->captionLabel()->setFont(tahoma(13, true));
 
     Panel1 = named(new QWidget(JvCaptionPanel1->body()), QStringLiteral("Panel1"));
@@ -201,18 +220,31 @@ QWidget *TForm1::createFolderBand()
     Edit_MAsk = disabledDuringRuns(
         named(new QLineEdit(Panel1), QStringLiteral("Edit_MAsk"), QStringLiteral("Filtre de fichiers")));
     Label4->setBuddy(Edit_MAsk);
+    FileCount = named(new QLabel(Panel1), QStringLiteral("FileCount"), QStringLiteral("Nombre de fichiers"));
 
     auto *maskRow = new QHBoxLayout;
     maskRow->addWidget(Label4);
     maskRow->addWidget(Edit_MAsk, 1);
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->setSpacing(2);
     panelLayout->addWidget(JvDirectoryEdit1);
     panelLayout->addLayout(maskRow);
+    panelLayout->addWidget(FileCount);
     panelLayout->addStretch(1);
 
     JvFileListBox1 = disabledDuringRuns(named(new TJvFileListBox(JvCaptionPanel1->body()),
                                               QStringLiteral("JvFileListBox1"), QStringLiteral("Fichiers")));
+    // The count follows every change of the list: a new folder or mask, a re-read, a delete
+    // (the label as context: the list outlives it when the window goes).
+    const auto showCount = [this] {
+        FileCount->setText(Messages::filesListed(JvFileListBox1->count()));
+        FileCount->setAccessibleDescription(FileCount->text());
+    };
+    connect(JvFileListBox1->model(), &QAbstractItemModel::rowsInserted, FileCount, showCount);
+    connect(JvFileListBox1->model(), &QAbstractItemModel::rowsRemoved, FileCount, showCount);
+    connect(JvFileListBox1->model(), &QAbstractItemModel::modelReset, FileCount, showCount);
+    showCount();
     auto *bodyLayout = new QHBoxLayout(JvCaptionPanel1->body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
@@ -318,12 +350,15 @@ QAction *TForm1::addCommand(const QString &name, const QString &caption, const Q
 void TForm1::createCommands()
 {
     INI_GET = addCommand(QStringLiteral("INI_GET"), QStringLiteral("INI_GET"), {});
-    INI_SAVE = disabledDuringRuns(addCommand(QStringLiteral("INI_SAVE"), QStringLiteral("Enregistrer la configuration"),
-                                             QKeySequence(Qt::CTRL | Qt::Key_W)));
+    // Each caption's "&" marks the letter that chooses it in an open menu; the letters
+    // differ within each menu the command shows in.
+    INI_SAVE =
+        disabledDuringRuns(addCommand(QStringLiteral("INI_SAVE"), QStringLiteral("&Enregistrer la configuration"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_W)));
     RTF_SAVE =
-        disabledDuringRuns(addCommand(QStringLiteral("RTF_SAVE"), QStringLiteral("Enregistrer les modifications"),
+        disabledDuringRuns(addCommand(QStringLiteral("RTF_SAVE"), QStringLiteral("Enregistrer les &modifications"),
                                       QKeySequence(Qt::CTRL | Qt::Key_S)));
-    Font_Size = addCommand(QStringLiteral("Font_Size"), QStringLiteral("Taille de la police du CODE"),
+    Font_Size = addCommand(QStringLiteral("Font_Size"), QStringLiteral("&Taille de la police du CODE"),
                            QKeySequence(Qt::CTRL | Qt::Key_T));
     Font_Size->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_T), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
 
@@ -373,57 +408,82 @@ void TForm1::createMenus()
         return action;
     };
 
+    // Every title and item has its letter ("&"), distinct within its menu: Alt and the
+    // title's letter open a menu, the item's letter chooses in it. The commands used
+    // while a run is reviewed also have a shortcut, Ctrl+Shift and the item's letter,
+    // none of them taken by a text box or by another command.
     menuBar()->setAccessibleName(QStringLiteral("Menu principal"));
-    QMenu *fichier = menuBar()->addMenu(QStringLiteral("Fichier"));
+    m_fileMenu = named(menuBar()->addMenu(QStringLiteral("&Fichier")), QStringLiteral("Fichier1"));
+    Ouvrirundossier1 =
+        disabledDuringRuns(item(m_fileMenu, QStringLiteral("Ouvrirundossier1"), QStringLiteral("&Ouvrir un dossier..."),
+                                QKeySequence(Qt::CTRL | Qt::Key_O)));
+    addAction(Ouvrirundossier1);
+    m_recentFoldersStart = m_fileMenu->addSeparator();
+    m_recentFoldersEnd = m_fileMenu->addSeparator();
     Quitter1 = disabledDuringRuns(
-        item(fichier, QStringLiteral("Quitter1"), QStringLiteral("Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q)));
+        item(m_fileMenu, QStringLiteral("Quitter1"), QStringLiteral("&Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q)));
     addAction(Quitter1);
 
-    QMenu *outils = menuBar()->addMenu(QStringLiteral("Outils"));
+    QMenu *outils = named(menuBar()->addMenu(QStringLiteral("&Outils")), QStringLiteral("Outils1"));
     Ciperlecaractregnriquedanselmpresepapier1 =
         item(outils, QStringLiteral("Ciperlecaractregnriquedanselmpresepapier1"),
-             QStringLiteral("Copier le caractère générique [*] dans le presse-papier"));
+             QStringLiteral("&Copier le caractère générique [*] dans le presse-papier"));
     // The key beside Enter (backslash on an English keyboard, "*" on a French one).
     Ciperlecaractregnriquedanselmpresepapier1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backslash), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Bar),
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Asterisk), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_mu)});
     addAction(Ciperlecaractregnriquedanselmpresepapier1);
     PurgerlalistedesexpressionsRTF1 = disabledDuringRuns(item(outils, QStringLiteral("PurgerlalistedesexpressionsRTF1"),
-                                                              QStringLiteral("Purger la liste des expressions RTF")));
-    PurgerlalsitedesExpressionsCODE1 =
-        disabledDuringRuns(item(outils, QStringLiteral("PurgerlalsitedesExpressionsCODE1"),
-                                QStringLiteral("Purger la liste des Expressions CODE")));
+                                                              QStringLiteral("Purger la liste des expressions RT&F"),
+                                                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)));
+    PurgerlalsitedesExpressionsCODE1 = disabledDuringRuns(
+        item(outils, QStringLiteral("PurgerlalsitedesExpressionsCODE1"),
+             QStringLiteral("Purger la liste des Expressions CO&DE"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)));
     outils->addSeparator();
-    Aperudesremplacements1 = disabledDuringRuns(
-        item(outils, QStringLiteral("Aperudesremplacements1"), QStringLiteral("Aper\u00e7u des remplacements")));
+    Aperudesremplacements1 = disabledDuringRuns(item(outils, QStringLiteral("Aperudesremplacements1"),
+                                                     QStringLiteral("&Aper\u00e7u des remplacements"),
+                                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)));
     outils->addSeparator();
     mnu_FONT = Font_Size;
     outils->addAction(mnu_FONT);
     chk_ShowCode =
-        item(outils, QStringLiteral("chk_ShowCode"), QStringLiteral("Montrer le texte sélectionné dans le code"));
+        item(outils, QStringLiteral("chk_ShowCode"), QStringLiteral("&Montrer le texte sélectionné dans le code"));
     chk_ShowCode->setCheckable(true);
     chk_ShowCode->setChecked(true);
     outils->addSeparator();
     INISAVE1 = INI_SAVE;
     outils->addAction(INISAVE1);
     outils->addSeparator();
-    UndoLastRun = disabledDuringRuns(
-        item(outils, QStringLiteral("UndoLastRun"), QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution")));
-    LastRunReport = disabledDuringRuns(
-        item(outils, QStringLiteral("LastRunReport"), QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution")));
+    UndoLastRun = disabledDuringRuns(item(outils, QStringLiteral("UndoLastRun"),
+                                          QStringLiteral("A&nnuler la derni\u00e8re ex\u00e9cution"),
+                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)));
+    LastRunReport = disabledDuringRuns(item(outils, QStringLiteral("LastRunReport"),
+                                            QStringLiteral("&Rapport de la derni\u00e8re ex\u00e9cution"),
+                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)));
+    for (QAction *command : {PurgerlalistedesexpressionsRTF1, PurgerlalsitedesExpressionsCODE1, Aperudesremplacements1,
+                             UndoLastRun, LastRunReport})
+        addAction(command);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("?"));
-    Enligne1 = item(help, QStringLiteral("Enligne1"), QStringLiteral("En ligne"));
-    Rvisions1 = item(help, QStringLiteral("Rvisions1"), QStringLiteral("Révisions"));
-    Gestiondeslistes1 = item(help, QStringLiteral("Gestiondeslistes1"), QStringLiteral("Gestion des listes"));
+    QMenu *help = named(menuBar()->addMenu(QStringLiteral("&?")), QStringLiteral("Aide1"));
+    Enligne1 = item(help, QStringLiteral("Enligne1"), QStringLiteral("&En ligne"), QKeySequence(Qt::Key_F1));
+    Rvisions1 = item(help, QStringLiteral("Rvisions1"), QStringLiteral("&Révisions"));
+    Gestiondeslistes1 = item(help, QStringLiteral("Gestiondeslistes1"), QStringLiteral("&Gestion des listes"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    addAction(Enligne1);
+    addAction(Gestiondeslistes1);
+
+    // F10 reaches the menu bar, as Alt alone does: its first menu opens.
+    auto *menuKey =
+        addCommand(QStringLiteral("MenuBarKey"), QStringLiteral("Menu principal"), QKeySequence(Qt::Key_F10));
+    connect(menuKey, &QAction::triggered, this, [this] { menuBar()->setActiveAction(m_fileMenu->menuAction()); });
 
     PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
     Raffraichir1 = disabledDuringRuns(
-        item(PopupMenu1, QStringLiteral("Raffraichir1"), QStringLiteral("Raffraichir"), QKeySequence(Qt::Key_F5)));
+        item(PopupMenu1, QStringLiteral("Raffraichir1"), QStringLiteral("&Raffraichir"), QKeySequence(Qt::Key_F5)));
     addAction(Raffraichir1);
     PopupMenu1->addSeparator();
     Supprimercefichier1 = disabledDuringRuns(
-        item(PopupMenu1, QStringLiteral("Supprimercefichier1"), QStringLiteral("Supprimer ce fichier")));
+        item(PopupMenu1, QStringLiteral("Supprimercefichier1"), QStringLiteral("&Supprimer ce fichier")));
     PopupMenu1->addSeparator();
     Enregistrerlesmodifications1 = RTF_SAVE;
     PopupMenu1->addAction(Enregistrerlesmodifications1);
@@ -431,7 +491,7 @@ void TForm1::createMenus()
     PopupMenu1->addAction(Enregistrerlaconfiguration1);
     PopupMenu1->addSeparator();
     Ouvrirledossierdetravail1 =
-        item(PopupMenu1, QStringLiteral("Ouvrirledossierdetravail1"), QStringLiteral("Ouvrir le dossier"));
+        item(PopupMenu1, QStringLiteral("Ouvrirledossierdetravail1"), QStringLiteral("&Ouvrir le dossier"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     JvFileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -443,12 +503,12 @@ void TForm1::createMenus()
     Popup_CODE = named(new QMenu(this), QStringLiteral("Popup_CODE"));
     Collerdanslaliste1 =
         disabledDuringRuns(item(Popup_CODE, QStringLiteral("Collerdanslaliste1"),
-                                QStringLiteral("Coller l'expression dans la liste des mots à remplacer"),
+                                QStringLiteral("&Coller l'expression dans la liste des mots à remplacer"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)));
     ownedBy(Collerdanslaliste1, Memo1);
     CollerdanslaZoneremplacer1 =
         disabledDuringRuns(item(Popup_CODE, QStringLiteral("CollerdanslaZoneremplacer1"),
-                                QStringLiteral("Coller l'expression dans la liste des mots de remplacement"),
+                                QStringLiteral("Coller l'expression dans la liste des mots &de remplacement"),
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)));
     ownedBy(CollerdanslaZoneremplacer1, Memo1);
     Popup_CODE->addSeparator();
@@ -458,10 +518,10 @@ void TForm1::createMenus()
     Popup_RTF = named(new QMenu(this), QStringLiteral("Popup_RTF"));
     Collerlexpressiondansallistedesmotsremplacer1 =
         disabledDuringRuns(item(Popup_RTF, QStringLiteral("Collerlexpressiondansallistedesmotsremplacer1"),
-                                QStringLiteral("Coller l'expression dans la liste des mots à remplacer")));
+                                QStringLiteral("&Coller l'expression dans la liste des mots à remplacer")));
     Collerlexpressiondanslalistedesmotsderemplacement1 =
         disabledDuringRuns(item(Popup_RTF, QStringLiteral("Collerlexpressiondanslalistedesmotsderemplacement1"),
-                                QStringLiteral("Coller l'expression dans la liste des mots de remplacement"),
+                                QStringLiteral("Coller l'expression dans la liste des mots &de remplacement"),
                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)));
     ownedBy(Collerlexpressiondanslalistedesmotsderemplacement1, RTF);
 }
@@ -488,6 +548,7 @@ void TForm1::connectHandlers()
     };
 
     on(Quitter1, &TForm1::Quitter1Click);
+    on(Ouvrirundossier1, &TForm1::Ouvrirundossier1Click);
     onKeepingEdits(Ciperlecaractregnriquedanselmpresepapier1, &TForm1::Ciperlecaractregnriquedanselmpresepapier1Click);
     on(PurgerlalistedesexpressionsRTF1, &TForm1::PurgerlalistedesexpressionsRTF1Click);
     on(PurgerlalsitedesExpressionsCODE1, &TForm1::PurgerlalsitedesExpressionsCODE1Click);
@@ -519,8 +580,12 @@ void TForm1::connectHandlers()
     onClick(BTN_RTF_SEARCH, &TForm1::BTN_RTF_SEARCHClick);
     onClick(BTN_CODE_SEARCH, &TForm1::BTN_CODE_SEARCHClick);
 
-    connect(JvDirectoryEdit1, &TJvDirectoryEdit::folderEntered, this,
-            [this] { guarded([this] { JvDirectoryEdit1Change(); }); });
+    connect(JvDirectoryEdit1, &TJvDirectoryEdit::folderEntered, this, [this] {
+        guarded([this] {
+            JvDirectoryEdit1Change();
+            rememberFolder();
+        });
+    });
     connect(Edit_MAsk, &QLineEdit::textChanged, this, [this] { guarded([this] { Edit_MAskChange(); }); });
     connect(JvFileListBox1, &TJvFileListBox::changed, this, [this] { guarded([this] { JvFileListBox1Change(); }); });
     connect(JvFileListBox1, &TJvFileListBox::doubleClicked, this,

@@ -3,6 +3,7 @@
 #include "journal/Journal.h"
 #include "lists/ListFile.h"
 #include "report/RunReport.h"
+#include "settings/RecentFolders.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -37,7 +38,8 @@ struct AllFilesCommand;
 // Unit1_shell.cpp (start, close, menus, font), Unit1_files.cpp (folder, list, views, delete, save),
 // Unit1_lists.cpp (purges and list editing), Unit1_settings.cpp (settings load and save),
 // Unit1_code.cpp (replacement in the RTF code), Unit1_text.cpp (replacement in the formatted text),
-// Unit1_search.cpp (search), Unit1_preview.cpp (preview of an all-files run).
+// Unit1_search.cpp (search), Unit1_preview.cpp (preview of an all-files run), Unit1_open.cpp
+// (the folder browser of the menu, the recent folders, a folder or file dropped on the window).
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -55,6 +57,7 @@ public:
     QLabel *Label4 = nullptr;
     QLineEdit *Edit_MAsk = nullptr;
     TJvFileListBox *JvFileListBox1 = nullptr;
+    QLabel *FileCount = nullptr; // the number of files listed, beside the list
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
     TJvCaptionPanel *panel_RTF = nullptr;
@@ -85,6 +88,7 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QMenu *Popup_CODE = nullptr;
     QMenu *Popup_RTF = nullptr;
+    QAction *Ouvrirundossier1 = nullptr;
     QAction *Quitter1 = nullptr;
     QAction *Ciperlecaractregnriquedanselmpresepapier1 = nullptr;
     QAction *PurgerlalistedesexpressionsRTF1 = nullptr;
@@ -123,6 +127,16 @@ public:
     // selects and loads that file when it is shown. Call before show(). Throws
     // AppError for a path that leads to no folder and no file.
     void openAtStart(const QString &path);
+
+    // Opens a folder, or the folder of a file and that file, as the command line does,
+    // in the shown window (a folder or file dropped on it, a recent folder): the
+    // file, or the first of the folder, is loaded into both views, after a question
+    // when they hold edits. Throws AppError for a path that leads nowhere.
+    void openPath(const QString &path);
+    // "Ouvrir un dossier...": the folder browser.
+    void Ouvrirundossier1Click();
+    // The folders last opened, the latest first, listed in the "Fichier" menu.
+    const RecentFolders &recentFolders() const { return m_recentFolders; }
 
     // Window events.
     void FormCreate();
@@ -248,6 +262,11 @@ private:
     QWidget *createCodeTab();
     void createCommands();
     void createMenus();
+    void showRecentFolders();
+    void rememberFolder();
+    bool handleDrop(QWidget *target, QEvent *event);
+    // Replacing what the views show with file name: true when they hold no edit, or on the user's yes.
+    bool viewsMayShow(const QString &name);
     void connectHandlers();
     void applyDesignValues();
     QAction *addCommand(const QString &name, const QString &caption, const QKeySequence &shortcut);
@@ -276,6 +295,11 @@ private:
     bool m_stopRequested = false;
     QList<ListTab> m_listTabs; // in the order of the page control
     QPointer<PreviewDialog> m_preview;
+    RecentFolders m_recentFolders;
+    QMenu *m_fileMenu = nullptr;
+    // The recent folders stand between these two separators of the "Fichier" menu.
+    QAction *m_recentFoldersStart = nullptr;
+    QAction *m_recentFoldersEnd = nullptr;
     Journal m_journal;
     std::optional<RunReport> m_lastReport;
 };

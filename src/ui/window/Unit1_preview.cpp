@@ -12,7 +12,6 @@
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -94,11 +93,7 @@ void TForm1::openPreviewOccurrence(const PreviewTarget &target)
         return;
     }
     // Loading a file into the views replaces what they hold: edits go only on a yes.
-    TJvRichEdit *edited = Memo1->isModified() ? Memo1 : RTF->isModified() ? RTF : nullptr;
-    if (edited
-        && DLG_MessageBox(m_boxes, Messages::discardEditsQuestion(QDir::toNativeSeparators(edited->fileName()), name),
-                          MsgKind::Warning, MsgButton::Yes | MsgButton::No, MsgButton::No)
-               != MsgAnswer::Yes)
+    if (!viewsMayShow(name))
         return;
     JvFileListBox1->setItemIndex(index);
     JvFileListBox1Change();

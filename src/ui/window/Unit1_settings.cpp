@@ -150,6 +150,13 @@ std::vector<SettingsStep> TForm1::settingsSteps()
     std::vector<SettingsStep> steps = {
         {[this] { INI_LoadPosition(*this); }, [this] { INI_SavePosition(*this); }},
         {[this] { INI_LoadChecks(*this); }, [this] { INI_SaveChecks(*this); }},
+        // Read before the folder below joins it; written last, so that its section
+        // follows the specified ones in a new file.
+        {[this] {
+             m_recentFolders.load();
+             showRecentFolders();
+         },
+         [] {}},
         textKey(
             QStringLiteral("DOSSIER"), [this] { return JvDirectoryEdit1->text(); },
             [this](const QString &folder) {
@@ -193,6 +200,7 @@ std::vector<SettingsStep> TForm1::settingsSteps()
                                       [changeCodeFont](const QString &family) {
                                           changeCodeFont([&family](QFont &font) { font.setFamily(family); });
                                       }),
+                                  {[] {}, [this] { m_recentFolders.save(); }},
                               });
     return steps;
 }

@@ -5,12 +5,14 @@
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/PlatformServices.h"
+#include "platform/WindowFit.h"
 #include "settings/DataLocations.h"
 #include "widgets/PanelSplitter.h"
 #include "widgets/TJvCaptionPanel.h"
 #include "widgets/TJvDirectoryEdit.h"
 #include "widgets/TJvFileListBox.h"
 #include "widgets/TJvRichEdit.h"
+#include "widgets/TValueListEditor.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
@@ -87,6 +89,8 @@ void TForm1::closeEvent(QCloseEvent *event)
     // is the way out that writes nothing.
     const std::optional<QString> message = errorMessageOf([this] {
         commitGridEdits();
+        ValueListEditor1->dropUntypedLine();
+        ValueListEditor2->dropUntypedLine();
         INI_SAVEExecute();
     });
     if (!message) {
@@ -99,6 +103,20 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // A folder or file dragged over any control of the window is the window's, not
+    // a text to insert into the control under the mouse.
+    const QEvent::Type type = event->type();
+    // Every window and dialog of the program on its screen's work area, whatever the
+    // position stored, the designed size and the scale factor.
+    if (type == QEvent::Show && watched->isWidgetType()) {
+        auto *window = static_cast<QWidget *>(watched);
+        const Qt::WindowType kind = window->windowType();
+        if (window->isWindow() && (kind == Qt::Window || kind == Qt::Dialog))
+            fitToWorkArea(*window);
+    }
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched->isWidgetType()
+        && handleDrop(static_cast<QWidget *>(watched), event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         // The boxes a run shows take the keys while they are open: Esc there stops the run too.
@@ -135,14 +153,15 @@ int TForm1::INI_ShellOpen(const QString &target)
     return m_platform.openWithDesktop(target) ? 0 : 1;
 }
 
+// The user guide and the revisions, in French, shipped with the program.
 void TForm1::Enligne1Click()
 {
-    INI_ShellOpen(programDocumentPath(QStringLiteral("README.md")));
+    INI_ShellOpen(programDocumentPath(QStringLiteral("aide/index.html")));
 }
 
 void TForm1::Rvisions1Click()
 {
-    INI_ShellOpen(programDocumentPath(QStringLiteral("CHANGELOG.md")));
+    INI_ShellOpen(programDocumentPath(QStringLiteral("aide/revisions.html")));
 }
 
 void TForm1::Gestiondeslistes1Click()
