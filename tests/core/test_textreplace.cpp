@@ -496,7 +496,7 @@ void TestTextReplace::keepsTheDocument_data()
     QTest::newRow("a footnote inside a word stops the match")
         << QByteArray("\\pard cli{\\footnote\\pard note}ent\\par") << "client"
         << "X"
-        << "client" << QByteArray("{\\footnote");
+        << "client\rnote\r" << QByteArray("{\\footnote");
     QTest::newRow("joined paragraphs keep the second one's end")
         << QByteArray("\\pard la fin\\par\\pard d\\'e9but ici{\\*\\bkmkend x}\\par\\pard apr\\'e8s\\par")
         << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la suite ici\rapr\u00e8s")
@@ -507,7 +507,7 @@ void TestTextReplace::keepsTheDocument_data()
         << "la suite" << QByteArray("la {\\*\\bkmkend x}suite\\par");
     QTest::newRow("no join over a footnote at a paragraph's end")
         << QByteArray("\\pard la fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par")
-        << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la fin\rd\u00e9but")
+        << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la fin\rd\u00e9but\rnote\r")
         << QByteArray("{\\footnote");
     QTest::newRow("a field result replaced by a break alone: the field stays")
         << field << "Jean Dupont"

@@ -79,7 +79,9 @@ void RtfReaderTest::shownText_data()
     QTest::newRow("page description table hidden")
         << QByteArray("{\\rtf1{\\*\\pgdsctbl{\\pgdsc0 Standard;}}text}") << QStringLiteral("text");
     QTest::newRow("destination after text of its group hidden")
-        << QByteArray("{\\rtf1 {*\\generator Gen;}text{a\\footnote b}c}") << QStringLiteral("*textac");
+        << QByteArray("{\\rtf1 {*\\generator Gen;}text{a\\xe b}c}") << QStringLiteral("*textac");
+    QTest::newRow("note after text of its group shown at the end")
+        << QByteArray("{\\rtf1 text{a\\footnote b}c}") << QStringLiteral("textac\r\nb\r\n");
     QTest::newRow("unknown ignorable destination hidden")
         << QByteArray("{\\rtf1 a{\\*\\x y}b}") << QStringLiteral("ab");
     QTest::newRow("bin jumped over in a skipped group")
@@ -89,8 +91,8 @@ void RtfReaderTest::shownText_data()
                                         << QStringLiteral("a\tb\u2014c\u2013d\u00A0e\u2011f\u2018g\u201D\u2022");
     QTest::newRow("paragraphs and line break")
         << QByteArray("{\\rtf1 one\\par two\\line three\\par}") << QStringLiteral("one\r\ntwo\r\nthree");
-    QTest::newRow("header and footer hidden")
-        << QByteArray("{\\rtf1{\\header head}{\\footer foot}body}") << QStringLiteral("body");
+    QTest::newRow("header before the body, footer after it")
+        << QByteArray("{\\rtf1{\\header head}{\\footer foot}body}") << QStringLiteral("\r\nhead\r\nbody\r\nfoot\r\n");
     QTest::newRow("field result shown") << QByteArray(
         "{\\rtf1{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt \\'abNom\\'bb}}}")
                                         << QStringLiteral("\u00ABNom\u00BB");

@@ -119,23 +119,24 @@ void RtfWriterTest::replacedWordKeepsFormatting()
     QVERIFY(written.contains("{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt "));
     QVERIFY(written.contains("Durand}}"));
     QCOMPARE(written.count("{\\header"), 1);
-    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("Cher patient, Durand"));
+    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("\r\nHead\r\nCher patient, Durand"));
 }
 
 void RtfWriterTest::insertedParagraphBreak()
 {
     QTextDocument doc;
     rtf::loadFormatted(doc, "{\\rtf1{\\header H}\\sectd\\pgnstarts3 \\pard\\qc one two\\sect}", false);
-    QTextCursor cursor(&doc);
-    cursor.setPosition(3);
+    const int blocks = doc.blockCount();
+    QTextCursor cursor = doc.find(QStringLiteral(" two"));
+    cursor.setPosition(cursor.selectionStart());
     cursor.insertText(QStringLiteral("\r"));
-    QCOMPARE(doc.blockCount(), 2);
+    QCOMPARE(doc.blockCount(), blocks + 1);
     const QByteArray written = rtf::saveFormatted(doc, false);
     QCOMPARE(written.count("{\\header"), 1);
     QCOMPARE(written.count("\\pgnstarts3"), 1);
     QCOMPARE(written.count("\\sect\r\n"), 1);
     QCOMPARE(written.count("\\qc"), 2);
-    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("one\r\n two"));
+    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("\r\nH\r\none\r\n two"));
 }
 
 void RtfWriterTest::plainTextName()
@@ -172,14 +173,15 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("footnote after its word, words before the text")
         << QByteArray("{\\rtf1 \\widowctrl{\\pard so America{\\super\\chftn}{\\footnote\\chftn note}, Europe\\par}}")
         << QByteArray("America{\\super\\chftn}{\\footnote\\chftn note}, Europe")
-        << QStringLiteral("so America, Europe");
+        << QStringLiteral("so America, Europe\r\nnote\r\n");
     QTest::newRow("page number after text that follows kept words")
         << QByteArray("{\\rtf1 \\widowctrl\\pard{\\f0 Data (\\chpgn /3)}\\par}") << QByteArray("Data (\\chpgn /3)")
         << QStringLiteral("Data (/3)");
     QTest::newRow("footnote numbering past plain") << QByteArray("{\\rtf1 \\cf0\\ftnnar\\aftnnrlc\\plain a\\par}")
                                                    << QByteArray("\\ftnnar\\aftnnrlc") << QStringLiteral("a");
     QTest::newRow("destination after text kept in a group of its own")
-        << QByteArray("{\\rtf1 {a\\footnote b}c\\par}") << QByteArray("a{\\footnote b}c") << QStringLiteral("ac");
+        << QByteArray("{\\rtf1 {a\\footnote b}c\\par}") << QByteArray("a{\\footnote b}c")
+        << QStringLiteral("ac\r\nb\r\n");
     QTest::newRow("old numbering inherited by the next paragraph")
         << QByteArray("{\\rtf1 \\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 one\\par two\\par}")
         << QByteArray("\\par\r\n\\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 two") << QStringLiteral("one\r\ntwo");
@@ -248,7 +250,7 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QByteArray("\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone") << QStringLiteral("a");
     QTest::newRow("document settings before the section keep their order")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}}\\cf0\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard a\\par}")
-        << QByteArray("\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard") << QStringLiteral("a");
+        << QByteArray("\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard") << QStringLiteral("\r\nH\r\na");
     QTest::newRow("table indent stays with its row")
         << QByteArray("{\\rtf1\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a\\cell\\row}")
         << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");

@@ -42,6 +42,18 @@ enum class WordId {
     Picture,
     ShapePicture,
     OldNumbering,
+    // Stories: each read as a flow of its own
+    Header,
+    HeaderLeft,
+    HeaderRight,
+    HeaderFirst,
+    Footer,
+    FooterLeft,
+    FooterRight,
+    FooterFirst,
+    Footnote,
+    ShapeText,
+    Annotation, // a comment, left as it is
     // Breaks
     Row,
     // Character
@@ -93,6 +105,7 @@ enum WordFlag : unsigned {
     Interpreted = 2, // a destination the reader reads even after \*
     BorderSide = 4,  // starts a border: the border words after it are its own
     Cumulative = 8,  // each setting counts (tab stops, borders): a later one never replaces an earlier one
+    Written = 16,    // a symbol whose character the writer always writes as the symbol
 };
 
 struct WordInfo
@@ -106,7 +119,17 @@ struct WordInfo
     bool has(WordFlag flag) const { return (flags & flag) != 0; }
 };
 
-// Looks a control word up in the table; unknown words are character flags.
+// Looks a control word or symbol up in the table; unknown words are character flags.
 WordInfo lookupWord(const QByteArray &word);
+
+// The symbol of the table that stands for a character, as the writer writes it.
+struct SymbolWord
+{
+    QByteArray text;     // "\\tab ", "\\~": with the blank that ends a word
+    bool always = false; // written so whatever the document did (Written)
+};
+
+// Null when no symbol stands for c.
+const SymbolWord *symbolWordOf(char16_t c);
 
 } // namespace rtf
