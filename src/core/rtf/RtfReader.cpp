@@ -1172,8 +1172,12 @@ void Reader::startStory(const Token &token, bool inFlow)
     story.kind = storyKindOf(token.info.id);
     story.parent = m_openStories.isEmpty() ? 0 : m_openStories.last().story.id;
     if (story.parent == 0) {
-        story.anchor = int(m_flow.items.size());
-        story.section = m_bodySections;
+        // A paragraph after a table that is not yet ended comes after it.
+        const bool tableOpen =
+            !m_flow.table.rows.isEmpty() || !m_flow.rowCells.isEmpty() || !m_flow.cellParas.isEmpty();
+        story.anchor = int(m_flow.items.size()) + (tableOpen && !state.paragraph.inTable ? 1 : 0);
+        if (isHeaderOrFooter(story.kind))
+            story.section = m_bodySections;
     }
     story.head = (midGroup ? "{" : "") + keptBytes(open.begin, token.end);
     // The story's text is not the text of the groups around it: counts go on from
