@@ -23,6 +23,8 @@ private slots:
     void plainTextReadsBack();
     void keptSourceInPlace_data();
     void keptSourceInPlace();
+    void tablesWrittenAsRead_data();
+    void tablesWrittenAsRead();
     void noStateBetweenDocuments();
 };
 
@@ -289,6 +291,58 @@ void RtfWriterTest::keptSourceInPlace()
     if (!written.contains(kept))
         qWarning("%s", written.constData());
     QVERIFY(written.contains(kept));
+    QCOMPARE(reloadAndCheckStable(written), text);
+}
+
+// Cell and row marks outside a row definition, a row without its mark: written as they
+// were read, for word processors read them otherwise than a table (LibreOffice joins
+// the text of cell marks outside any table, drops a row that never ends).
+void RtfWriterTest::tablesWrittenAsRead_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QByteArrayList>("absent");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a cell mark outside any table ends nothing")
+        << QByteArray("{\\rtf1 before\\par\\pard one\\cell two\\cell\\pard after\\par}")
+        << QByteArray("one\\cell two\\cell") << QByteArrayList{"\\row", "\\intbl"}
+        << QStringLiteral("before\r\nonetwoafter");
+    QTest::newRow("a row mark outside any table ends its paragraph")
+        << QByteArray("{\\rtf1 c\\cell d\\cell\\row\\pard after\\par}") << QByteArray("c\\cell d\\cell\\row")
+        << QByteArrayList{"\\trowd", "\\intbl"} << QStringLiteral("cd\r\nafter");
+    QTest::newRow("after a row, cell marks without a definition end nothing")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard c\\cell d\\par}")
+        << QByteArray("\\pard c\\cell d\\par") << QByteArrayList{} << QStringLiteral("\r\na\r\ncd");
+    QTest::newRow("a row without a definition is written without one")
+        << QByteArray("{\\rtf1\\pard\\intbl one\\cell two\\cell\\row\\pard after\\par}")
+        << QByteArray("\\pard\\intbl one\\cell\r\n\\pard\\intbl two\\cell\r\n\\row") << QByteArrayList{"\\trowd"}
+        << QStringLiteral("\r\none\r\ntwo\r\nafter");
+    QTest::newRow("cells under a row definition without their table word stay without it")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard a\\cell b\\cell\\row\\pard after\\par}")
+        << QByteArray("\\trowd\\cellx1000\\cellx2000\\pard a\\cell") << QByteArrayList{"\\intbl"}
+        << QStringLiteral("\r\na\r\nb\r\nafter");
+    QTest::newRow("a row that never ends is written without its mark")
+        << QByteArray("{\\rtf1\\pard\\intbl one\\cell two\\cell\\pard after\\par}")
+        << QByteArray("two\\cell\r\n\\pard after") << QByteArrayList{"\\row", "\\trowd"}
+        << QStringLiteral("\r\none\r\ntwo\r\nafter");
+    QTest::newRow("a table paragraph after the last row keeps its end and takes no definition")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\intbl c\\par\\pard after\\par}")
+        << QByteArray("\\row\r\n\\pard\\intbl c\\par") << QByteArrayList{"\\cellx1000\\pard\\intbl c"}
+        << QStringLiteral("\r\na\r\nc\r\nafter");
+}
+
+void RtfWriterTest::tablesWrittenAsRead()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, kept);
+    QFETCH(QByteArrayList, absent);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, rtf, false);
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY2(written.contains(kept), written.constData());
+    for (const QByteArray &word : absent)
+        QVERIFY2(!written.contains(word), written.constData());
     QCOMPARE(reloadAndCheckStable(written), text);
 }
 

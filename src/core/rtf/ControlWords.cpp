@@ -58,8 +58,8 @@ constexpr Entry Table[] = {
     // Breaks.
     {"par", WordKind::Break, WordScope::Special, 0},
     {"sect", WordKind::Break, WordScope::Special, 0},
-    {"cell", WordKind::Break, WordScope::Special, 0},
-    {"nestcell", WordKind::Break, WordScope::Special, 0},
+    {"cell", WordKind::Break, WordScope::Special, 0, WordId::Cell},
+    {"nestcell", WordKind::Break, WordScope::Special, 0, WordId::NestedCell},
     {"row", WordKind::Break, WordScope::Special, 0, WordId::Row},
     // Character toggles the view shows.
     {"b", WordKind::Toggle, WordScope::Character, 0, WordId::Bold, Shown},

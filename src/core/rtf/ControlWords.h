@@ -55,6 +55,8 @@ enum class WordId {
     ShapeText,
     Annotation, // a comment, left as it is
     // Breaks
+    Cell,
+    NestedCell,
     Row,
     // Character
     Plain,

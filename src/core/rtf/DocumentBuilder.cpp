@@ -146,6 +146,8 @@ private:
                 if (row.endInGroup)
                     cellFormat.setProperty(Kept::RowEndInGroup, true);
             }
+            if (!row.ended)
+                cellFormat.setProperty(Kept::RowUnended, true);
             cell.setFormat(cellFormat);
         }
         m_cursor = m_container->lastCursorPosition();

@@ -31,6 +31,7 @@ enum CellProperty {
     RowEndWords,                               // paragraph words in effect at the row's \row
     RowEndMark,                                // character words of the row's end mark
     RowEndInGroup,                             // bool: \row closes a group of its own
+    RowUnended,                                // bool: the row has no \row
 };
 
 enum DocumentProperty {

@@ -55,6 +55,7 @@ struct Row
     QString endWords;
     QString endMark;
     bool endInGroup = false; // \row closes a group of its own
+    bool ended = true;       // false for a row whose \row is missing: written without one
 };
 
 struct Table

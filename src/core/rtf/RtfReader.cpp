@@ -638,6 +638,8 @@ void Reader::handleWord(const Token &token)
     case WordKind::Break:
         if (info.id == WordId::Row)
             endRow();
+        else if (!endsCell(info.id))
+            addRaw(sourceOf(token)); // a cell mark outside any table ends nothing, as word processors read it
         else
             endParagraph("\\" + token.word);
         return;
@@ -946,9 +948,22 @@ void Reader::addRaw(QByteArrayView source)
     m_flow.pendingRaw.append(source);
 }
 
+bool Reader::endsCell(WordId id) const
+{
+    switch (id) {
+    case WordId::Cell:
+        return m_stack.last().paragraph.inTable || m_flow.rowDefined;
+    case WordId::NestedCell:
+        return m_stack.last().paragraph.inTable;
+    default:
+        return true;
+    }
+}
+
 void Reader::startRowWords()
 {
     m_flow.rowWords.clear();
+    m_flow.rowDefined = true;
     // Source met before the row's definition is written before it again (a bookmark,
     // a list number of the first cell would otherwise stand before \trowd).
     if (!m_flow.para.runs.isEmpty())
@@ -1095,6 +1110,14 @@ void Reader::endRow()
 {
     flushBytes();
     ++m_flow.layoutChanges;
+    // Outside any table a row mark ends the paragraph it stands in, if any.
+    if (m_flow.cellParas.isEmpty() && m_flow.rowCells.isEmpty() && !endsCell(WordId::Cell)) {
+        if (!m_flow.para.runs.isEmpty())
+            endParagraph("\\row");
+        else
+            addRaw("\\row ");
+        return;
+    }
     if (!m_flow.para.runs.isEmpty())
         endParagraph("\\cell");
     if (!m_flow.cellParas.isEmpty())
@@ -1105,6 +1128,7 @@ void Reader::endRow()
     }
     m_flow.table.rows.append(Row{std::exchange(m_flow.rowCells, {}), sharedText(m_flow.rowWords),
                                  sharedText(joinWords(top().paragraph.words)), sharedText(joinWords(top().charWords))});
+    m_flow.rowDefined = false;
     m_flow.layoutAtRowEnd = m_flow.layoutChanges;
     m_flow.textAtRowEnd = m_flow.textCount;
 }
@@ -1114,7 +1138,13 @@ void Reader::flushTable()
     if (!m_flow.cellParas.isEmpty())
         m_flow.rowCells.append(std::exchange(m_flow.cellParas, {}));
     if (!m_flow.rowCells.isEmpty())
-        m_flow.table.rows.append(Row{std::exchange(m_flow.rowCells, {}), sharedText(m_flow.rowWords)});
+        // A row with no \row and no definition of its own since the last row is written so.
+        m_flow.table.rows.append(Row{std::exchange(m_flow.rowCells, {}),
+                                     m_flow.rowDefined ? sharedText(m_flow.rowWords) : QString(),
+                                     {},
+                                     {},
+                                     false,
+                                     false});
     if (!m_flow.table.rows.isEmpty())
         m_flow.items.append(std::exchange(m_flow.table, Table{}));
 }

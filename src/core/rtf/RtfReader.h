@@ -80,7 +80,8 @@ private:
         QList<QList<Paragraph>> rowCells;
         Table table;
         QByteArray rowWords;
-        int layoutChanges = 0; // paragraph ends, section and row words: what a kept group must not hold
+        bool rowDefined = false; // a row definition given since the last row ended: \cell ends a cell by it
+        int layoutChanges = 0;   // paragraph ends, section and row words: what a kept group must not hold
         int layoutAtRowEnd = -1;
         qsizetype textAtRowEnd = -1;
         qsizetype textCount = 0;
@@ -182,6 +183,8 @@ private:
     void flushBytes();
     void endParagraph(const QByteArray &endWord);
     void endRow();
+    // A \cell ends a cell in a paragraph of a table or under a row definition.
+    bool endsCell(WordId id) const;
     void flushTable();
     void finish();
     bool startsStory(const Token &token) const;

@@ -97,7 +97,7 @@ bool endsInOpenControlWord(const QByteArray &out)
     return backslashes % 2 == 1;
 }
 
-// Paragraph words of a paragraph in a table cell hold \intbl.
+// Paragraph words made for a paragraph in a table cell hold \intbl.
 QByteArray inTable(const QByteArray &words)
 {
     return words.contains("\\intbl") ? words : words + "\\intbl";
@@ -285,10 +285,12 @@ void Writer::writeTable(const QTextTable *table)
     for (int row = 0; row < table->rows(); ++row) {
         switchFields({}, {});
         const QTextTableCell first = table->cellAt(row, 0);
+        const bool unended = first.format().boolProperty(Kept::RowUnended);
+        // A row read without a definition of its own is written without one, as readers met it.
         QByteArray rowWords = latin(first.format().property(Kept::RowWords).toString());
-        if (rowWords.isEmpty())
+        if (!first.format().hasProperty(Kept::RowWords))
             rowWords = generatedRowWords(table, row);
-        else if (!rowWords.startsWith("\\trowd"))
+        else if (!rowWords.isEmpty() && !rowWords.startsWith("\\trowd"))
             rowWords.prepend("\\trowd");
         for (int column = 0; column < table->columns();) {
             const QTextTableCell cell = table->cellAt(row, column);
@@ -302,19 +304,20 @@ void Writer::writeTable(const QTextTable *table)
                     continue;
                 auto next = it;
                 ++next;
-                writeBlock(block, {true, next.atEnd(), false}, std::exchange(rowWords, QByteArray()));
+                writeBlock(block, {true, next.atEnd(), false, unended}, std::exchange(rowWords, QByteArray()));
             }
             switchFields({}, {});
         }
         // The row's end mark as it was read: readers format it apart from the cells.
         const QTextFormat rowFormat = first.format();
         if (rowFormat.hasProperty(Kept::RowEndWords)) {
-            const QByteArray endWords = "\\pard" + inTable(latin(rowFormat.stringProperty(Kept::RowEndWords)));
+            const QByteArray endWords = "\\pard" + latin(rowFormat.stringProperty(Kept::RowEndWords));
             if (endWords != m_paragraphWords)
                 m_body += endWords;
             setWords(latin(rowFormat.stringProperty(Kept::RowEndMark)));
         }
-        m_body += rowFormat.boolProperty(Kept::RowEndInGroup) ? "{\\row}\r\n" : "\\row\r\n";
+        if (!unended)
+            m_body += rowFormat.boolProperty(Kept::RowEndInGroup) ? "{\\row}\r\n" : "\\row\r\n";
     }
 }
 
@@ -406,13 +409,13 @@ int Writer::openFieldsIn(const QStringList &ids) const
 
 QByteArray Writer::endWordOf(const QTextBlock &block, const BlockPlace &place) const
 {
-    if (place.lastInCell)
-        return "\\cell";
     const QTextBlockFormat format = block.blockFormat();
+    const QByteArray kept = latin(format.stringProperty(Kept::EndWord));
+    if (place.lastInCell)
+        return place.unendedRow && !kept.isEmpty() ? kept : QByteArray("\\cell");
     const QVariant id = format.property(Kept::BlockId);
     const bool split =
         id.isValid() && block.next().isValid() && block.next().blockFormat().property(Kept::BlockId) == id;
-    const QByteArray kept = latin(format.stringProperty(Kept::EndWord));
     if (split || kept == "\\cell" || (!place.inCell && kept == "\\nestcell"))
         return "\\par";
     const bool last = place.lastInFlow;
@@ -449,7 +452,8 @@ QByteArray Writer::paragraphWords(const QTextBlock &block, bool inCell) const
         add("sb", format.topMargin());
         add("sa", format.bottomMargin());
     }
-    return inCell ? inTable(words) : words;
+    // Words read are written as read: a cell read without \intbl (under a row definition) stays so.
+    return inCell && !format.hasProperty(Kept::ParagraphWords) ? inTable(words) : words;
 }
 
 QByteArray Writer::charWords(const QTextCharFormat &format)

@@ -35,6 +35,7 @@ private:
         bool inCell = false;
         bool lastInCell = false;
         bool lastInFlow = false; // the last paragraph of the body or of a story
+        bool unendedRow = false; // in a row read without \row: its cells end as they were read
     };
 
     QTextFrame::iterator contentEnd(const QTextFrame *frame);
