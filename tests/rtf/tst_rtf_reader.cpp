@@ -72,6 +72,20 @@ void RtfReaderTest::shownText_data()
     QTest::newRow("mac japanese charset")
         << QByteArray("{\\rtf1\\mac\\ansicpg10001{\\fonttbl\\f1\\fnil\\fcharset78 Hira;}\\f1 \\'82\\'cd\\'82\\'b6}")
         << QStringLiteral("\u306F\u3058");
+    QTest::newRow("mac japanese: Apple's own bytes and circled digits") << QByteArray(
+        "{\\rtf1\\mac\\ansicpg10001{\\fonttbl\\f1\\fnil\\fcharset78 Hira;}\\f1 \\'80\\'a0\\'fd\\'fe\\'ff\\'85\\'40"
+        "\\'85\\'9f\\'82\\'a0}") << QStringLiteral("\\\u00A0\u00A9\u2122\u2026\u2460\u2160\u3042");
+    QTest::newRow("windows japanese: bytes it leaves undefined")
+        << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 a\\'a0b\\'fdc}")
+        << QStringLiteral("a\u00A0b\u00A9c");
+    QTest::newRow("mac icelandic") << QByteArray(
+        "{\\rtf1\\mac\\ansicpg10079{\\fonttbl{\\f0 Geneva;}}\\f0 \\'a0\\'dc\\'dd\\'de}")
+                                   << QStringLiteral("\u00DD\u00D0\u00F0\u00DE");
+    QTest::newRow("mac simplified chinese: a lone byte is no lead")
+        << QByteArray("{\\rtf1\\mac\\ansicpg10008{\\fonttbl{\\f0\\fcharset80 Song;}}\\f0 \\'b0\\'a1\\'a0\\'fd}")
+        << QStringLiteral("\u554A\u00A0\u00A9");
+    QTest::newRow("lead byte that ends a run")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 a\\'82}") << QStringLiteral("a\uFFFD");
     QTest::newRow("symbol font to private use")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'b7}") << QStringLiteral("\uF0B7");
     QTest::newRow("backslash space") << QByteArray("{\\rtf1 a\\ b}") << QStringLiteral("ab");
