@@ -96,6 +96,9 @@ void RtfReaderTest::shownText_data()
         << QByteArray("{\\rtf1 {*\\generator Gen;}text{a\\xe b}c}") << QStringLiteral("*textac");
     QTest::newRow("note after text of its group shown at the end")
         << QByteArray("{\\rtf1 text{a\\footnote b}c}") << QStringLiteral("textac\r\nb\r\n");
+    QTest::newRow("character style marked ignorable shown")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt {\\*\\cs15 \\ul link}}}c}")
+        << QStringLiteral("alinkc");
     QTest::newRow("unknown ignorable destination hidden")
         << QByteArray("{\\rtf1 a{\\*\\x y}b}") << QStringLiteral("ab");
     QTest::newRow("bin jumped over in a skipped group")

@@ -72,6 +72,8 @@ constexpr Entry Table[] = {
     {"v", WordKind::Toggle, WordScope::Character, 0},
     // More character words the view shows.
     {"plain", WordKind::Flag, WordScope::Character, 0, WordId::Plain, Shown},
+    // A character style: writers mark it ignorable at times ({\\*\\cs15 text}); its text is the body's.
+    {"cs", WordKind::Flag, WordScope::Character, 0, WordId::Other, Interpreted},
     {"f", WordKind::Flag, WordScope::Character, 0, WordId::Font, Shown},
     {"fs", WordKind::Flag, WordScope::Character, 0, WordId::FontSize, Shown},
     {"uld", WordKind::Flag, WordScope::Character, 0, WordId::Underline},

@@ -104,7 +104,7 @@ enum class WordId {
 // Flags of a word, besides its kind and scope.
 enum WordFlag : unsigned {
     Shown = 1,       // a character word the view shows: in the header it starts the body
-    Interpreted = 2, // a destination the reader reads even after \*
+    Interpreted = 2, // a word the reader reads even after \*
     BorderSide = 4,  // starts a border: the border words after it are its own
     Cumulative = 8,  // each setting counts (tab stops, borders): a later one never replaces an earlier one
     Written = 16,    // a symbol whose character the writer always writes as the symbol
