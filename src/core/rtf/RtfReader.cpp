@@ -51,6 +51,14 @@ constexpr StoryWord StoryWords[] = {
     {WordId::ShapeText, StoryKind::TextBox, "shptxt"},
 };
 
+bool endsInBackslash(const QByteArray &bytes)
+{
+    qsizetype backslashes = 0;
+    while (backslashes < bytes.size() && bytes[bytes.size() - 1 - backslashes] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
 StoryKind storyKindOf(WordId id)
 {
     for (const StoryWord &entry : StoryWords) {
@@ -154,10 +162,19 @@ void Reader::keepWord(QList<Word> &words, Word word, bool replacesEarlier)
 Document Reader::read()
 {
     m_stack.append(State{});
+    bool closedAtEnd = false;
     while (!m_done) {
         const Token token = m_tokenizer.next();
-        if (token.type == Token::End)
-            break;
+        if (token.type == Token::End) {
+            // Groups the input leaves open inside the document's end with it: read as
+            // though it closed them, so that what they keep is written back whole. Not
+            // after a backslash, which a brace would turn into an escaped brace.
+            const qsizetype open = m_stack.size() - 2 + m_overflow;
+            if (open <= 0 || endsInBackslash(m_tokenizer.bytes()) || std::exchange(closedAtEnd, true))
+                break;
+            m_tokenizer.appendClosingBraces(open);
+            continue;
+        }
         handleToken(token);
     }
     finish();
@@ -1180,8 +1197,9 @@ void Reader::finish()
 
 bool Reader::startsStory(const Token &token) const
 {
+    // One story to a group: a second story word in it is kept as the source it is.
     return storyKindOf(token.info.id) != StoryKind::Body && m_overflow == 0 && m_stack.size() >= 3
-           && !m_stack.last().inComment;
+           && !m_stack.last().inComment && !m_stack.last().storyOwner;
 }
 
 void Reader::startStory(const Token &token, bool inFlow)
