@@ -41,16 +41,6 @@ QTextFrameFormat storyFormat(const Story &story)
     return format;
 }
 
-bool isHeader(StoryKind kind)
-{
-    return kind >= StoryKind::Header && kind <= StoryKind::HeaderFirst;
-}
-
-bool isFooter(StoryKind kind)
-{
-    return kind >= StoryKind::Footer && kind <= StoryKind::FooterFirst;
-}
-
 class Builder
 {
 public:

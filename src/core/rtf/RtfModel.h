@@ -83,6 +83,16 @@ enum class StoryKind {
     TextBox,
 };
 
+inline bool isHeader(StoryKind kind)
+{
+    return kind >= StoryKind::Header && kind <= StoryKind::HeaderFirst;
+}
+
+inline bool isFooter(StoryKind kind)
+{
+    return kind >= StoryKind::Footer && kind <= StoryKind::FooterFirst;
+}
+
 struct Story
 {
     int id = 0;

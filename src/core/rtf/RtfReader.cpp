@@ -77,11 +77,6 @@ const char *markerWordOf(StoryKind kind)
     return "shptxt";
 }
 
-bool isHeaderOrFooter(StoryKind kind)
-{
-    return kind >= StoryKind::Header && kind <= StoryKind::FooterFirst;
-}
-
 // An endnote is a footnote group whose first word is \ftnalt.
 bool startsWithEndnoteWord(QByteArrayView rest)
 {
@@ -1224,7 +1219,7 @@ void Reader::startStory(const Token &token, bool inFlow)
         const bool tableOpen =
             !m_flow.table.rows.isEmpty() || !m_flow.rowCells.isEmpty() || !m_flow.cellParas.isEmpty();
         story.anchor = int(m_flow.items.size()) + (tableOpen && !state.paragraph.inTable ? 1 : 0);
-        if (isHeaderOrFooter(story.kind))
+        if (isHeader(story.kind) || isFooter(story.kind))
             story.section = m_bodySections;
     }
     story.head = (midGroup ? "{" : "") + keptBytes(open.begin, token.end);
@@ -1259,7 +1254,7 @@ void Reader::closeStory(qsizetype end, bool closed)
     // from what was read of it, never from its source.
     if (closed)
         story.source = source;
-    if (!isHeaderOrFooter(story.kind))
+    if (!(isHeader(story.kind) || isFooter(story.kind)))
         story.number = ++m_storyCounts[story.kind];
     const QByteArray marker = markerOf(story);
     m_flow = std::move(open.outer);
@@ -1270,7 +1265,7 @@ void Reader::closeStory(qsizetype end, bool closed)
     }
     // In a flow, the marker stands where the group's source would have been kept.
     if (open.inFlow)
-        isHeaderOrFooter(story.kind) ? addSectionSource(marker) : addRaw(marker);
+        (isHeader(story.kind) || isFooter(story.kind)) ? addSectionSource(marker) : addRaw(marker);
     m_doc.stories.append(std::move(story));
 }
 
