@@ -110,6 +110,13 @@ void RtfReaderTest::shownText_data()
         << QByteArray("{\\rtf1 one\\par two\\line three\\par}") << QStringLiteral("one\r\ntwo\r\nthree");
     QTest::newRow("header before the body, footer after it")
         << QByteArray("{\\rtf1{\\header head}{\\footer foot}body}") << QStringLiteral("\r\nhead\r\nbody\r\nfoot\r\n");
+    QTest::newRow("text box after the paragraph that holds it")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard box\\par}}"
+                      "{\\shprslt{\\*\\do\\dptxbx{\\dptxbxtext\\pard box\\par}}}}b\\par c\\par}")
+        << QStringLiteral("ab\r\nbox\r\nc");
+    QTest::newRow("text of an old drawing object shown")
+        << QByteArray("{\\rtf1 a{\\*\\do\\dobxpage\\dptxbx{\\dptxbxtext\\pard box\\par}}b}")
+        << QStringLiteral("ab\r\nbox\r\n");
     QTest::newRow("field result shown") << QByteArray(
         "{\\rtf1{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt \\'abNom\\'bb}}}")
                                         << QStringLiteral("\u00ABNom\u00BB");

@@ -187,6 +187,8 @@ constexpr Entry Table[] = {
     {"footerf", WordKind::Destination, WordScope::Section, 0, WordId::FooterFirst, Interpreted},
     {"footnote", WordKind::Destination, WordScope::Special, 0, WordId::Footnote, Interpreted},
     {"shptxt", WordKind::Destination, WordScope::Special, 0, WordId::ShapeText, Interpreted},
+    {"dptxbxtext", WordKind::Destination, WordScope::Special, 0, WordId::DrawingText, Interpreted},
+    {"shprslt", WordKind::Flag, WordScope::Character, 0, WordId::ShapeResult},
     {"annotation", WordKind::Destination, WordScope::Special, 0, WordId::Annotation},
     {"atnid", WordKind::Destination, WordScope::Special, 0},
     {"atnauthor", WordKind::Destination, WordScope::Special, 0},

@@ -53,7 +53,9 @@ enum class WordId {
     FooterFirst,
     Footnote,
     ShapeText,
-    Annotation, // a comment, left as it is
+    DrawingText, // the text of an old drawing object's text box
+    ShapeResult, // a shape's picture for readers without shapes
+    Annotation,  // a comment, left as it is
     // Breaks
     Cell,
     NestedCell,

@@ -49,6 +49,7 @@ constexpr StoryWord StoryWords[] = {
     {WordId::Footnote, StoryKind::Footnote, "footnote"},
     {WordId::Footnote, StoryKind::Endnote, "footnote"},
     {WordId::ShapeText, StoryKind::TextBox, "shptxt"},
+    {WordId::DrawingText, StoryKind::TextBox, "shptxt"},
 };
 
 bool endsInBackslash(const QByteArray &bytes)
@@ -370,8 +371,14 @@ bool Reader::handleDestinationToken(const Token &token)
     case Destination::FieldResult:
         return false;
     case Destination::Skip:
-        // The text of a shape is a story of its own inside the shape's kept group.
-        if (m_tokenAtGroupStart && isWord(token, WordId::ShapeText) && startsStory(token))
+        // The text of a shape is a story of its own inside the shape's kept group, and
+        // so is an old drawing object's, unless it is only the picture of a shape.
+        if (!m_tokenAtGroupStart || token.type != Token::ControlWord)
+            break;
+        if (token.info.id == WordId::ShapeResult)
+            state.inShapeResult = true;
+        else if ((token.info.id == WordId::ShapeText || (token.info.id == WordId::DrawingText && !state.inShapeResult))
+                 && startsStory(token))
             startStory(token, false);
         break;
     case Destination::FontTable:

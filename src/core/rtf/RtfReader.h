@@ -131,6 +131,7 @@ private:
         bool fontEntryOwner = false; // the group of that entry itself
         bool storyOwner = false;     // the group of a story
         bool inComment = false;      // inside a comment, whose text is left as it is
+        bool inShapeResult = false;  // inside a shape's picture for readers without shapes
         // Character state, shown and kept.
         QList<Word> charWords;
         int font = -1;
