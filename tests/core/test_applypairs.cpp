@@ -10,6 +10,7 @@
 #include "replace/ApplyPairs.h"
 #include "replace/RichTextFind.h"
 #include "rtf/CodePage.h"
+#include "rtf/RichTextFile.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -59,6 +60,7 @@ private slots:
     void codeRowStep();
     void textPairs_data();
     void textPairs();
+    void textPairsInEveryStory();
     void replacedSpans_data();
     void replacedSpans();
     void preparedFiles();
@@ -197,6 +199,42 @@ void TestApplyPairs::textPairs()
     QCOMPARE(rowsOf(outcome), rows);
     QCOMPARE(outcome.lastEnd, lastEnd);
     QCOMPARE(outcome.identicalRow.has_value(), openFileRule);
+}
+
+// A letterhead, a footer and a note: each row applies wherever its text is, counts
+// there, and the written document holds each replacement in its own group; a story
+// that no row changed is written as it was.
+void TestApplyPairs::textPairsInEveryStory()
+{
+    const QByteArray footer = "{\\footer \\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} MUTUELLE\\par}";
+    const QByteArray letter =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\header \\pard MUTUELLE DES \\'c9COLES\\par}" + footer
+        + "\\pard Cher client{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Voir la note.}"
+          "\\par\\pard Fin\\par}";
+    QTextDocument doc;
+    rtf::loadFormatted(doc, letter, false);
+    const QList<ListPair> pairs = pairsFrom(
+        {"MUTUELLE DES \u00c9COLES=MUTUELLE NATIONALE", "voir=Lire", "absent=x", "page=Feuille"}, textListKind());
+    QVERIFY(containsMatch(doc, pairs[0].search, FindOption::WholeWord | FindOption::OneFlow));
+    const PairsResult outcome = applyTextPairs(doc, pairs, IdenticalPair::StopsTheList);
+    QCOMPARE(rowsOf(outcome), (QStringList{"MUTUELLE DES \u00c9COLES:1", "voir:1", "-", "page:1"}));
+    QCOMPARE(documentTextCR(doc),
+             QStringLiteral("\rMUTUELLE NATIONALE\rCher client\rFin\rFeuille 1 MUTUELLE\r\r Lire la note.\r"));
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY2(written.contains("{\\header \\pard\\plain MUTUELLE NATIONALE\\par"), written.constData());
+    QVERIFY2(written.contains("{\\footnote\\pard"), written.constData());
+    QVERIFY2(written.contains("Lire la note.}"), written.constData());
+    QVERIFY2(written.contains("{\\footer \\pard\\plain Feuille {\\field{\\*\\fldinst PAGE}{\\fldrslt"),
+             written.constData());
+
+    // Nothing changed: every story as it was read.
+    QTextDocument untouched;
+    rtf::loadFormatted(untouched, letter, false);
+    QCOMPARE(rowsOf(applyTextPairs(untouched, pairsFrom({"absent=x"}, textListKind()), IdenticalPair::Applied)),
+             QStringList{"-"});
+    const QByteArray same = rtf::saveFormatted(untouched, false);
+    QVERIFY(same.contains(footer));
+    QVERIFY(same.contains("{\\header \\pard MUTUELLE DES \\'c9COLES\\par}"));
 }
 
 // Where each row's replacements stand once the row is applied, and what each one

@@ -266,8 +266,19 @@ void TestRichTextFind::oneFlow_data()
 
     QTest::newRow("over a footnote anchor") << QByteArray("\\pard cli{\\footnote\\pard note}ent\\par") << "client"
                                             << "";
-    QTest::newRow("footnote text never searched") << QByteArray("\\pard client{\\footnote\\pard note}\\par") << "note"
-                                                  << "";
+    QTest::newRow("footnote text found in its note")
+        << QByteArray("\\pard client{\\footnote\\pard note\\par une}\\par") << "note\rune"
+        << "note\rune";
+    QTest::newRow("from the body into a note")
+        << QByteArray("\\pard client{\\footnote\\pard note}\\par") << "client\rnote"
+        << "";
+    const QByteArray stories = "{\\header \\pard en-t\\'eate\\par}{\\footer \\pard pied\\par}\\pard corps\\par";
+    QTest::newRow("from a header into the body") << stories << "en-t\u00eate\rcorps"
+                                                 << "";
+    QTest::newRow("from the body into a footer") << stories << "corps\rpied"
+                                                 << "";
+    QTest::newRow("wholly inside a footer") << stories << "pied"
+                                            << "pied";
     QTest::newRow("over a comment anchor")
         << QByteArray("\\pard super{\\*\\atrfstart 1}cali{\\*\\atrfend 1}fragile\\par") << "supercalifragile"
         << "supercalifragile";

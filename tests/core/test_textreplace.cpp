@@ -1,9 +1,12 @@
 // The formatted replacement on documents: what it replaces, checked against a
 // plain-text reference of the same rules on generated documents, and what it
 // keeps: cells, rows, fields, the replaced characters' format, kept source.
+#include "replace/ApplyPairs.h"
 #include "replace/RichTextFind.h"
 #include "replace/TextReplace.h"
+#include "rtf/KeptProperties.h"
 #include "rtf/RichTextFile.h"
+#include "rtf/Stories.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -14,6 +17,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -139,7 +143,7 @@ qsizetype occurrenceAt(const PlainText &in, qsizetype i, std::optional<QChar> be
     return 0;
 }
 
-PlainText referenceReplace(const PlainText &in, const QString &key, const QString &value)
+PlainText referenceReplace(const PlainText &in, const QString &key, const QString &value, int *count = nullptr)
 {
     PlainText out;
     for (qsizetype i = 0; i < in.text.size();) {
@@ -152,6 +156,8 @@ PlainText referenceReplace(const PlainText &in, const QString &key, const QStrin
             ++i;
             continue;
         }
+        if (count)
+            ++*count;
         for (const QChar c : value) {
             out.text += c;
             out.flows += in.flows[i];
@@ -212,22 +218,78 @@ public:
 
     QByteArray rtf;
     PlainText plain;
+    // Source put between two runs and at the end of a paragraph outside tables.
+    std::function<QByteArray()> betweenRuns;
+    std::function<QByteArray()> atParagraphEnd;
 
-    void generate()
+    // Paragraphs and tables of one flow; it starts and ends with a paragraph.
+    void generate(int flow = 0, int fewest = 3)
     {
-        const int items = 3 + int(m_random.bounded(5));
-        bool tableBefore = true; // the document starts and ends with a paragraph
+        const int items = fewest + int(m_random.bounded(5));
+        bool tableBefore = true;
         for (int i = 0; i < items; ++i) {
             const bool table = !tableBefore && i < items - 1 && m_random.bounded(3) == 0;
-            if (table)
+            if (table) {
+                // The break of the paragraph before is a table edge.
+                plain.flows.last() = Barrier;
                 addTable();
-            else
-                addParagraph(0, false, i == items - 1);
+            } else {
+                addParagraph(flow, false, i == items - 1);
+            }
             tableBefore = table;
         }
     }
 
     QString word() { return vocabulary.at(int(m_random.bounded(vocabulary.size()))); }
+    int newFlow() { return m_nextFlow++; }
+
+    // A paragraph of flow; endWord ends it in the RTF. The break after it is the
+    // caller's, except outside cells, where it ends every paragraph but the last.
+    void addParagraph(int flow, bool inCell, bool last, const QByteArray &endWord = "\\par")
+    {
+        rtf += inCell ? "\\pard\\intbl" : "\\pard";
+        if (!inCell && m_random.bounded(4) == 0)
+            rtf += m_random.bounded(2) ? "{\\listtext\\'b7\\tab}\\ls1\\fi-360\\li720"
+                                       : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi-360";
+        rtf += " ";
+        for (int n = 1 + int(m_random.bounded(3)); n > 0; --n) {
+            addRun(flow);
+            if (n > 1 && !inCell && betweenRuns)
+                rtf += betweenRuns();
+        }
+        if (!inCell && atParagraphEnd)
+            rtf += atParagraphEnd();
+        rtf += endWord + "\r\n";
+        if (!inCell && !last)
+            addBreak(flow);
+    }
+
+    void addTable()
+    {
+        const int rows = 1 + int(m_random.bounded(3));
+        const int columns = 1 + int(m_random.bounded(3));
+        for (int r = 0; r < rows; ++r) {
+            rtf += "\\trowd";
+            for (int c = 1; c <= columns; ++c)
+                rtf += "\\cellx" + QByteArray::number(c * 2000);
+            for (int c = 0; c < columns; ++c) {
+                const int cell = m_nextFlow++;
+                const int paragraphs = 1 + int(m_random.bounded(2));
+                for (int p = 0; p < paragraphs; ++p) {
+                    const bool lastInCell = p == paragraphs - 1;
+                    addParagraph(cell, true, false, lastInCell ? "\\cell" : "\\par");
+                    addBreak(lastInCell ? Barrier : cell);
+                }
+            }
+            rtf += "\\row\r\n";
+        }
+    }
+
+    void addBreak(int flow)
+    {
+        plain.text += u'\r';
+        plain.flows += flow;
+    }
 
 private:
     QString runText()
@@ -295,54 +357,180 @@ private:
             plain.flows += charFlow;
     }
 
-    void addBreak(int flow)
+    QRandomGenerator &m_random;
+    int m_nextFlow = 1;
+    int m_nextBookmark = 1;
+};
+
+// Documents with every kind of story: sections with headers and footers of every
+// kind, footnotes and endnotes, text boxes in the body and in headers, fields and
+// tables in them all. The reference holds the text as the document shows it: a
+// section's headers before its text, each followed by the text boxes it holds, a
+// text box after its paragraph, a section's footers after its text, the notes at
+// the end. A story's frame starts and ends with a break that is no flow's.
+class StoryDocumentGenerator
+{
+public:
+    explicit StoryDocumentGenerator(QRandomGenerator &random) : m_random(random), m_words(random) {}
+
+    QByteArray rtf;
+    PlainText plain;
+    QList<rtf::StoryPlace> places; // each story in the order the document shows them
+
+    DocumentGenerator &words() { return m_words; }
+
+    void generate()
+    {
+        static const QList<QPair<rtf::StoryKind, QByteArray>> headerKinds{
+            {rtf::StoryKind::HeaderFirst, "headerf"}, {rtf::StoryKind::Header, "header"},
+            {rtf::StoryKind::HeaderLeft, "headerl"},  {rtf::StoryKind::HeaderRight, "headerr"},
+            {rtf::StoryKind::FooterFirst, "footerf"}, {rtf::StoryKind::Footer, "footer"},
+            {rtf::StoryKind::FooterLeft, "footerl"},  {rtf::StoryKind::FooterRight, "footerr"}};
+        const int sections = 1 + int(m_random.bounded(3));
+        QList<Story> notes, endnotes;
+        bool needsBreak = false;  // a body paragraph came last: the next one starts after a break
+        bool breakIsEdge = false; // that break ends a section or follows a note
+        for (int section = 1; section <= sections; ++section) {
+            rtf += "\\sectd\\titlepg ";
+            QList<Story> headers, footers;
+            for (const auto &[kind, word] : headerKinds) {
+                if (m_random.bounded(3) != 0)
+                    continue;
+                const bool header = kind <= rtf::StoryKind::HeaderFirst;
+                Story story = makeStory({kind, section, 0}, header);
+                rtf += "{\\" + word + " " + story.rtf + "}\r\n";
+                (header ? headers : footers).append(story);
+            }
+            for (const Story &story : headers)
+                needsBreak = !show(story);
+            // Paragraphs and tables; a table neither first nor last, nor after another table.
+            QList<bool> tables;
+            for (int i = 1 + int(m_random.bounded(4)); i > 0; --i)
+                tables.append(!tables.isEmpty() && !tables.last() && i > 1 && m_random.bounded(3) == 0);
+            for (qsizetype i = 0; i < tables.size(); ++i) {
+                if (tables[i]) {
+                    addSeparator(Barrier);
+                    append(inWords([&] { m_words.addTable(); }));
+                    needsBreak = false; // its last cell's break ends it
+                    continue;
+                }
+                const bool beforeTable = i + 1 < tables.size() && tables[i + 1];
+                QList<Story> boxes;
+                bool note = false;
+                // A text box between two runs, never before a table: Qt would keep an empty block between them.
+                m_words.betweenRuns = [&]() -> QByteArray {
+                    if (beforeTable || m_random.bounded(4) != 0)
+                        return {};
+                    boxes.append(makeStory({rtf::StoryKind::TextBox, 0, 0}, false));
+                    return "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom900{\\sp{\\sn shapeType}"
+                           "{\\sv 202}}{\\shptxt "
+                           + boxes.last().rtf + "}}}";
+                };
+                m_words.atParagraphEnd = [&]() -> QByteArray {
+                    if (m_random.bounded(3) != 0)
+                        return {};
+                    const bool endnote = m_random.bounded(2) == 0;
+                    QList<Story> &kind = endnote ? endnotes : notes;
+                    kind.append(makeStory(
+                        {endnote ? rtf::StoryKind::Endnote : rtf::StoryKind::Footnote, 0, int(kind.size()) + 1},
+                        false));
+                    note = true;
+                    return "{\\super\\chftn}{\\footnote" + QByteArray(endnote ? "\\ftnalt" : "")
+                           + "\\pard\\plain{\\super\\chftn}" + kind.last().rtf + "}";
+                };
+                const bool endsSection = i == tables.size() - 1 && section < sections;
+                const PlainText paragraph =
+                    inWords([&] { m_words.addParagraph(0, false, true, endsSection ? "\\sect" : "\\par"); });
+                m_words.betweenRuns = {};
+                m_words.atParagraphEnd = {};
+                if (needsBreak)
+                    addSeparator(breakIsEdge ? Barrier : 0);
+                append(paragraph);
+                needsBreak = true;
+                breakIsEdge = note || endsSection;
+                for (const Story &box : boxes)
+                    needsBreak = !show(box);
+            }
+            for (const Story &story : footers)
+                needsBreak = !show(story);
+        }
+        for (const Story &story : notes + endnotes)
+            show(story);
+    }
+
+private:
+    struct Story
+    {
+        rtf::StoryPlace place;
+        QByteArray rtf;
+        PlainText plain;
+        QList<Story> inside; // text boxes it holds
+    };
+
+    // Runs generation in the words' generator and returns the text it made; the RTF goes to rtf.
+    template <typename Make> PlainText inWords(Make &&make)
+    {
+        const PlainText saved = std::exchange(m_words.plain, {});
+        const QByteArray savedRtf = std::exchange(m_words.rtf, {});
+        make();
+        rtf += std::exchange(m_words.rtf, savedRtf);
+        return std::exchange(m_words.plain, saved);
+    }
+
+    // A story's paragraphs and tables, each paragraph ended by \\par; a header's may hold text boxes.
+    Story makeStory(rtf::StoryPlace place, bool holdsBoxes)
+    {
+        Story story{place, {}, {}, {}};
+        const auto outerBetween = std::exchange(m_words.betweenRuns, {});
+        const auto outerEnd = std::exchange(m_words.atParagraphEnd, {});
+        if (holdsBoxes) {
+            m_words.betweenRuns = [&]() -> QByteArray {
+                if (m_random.bounded(4) != 0)
+                    return {};
+                Story box = makeStory({rtf::StoryKind::TextBox, 0, 0}, false);
+                story.inside.append(box);
+                return "{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt " + box.rtf + "}}}";
+            };
+        }
+        const QByteArray outerRtf = std::exchange(rtf, {});
+        story.plain = inWords([&] { m_words.generate(m_words.newFlow(), 1); });
+        story.rtf = std::exchange(rtf, outerRtf);
+        m_words.betweenRuns = outerBetween;
+        m_words.atParagraphEnd = outerEnd;
+        return story;
+    }
+
+    void addSeparator(int flow)
     {
         plain.text += u'\r';
         plain.flows += flow;
     }
 
-    // A paragraph of flow; endWord ends it in the RTF. The break after it is the
-    // caller's, except in the body, where it ends every paragraph but the last.
-    void addParagraph(int flow, bool inCell, bool last, const QByteArray &endWord = "\\par")
+    void append(const PlainText &text)
     {
-        rtf += inCell ? "\\pard\\intbl" : "\\pard";
-        if (!inCell && m_random.bounded(4) == 0)
-            rtf += m_random.bounded(2) ? "{\\listtext\\'b7\\tab}\\ls1\\fi-360\\li720"
-                                       : "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi-360";
-        rtf += " ";
-        for (int n = 1 + int(m_random.bounded(3)); n > 0; --n)
-            addRun(flow);
-        rtf += endWord + "\r\n";
-        if (!inCell && !last)
-            addBreak(0);
+        plain.text += text.text;
+        plain.flows += text.flows;
     }
 
-    void addTable()
+    // A story's frame in the text, then the text boxes it holds; text boxes number in
+    // the order shown, which is the order of the document. True: a frame was shown.
+    bool show(const Story &story)
     {
-        // The break of the paragraph before is a table edge.
-        plain.flows.last() = Barrier;
-        const int rows = 1 + int(m_random.bounded(3));
-        const int columns = 1 + int(m_random.bounded(3));
-        for (int r = 0; r < rows; ++r) {
-            rtf += "\\trowd";
-            for (int c = 1; c <= columns; ++c)
-                rtf += "\\cellx" + QByteArray::number(c * 2000);
-            for (int c = 0; c < columns; ++c) {
-                const int cell = m_nextFlow++;
-                const int paragraphs = 1 + int(m_random.bounded(2));
-                for (int p = 0; p < paragraphs; ++p) {
-                    const bool lastInCell = p == paragraphs - 1;
-                    addParagraph(cell, true, false, lastInCell ? "\\cell" : "\\par");
-                    addBreak(lastInCell ? Barrier : cell);
-                }
-            }
-            rtf += "\\row\r\n";
-        }
+        rtf::StoryPlace place = story.place;
+        if (place.kind == rtf::StoryKind::TextBox)
+            place.number = ++m_boxes;
+        places.append(place);
+        addSeparator(Barrier);
+        append(story.plain);
+        addSeparator(Barrier);
+        for (const Story &box : story.inside)
+            show(box);
+        return true;
     }
 
     QRandomGenerator &m_random;
-    int m_nextFlow = 1;
-    int m_nextBookmark = 1;
+    DocumentGenerator m_words;
+    int m_boxes = 0;
 };
 
 struct Pair
@@ -423,6 +611,42 @@ QString visible(const QString &text)
     return out;
 }
 
+QString describe(const QList<rtf::StoryPlace> &places)
+{
+    QStringList out;
+    for (const rtf::StoryPlace &place : places)
+        out.append(QStringLiteral("%1/%2/%3").arg(int(place.kind)).arg(place.section).arg(place.number));
+    return out.join(u' ');
+}
+
+// The body's text and each story's, wherever a story's frame stands among the body's
+// paragraphs. The empty blocks Qt keeps around frames are none of them.
+QStringList flowTexts(const QTextDocument &doc)
+{
+    QStringList body;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const bool filler = !block.blockFormat().hasProperty(rtf::Kept::BlockId) && block.length() <= 1;
+        if (!filler && !rtf::storyFrameAt(doc, block.position()))
+            body.append(block.text());
+    }
+    QStringList texts{body.join(u'\r')};
+    for (const QTextFrame *frame : rtf::storyFrames(doc)) {
+        QTextCursor text(const_cast<QTextDocument *>(&doc));
+        text.setPosition(frame->firstPosition());
+        text.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+        texts.append(describe({rtf::storyOf(*frame)}) + QStringLiteral(": ") + selectedTextCR(text));
+    }
+    return texts;
+}
+
+QList<rtf::StoryPlace> placesOf(const QTextDocument &doc)
+{
+    QList<rtf::StoryPlace> places;
+    for (const QTextFrame *frame : rtf::storyFrames(doc))
+        places.append(rtf::storyOf(*frame));
+    return places;
+}
+
 } // namespace
 
 class TestTextReplace : public QObject
@@ -433,6 +657,7 @@ private slots:
     void keepsTheDocument_data();
     void keepsTheDocument();
     void generatedDocuments();
+    void generatedStories();
 };
 
 // Fixed cases: the text after the replacement, the same text after writing and
@@ -496,7 +721,7 @@ void TestTextReplace::keepsTheDocument_data()
     QTest::newRow("a footnote inside a word stops the match")
         << QByteArray("\\pard cli{\\footnote\\pard note}ent\\par") << "client"
         << "X"
-        << "client" << QByteArray("{\\footnote");
+        << "client\rnote\r" << QByteArray("{\\footnote");
     QTest::newRow("joined paragraphs keep the second one's end")
         << QByteArray("\\pard la fin\\par\\pard d\\'e9but ici{\\*\\bkmkend x}\\par\\pard apr\\'e8s\\par")
         << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la suite ici\rapr\u00e8s")
@@ -507,7 +732,7 @@ void TestTextReplace::keepsTheDocument_data()
         << "la suite" << QByteArray("la {\\*\\bkmkend x}suite\\par");
     QTest::newRow("no join over a footnote at a paragraph's end")
         << QByteArray("\\pard la fin{\\footnote\\pard note}\\par\\pard d\\'e9but\\par")
-        << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la fin\rd\u00e9but")
+        << QStringLiteral("fin\rd\u00e9but") << "suite" << QStringLiteral("la fin\rd\u00e9but\rnote\r")
         << QByteArray("{\\footnote");
     QTest::newRow("a field result replaced by a break alone: the field stays")
         << field << "Jean Dupont"
@@ -591,6 +816,76 @@ void TestTextReplace::generatedDocuments()
         rtf::loadFormatted(reread, rtf::saveFormatted(doc, false), false);
         QVERIFY2(documentTextCR(reread) == reference.text,
                  qPrintable(context + QStringLiteral(": reads back as ") + visible(documentTextCR(reread))));
+    }
+}
+
+// Documents with headers and footers of every kind in several sections, notes, text
+// boxes, fields and tables in them all, and random rows of a list applied by the one
+// routine: each story is replaced by the rules of the body, never beyond its own flow;
+// the text is the reference's, each row counts the reference's occurrences, no story,
+// field, row or cell is lost, and the written document reads back the same.
+void TestTextReplace::generatedStories()
+{
+    constexpr quint32 seed = 20261216;
+    QRandomGenerator random(seed);
+    for (int n = 0; n < 150; ++n) {
+        StoryDocumentGenerator generator(random);
+        generator.generate();
+        QTextDocument doc;
+        rtf::loadFormatted(doc, rtfOf(generator.rtf), false);
+        PlainText reference = generator.plain;
+        const QString where = QStringLiteral("seed %1, document %2").arg(seed).arg(n);
+        QVERIFY2(documentTextCR(doc) == reference.text,
+                 qPrintable(where + QStringLiteral(": read as ") + visible(documentTextCR(doc))
+                            + QStringLiteral("\n expected ") + visible(reference.text)));
+        QVERIFY2(placesOf(doc) == generator.places,
+                 qPrintable(where + QStringLiteral(": stories ") + describe(placesOf(doc))
+                            + QStringLiteral(" instead of ") + describe(generator.places)));
+        for (qsizetype i = 0; i < reference.text.size(); ++i)
+            reference.styles += reference.text[i] == u'\r' ? std::nullopt : std::optional<Style>(styleAt(doc, int(i)));
+        const Structure before = structureOf(doc);
+
+        QList<ListPair> pairs;
+        QList<int> occurrences;
+        QString described;
+        for (int p = 1 + int(random.bounded(5)); p > 0; --p) {
+            const Pair pair = randomPair(random, generator.words(), reference.text);
+            if (pair.key.isEmpty() || pair.key == pair.value)
+                continue;
+            described += QStringLiteral(" [%1=%2]").arg(visible(pair.key), visible(pair.value));
+            pairs.append({pair.key, pair.value});
+            occurrences.append(0);
+            reference = referenceReplace(reference, pair.key, pair.value, &occurrences.last());
+        }
+        const QString context = where + described;
+        const PairsResult result = applyTextPairs(doc, pairs, IdenticalPair::Applied);
+        QCOMPARE(result.rows.size(), pairs.size());
+        for (qsizetype row = 0; row < pairs.size(); ++row) {
+            QVERIFY2(result.rows[row].occurrences == occurrences[row]
+                         && result.rows[row].applied == (occurrences[row] > 0),
+                     qPrintable(context
+                                + QStringLiteral(": row %1 replaced %2 instead of %3")
+                                      .arg(row + 1)
+                                      .arg(result.rows[row].occurrences)
+                                      .arg(occurrences[row])));
+        }
+        const QString text = documentTextCR(doc);
+        QVERIFY2(text == reference.text, qPrintable(context + QStringLiteral("\n got      ") + visible(text)
+                                                    + QStringLiteral("\n expected ") + visible(reference.text)));
+        for (qsizetype i = 0; i < reference.text.size(); ++i) {
+            if (reference.styles[i] && styleAt(doc, int(i)) != *reference.styles[i])
+                QFAIL(qPrintable(context + QStringLiteral(": format at %1 of ").arg(i) + visible(text)));
+        }
+        QVERIFY2(structureOf(doc) == before, qPrintable(context + QStringLiteral(": ") + describe(structureOf(doc))
+                                                        + " instead of " + describe(before)));
+        QVERIFY2(placesOf(doc) == generator.places,
+                 qPrintable(context + QStringLiteral(": stories ") + describe(placesOf(doc))));
+        // A text box follows the part of its paragraph that holds it once read again.
+        QTextDocument reread;
+        rtf::loadFormatted(reread, rtf::saveFormatted(doc, false), false);
+        QVERIFY2(flowTexts(reread) == flowTexts(doc),
+                 qPrintable(context + QStringLiteral(": reads back as ") + visible(flowTexts(reread).join(u'\n'))
+                            + QStringLiteral("\n instead of ") + visible(flowTexts(doc).join(u'\n'))));
     }
 }
 

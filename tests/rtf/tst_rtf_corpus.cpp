@@ -1,11 +1,15 @@
+#include "rtf/KeptProperties.h"
 #include "rtf/RichTextFile.h"
+#include "rtf/Stories.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
-// Every shared RTF document survives read, write, read again.
+// Every shared RTF document survives read, write, read again, every story with it.
 class RtfCorpusTest : public QObject
 {
     Q_OBJECT
@@ -39,6 +43,33 @@ QStringList fieldKinds(const QByteArray &bytes)
     return kinds;
 }
 
+// Each story: what it is and its text.
+QStringList storiesOf(const QTextDocument &doc)
+{
+    QStringList stories;
+    for (const QTextFrame *frame : rtf::storyFrames(doc)) {
+        const rtf::StoryPlace place = rtf::storyOf(*frame);
+        QTextCursor text(const_cast<QTextDocument *>(&doc));
+        text.setPosition(frame->firstPosition());
+        text.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+        stories.append(QStringLiteral("%1/%2/%3: ").arg(int(place.kind)).arg(place.section).arg(place.number)
+                       + text.selectedText());
+    }
+    return stories;
+}
+
+// As though every story had been edited: each is made again from its frame.
+void forgetStoriesAsRead(QTextDocument &doc)
+{
+    for (QTextFrame *frame : doc.rootFrame()->childFrames()) {
+        if (!rtf::isStoryFrame(frame))
+            continue;
+        QTextFrameFormat format = frame->frameFormat();
+        format.clearProperty(rtf::Kept::StoryFingerprint);
+        frame->setFrameFormat(format);
+    }
+}
+
 } // namespace
 
 void RtfCorpusTest::roundTrip_data()
@@ -70,6 +101,15 @@ void RtfCorpusTest::roundTrip()
     rtf::loadFormatted(second, written, false);
     // Text-exact: the view shows the same text, blanks and line breaks included.
     QCOMPARE(rtf::wholeText(second), rtf::wholeText(first));
+    QCOMPARE(storiesOf(second), storiesOf(first));
+    // Stories made again from their frames read back the same too.
+    QTextDocument remade;
+    rtf::loadFormatted(remade, written, false);
+    forgetStoriesAsRead(remade);
+    QTextDocument third;
+    rtf::loadFormatted(third, rtf::saveFormatted(remade, false), false);
+    QCOMPARE(storiesOf(third), storiesOf(first));
+    QCOMPARE(rtf::wholeText(third), rtf::wholeText(first));
     // Its \\bin data was damaged by a text conversion: braces inside it close groups early.
     if (path.endsWith(QLatin1String("tika/testBinControlWord.rtf")))
         QEXPECT_FAIL("", "binary data holding braces no longer matches its \\bin length", Abort);

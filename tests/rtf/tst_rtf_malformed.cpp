@@ -67,6 +67,9 @@ QByteArray randomMarkup(quint32 seed, int pieces)
                                   "\\bin2 ",
                                   "\\uc9 ",
                                   "\\header ",
+                                  "\\footnote ",
+                                  "\\ftnalt ",
+                                  "{\\shp{\\*\\shpinst{\\shptxt ",
                                   "\\itap2 ",
                                   "\\nestcell ",
                                   "\\sect ",
@@ -100,6 +103,9 @@ void RtfMalformedTest::survives_data()
     QTest::newRow("bad hex") << QByteArray("{\\rtf1 a\\'zz}") << true;
     QTest::newRow("very long control word") << QByteArray("{\\rtf1 \\") + QByteArray(100000, 'a') + "1 b}" << true;
     QTest::newRow("very long parameter") << QByteArray("{\\rtf1 \\fs") + QByteArray(100000, '9') + " b}" << true;
+    QTest::newRow("two notes in one group") << QByteArray("{\\rtf1 a{\\footnote b\\footnote c}d\\par}") << true;
+    QTest::newRow("note left open in a note left open")
+        << QByteArray("{\\rtf1 a{\\footnote b{\\header c{\\shp{\\*\\shpinst{\\shptxt d") << true;
     QTest::newRow("row without cells") << QByteArray("{\\rtf1\\row\\row\\cell\\nestcell\\nestrow a}") << true;
     QTest::newRow("field without result") << QByteArray("{\\rtf1{\\field{\\*\\fldinst PAGE}}a}") << true;
     QTest::newRow("field result outside a field") << QByteArray("{\\rtf1{\\fldrslt x}{\\fldinst y}a}") << true;

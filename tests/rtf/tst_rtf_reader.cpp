@@ -72,6 +72,20 @@ void RtfReaderTest::shownText_data()
     QTest::newRow("mac japanese charset")
         << QByteArray("{\\rtf1\\mac\\ansicpg10001{\\fonttbl\\f1\\fnil\\fcharset78 Hira;}\\f1 \\'82\\'cd\\'82\\'b6}")
         << QStringLiteral("\u306F\u3058");
+    QTest::newRow("mac japanese: Apple's own bytes and circled digits") << QByteArray(
+        "{\\rtf1\\mac\\ansicpg10001{\\fonttbl\\f1\\fnil\\fcharset78 Hira;}\\f1 \\'80\\'a0\\'fd\\'fe\\'ff\\'85\\'40"
+        "\\'85\\'9f\\'82\\'a0}") << QStringLiteral("\\\u00A0\u00A9\u2122\u2026\u2460\u2160\u3042");
+    QTest::newRow("windows japanese: bytes it leaves undefined")
+        << QByteArray("{\\rtf1\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 a\\'a0b\\'fdc}")
+        << QStringLiteral("a\u00A0b\u00A9c");
+    QTest::newRow("mac icelandic") << QByteArray(
+        "{\\rtf1\\mac\\ansicpg10079{\\fonttbl{\\f0 Geneva;}}\\f0 \\'a0\\'dc\\'dd\\'de}")
+                                   << QStringLiteral("\u00DD\u00D0\u00F0\u00DE");
+    QTest::newRow("mac simplified chinese: a lone byte is no lead")
+        << QByteArray("{\\rtf1\\mac\\ansicpg10008{\\fonttbl{\\f0\\fcharset80 Song;}}\\f0 \\'b0\\'a1\\'a0\\'fd}")
+        << QStringLiteral("\u554A\u00A0\u00A9");
+    QTest::newRow("lead byte that ends a run")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 a\\'82}") << QStringLiteral("a\uFFFD");
     QTest::newRow("symbol font to private use")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\\f0 \\'b7}") << QStringLiteral("\uF0B7");
     QTest::newRow("backslash space") << QByteArray("{\\rtf1 a\\ b}") << QStringLiteral("ab");
@@ -79,7 +93,12 @@ void RtfReaderTest::shownText_data()
     QTest::newRow("page description table hidden")
         << QByteArray("{\\rtf1{\\*\\pgdsctbl{\\pgdsc0 Standard;}}text}") << QStringLiteral("text");
     QTest::newRow("destination after text of its group hidden")
-        << QByteArray("{\\rtf1 {*\\generator Gen;}text{a\\footnote b}c}") << QStringLiteral("*textac");
+        << QByteArray("{\\rtf1 {*\\generator Gen;}text{a\\xe b}c}") << QStringLiteral("*textac");
+    QTest::newRow("note after text of its group shown at the end")
+        << QByteArray("{\\rtf1 text{a\\footnote b}c}") << QStringLiteral("textac\r\nb\r\n");
+    QTest::newRow("character style marked ignorable shown")
+        << QByteArray("{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt {\\*\\cs15 \\ul link}}}c}")
+        << QStringLiteral("alinkc");
     QTest::newRow("unknown ignorable destination hidden")
         << QByteArray("{\\rtf1 a{\\*\\x y}b}") << QStringLiteral("ab");
     QTest::newRow("bin jumped over in a skipped group")
@@ -89,8 +108,15 @@ void RtfReaderTest::shownText_data()
                                         << QStringLiteral("a\tb\u2014c\u2013d\u00A0e\u2011f\u2018g\u201D\u2022");
     QTest::newRow("paragraphs and line break")
         << QByteArray("{\\rtf1 one\\par two\\line three\\par}") << QStringLiteral("one\r\ntwo\r\nthree");
-    QTest::newRow("header and footer hidden")
-        << QByteArray("{\\rtf1{\\header head}{\\footer foot}body}") << QStringLiteral("body");
+    QTest::newRow("header before the body, footer after it")
+        << QByteArray("{\\rtf1{\\header head}{\\footer foot}body}") << QStringLiteral("\r\nhead\r\nbody\r\nfoot\r\n");
+    QTest::newRow("text box after the paragraph that holds it")
+        << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard box\\par}}"
+                      "{\\shprslt{\\*\\do\\dptxbx{\\dptxbxtext\\pard box\\par}}}}b\\par c\\par}")
+        << QStringLiteral("ab\r\nbox\r\nc");
+    QTest::newRow("text of an old drawing object shown")
+        << QByteArray("{\\rtf1 a{\\*\\do\\dobxpage\\dptxbx{\\dptxbxtext\\pard box\\par}}b}")
+        << QStringLiteral("ab\r\nbox\r\n");
     QTest::newRow("field result shown") << QByteArray(
         "{\\rtf1{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt \\'abNom\\'bb}}}")
                                         << QStringLiteral("\u00ABNom\u00BB");

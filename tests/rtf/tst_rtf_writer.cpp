@@ -23,6 +23,8 @@ private slots:
     void plainTextReadsBack();
     void keptSourceInPlace_data();
     void keptSourceInPlace();
+    void tablesWrittenAsRead_data();
+    void tablesWrittenAsRead();
     void noStateBetweenDocuments();
 };
 
@@ -119,23 +121,24 @@ void RtfWriterTest::replacedWordKeepsFormatting()
     QVERIFY(written.contains("{\\field{\\*\\fldinst MERGEFIELD Nom}{\\fldrslt "));
     QVERIFY(written.contains("Durand}}"));
     QCOMPARE(written.count("{\\header"), 1);
-    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("Cher patient, Durand"));
+    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("\r\nHead\r\nCher patient, Durand"));
 }
 
 void RtfWriterTest::insertedParagraphBreak()
 {
     QTextDocument doc;
     rtf::loadFormatted(doc, "{\\rtf1{\\header H}\\sectd\\pgnstarts3 \\pard\\qc one two\\sect}", false);
-    QTextCursor cursor(&doc);
-    cursor.setPosition(3);
+    const int blocks = doc.blockCount();
+    QTextCursor cursor = doc.find(QStringLiteral(" two"));
+    cursor.setPosition(cursor.selectionStart());
     cursor.insertText(QStringLiteral("\r"));
-    QCOMPARE(doc.blockCount(), 2);
+    QCOMPARE(doc.blockCount(), blocks + 1);
     const QByteArray written = rtf::saveFormatted(doc, false);
     QCOMPARE(written.count("{\\header"), 1);
     QCOMPARE(written.count("\\pgnstarts3"), 1);
     QCOMPARE(written.count("\\sect\r\n"), 1);
     QCOMPARE(written.count("\\qc"), 2);
-    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("one\r\n two"));
+    QCOMPARE(reloadAndCheckStable(written), QStringLiteral("\r\nH\r\none\r\n two"));
 }
 
 void RtfWriterTest::plainTextName()
@@ -172,14 +175,15 @@ void RtfWriterTest::keptSourceInPlace_data()
     QTest::newRow("footnote after its word, words before the text")
         << QByteArray("{\\rtf1 \\widowctrl{\\pard so America{\\super\\chftn}{\\footnote\\chftn note}, Europe\\par}}")
         << QByteArray("America{\\super\\chftn}{\\footnote\\chftn note}, Europe")
-        << QStringLiteral("so America, Europe");
+        << QStringLiteral("so America, Europe\r\nnote\r\n");
     QTest::newRow("page number after text that follows kept words")
         << QByteArray("{\\rtf1 \\widowctrl\\pard{\\f0 Data (\\chpgn /3)}\\par}") << QByteArray("Data (\\chpgn /3)")
         << QStringLiteral("Data (/3)");
     QTest::newRow("footnote numbering past plain") << QByteArray("{\\rtf1 \\cf0\\ftnnar\\aftnnrlc\\plain a\\par}")
                                                    << QByteArray("\\ftnnar\\aftnnrlc") << QStringLiteral("a");
     QTest::newRow("destination after text kept in a group of its own")
-        << QByteArray("{\\rtf1 {a\\footnote b}c\\par}") << QByteArray("a{\\footnote b}c") << QStringLiteral("ac");
+        << QByteArray("{\\rtf1 {a\\footnote b}c\\par}") << QByteArray("a{\\footnote b}c")
+        << QStringLiteral("ac\r\nb\r\n");
     QTest::newRow("old numbering inherited by the next paragraph")
         << QByteArray("{\\rtf1 \\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 one\\par two\\par}")
         << QByteArray("\\par\r\n\\pard{\\*\\pn\\pnlvlblt{\\pntxtb x}}\\li360 two") << QStringLiteral("one\r\ntwo");
@@ -248,7 +252,7 @@ void RtfWriterTest::keptSourceInPlace_data()
         << QByteArray("\\ltrsect\\widowctrl\\htmautsp\\sectd\\sbknone") << QStringLiteral("a");
     QTest::newRow("document settings before the section keep their order")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}}\\cf0\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard a\\par}")
-        << QByteArray("\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard") << QStringLiteral("a");
+        << QByteArray("\\margl1440{\\header H}\\sectd\\marglsxn1417 \\pard") << QStringLiteral("\r\nH\r\na");
     QTest::newRow("table indent stays with its row")
         << QByteArray("{\\rtf1\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a\\cell\\row}")
         << QByteArray("\\trowd\\tblind100\\tblindtype3\\cellx2000\\pard\\intbl a") << QStringLiteral("\r\na\r\n");
@@ -287,6 +291,58 @@ void RtfWriterTest::keptSourceInPlace()
     if (!written.contains(kept))
         qWarning("%s", written.constData());
     QVERIFY(written.contains(kept));
+    QCOMPARE(reloadAndCheckStable(written), text);
+}
+
+// Cell and row marks outside a row definition, a row without its mark: written as they
+// were read, for word processors read them otherwise than a table (LibreOffice joins
+// the text of cell marks outside any table, drops a row that never ends).
+void RtfWriterTest::tablesWrittenAsRead_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<QByteArrayList>("absent");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a cell mark outside any table ends nothing")
+        << QByteArray("{\\rtf1 before\\par\\pard one\\cell two\\cell\\pard after\\par}")
+        << QByteArray("one\\cell two\\cell") << QByteArrayList{"\\row", "\\intbl"}
+        << QStringLiteral("before\r\nonetwoafter");
+    QTest::newRow("a row mark outside any table ends its paragraph")
+        << QByteArray("{\\rtf1 c\\cell d\\cell\\row\\pard after\\par}") << QByteArray("c\\cell d\\cell\\row")
+        << QByteArrayList{"\\trowd", "\\intbl"} << QStringLiteral("cd\r\nafter");
+    QTest::newRow("after a row, cell marks without a definition end nothing")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard c\\cell d\\par}")
+        << QByteArray("\\pard c\\cell d\\par") << QByteArrayList{} << QStringLiteral("\r\na\r\ncd");
+    QTest::newRow("a row without a definition is written without one")
+        << QByteArray("{\\rtf1\\pard\\intbl one\\cell two\\cell\\row\\pard after\\par}")
+        << QByteArray("\\pard\\intbl one\\cell\r\n\\pard\\intbl two\\cell\r\n\\row") << QByteArrayList{"\\trowd"}
+        << QStringLiteral("\r\none\r\ntwo\r\nafter");
+    QTest::newRow("cells under a row definition without their table word stay without it")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard a\\cell b\\cell\\row\\pard after\\par}")
+        << QByteArray("\\trowd\\cellx1000\\cellx2000\\pard a\\cell") << QByteArrayList{"\\intbl"}
+        << QStringLiteral("\r\na\r\nb\r\nafter");
+    QTest::newRow("a row that never ends is written without its mark")
+        << QByteArray("{\\rtf1\\pard\\intbl one\\cell two\\cell\\pard after\\par}")
+        << QByteArray("two\\cell\r\n\\pard after") << QByteArrayList{"\\row", "\\trowd"}
+        << QStringLiteral("\r\none\r\ntwo\r\nafter");
+    QTest::newRow("a table paragraph after the last row keeps its end and takes no definition")
+        << QByteArray("{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\intbl c\\par\\pard after\\par}")
+        << QByteArray("\\row\r\n\\pard\\intbl c\\par") << QByteArrayList{"\\cellx1000\\pard\\intbl c"}
+        << QStringLiteral("\r\na\r\nc\r\nafter");
+}
+
+void RtfWriterTest::tablesWrittenAsRead()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, kept);
+    QFETCH(QByteArrayList, absent);
+    QFETCH(QString, text);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, rtf, false);
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QVERIFY2(written.contains(kept), written.constData());
+    for (const QByteArray &word : absent)
+        QVERIFY2(!written.contains(word), written.constData());
     QCOMPARE(reloadAndCheckStable(written), text);
 }
 

@@ -1,6 +1,7 @@
 #include "CodePages.h"
 
 #include "CodePage.h"
+#include "CodePageVariants.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -11,6 +12,8 @@ namespace {
 
 QByteArray converterName(int codePage)
 {
+    if (const char *relative = CodePageVariants::relativeOf(codePage))
+        return relative;
     switch (codePage) {
     case 437:
         return "IBM437";
@@ -18,8 +21,6 @@ QByteArray converterName(int codePage)
         return "IBM850";
     case 874:
         return "windows-874";
-    case 932:
-        return "windows-31j";
     case 936:
         return "GBK";
     case 949:
@@ -28,19 +29,6 @@ QByteArray converterName(int codePage)
         return "windows-950";
     case 10000:
         return "macintosh";
-    // Mac code pages of the Far East: their Windows relatives hold the same characters.
-    case 10001:
-        return "Shift_JIS";
-    case 10002:
-        return "Big5";
-    case 10003:
-        return "EUC-KR";
-    case 10008:
-        return "GBK";
-    case 10006:
-        return "x-mac-greek";
-    case 10007:
-        return "x-mac-cyrillic";
     case 10029:
         return "x-mac-centraleurroman";
     case 10081:
@@ -142,15 +130,23 @@ QString TextDecoder::decode(const QByteArray &bytes, int codePage)
         return CodePage::ansiToString(bytes);
     auto found = m_decoders.find(codePage);
     if (found == m_decoders.end()) {
-        auto decoder = std::make_unique<QStringDecoder>(converterName(codePage).constData());
+        // A run never continues the previous one.
+        auto decoder =
+            std::make_unique<QStringDecoder>(converterName(codePage).constData(), QStringConverter::Flag::Stateless);
         found = m_decoders.emplace(codePage, decoder->isValid() ? std::move(decoder) : nullptr).first;
     }
     QStringDecoder *decoder = found->second.get();
     if (!decoder)
         return CodePage::ansiToString(bytes);
-    // A run never continues the previous one: a lead byte left over is not carried on.
-    decoder->resetState();
-    return decoder->decode(bytes);
+    // Qt's converters drop a lead byte that ends their input: a blank after it makes it
+    // one that reads as a character that is not one.
+    QString text = CodePageVariants::decode(codePage, bytes + ' ', *decoder);
+    text.chop(1);
+    // Some converters read a byte their code page leaves undefined as the control
+    // character SUB, which no writer keeps: it is a character that is not one.
+    if (text.contains(QChar(0x1a)) && !bytes.contains('\x1a'))
+        text.replace(QChar(0x1a), QChar::ReplacementCharacter);
+    return text;
 }
 
 QByteArray encodeChar(const QString &character, int codePage)
@@ -161,6 +157,10 @@ QByteArray encodeChar(const QString &character, int codePage)
             return QByteArray(1, static_cast<char>(unit - 0xF000));
         return {};
     }
+    if (character.size() == 1) {
+        if (const char byte = CodePageVariants::encodeSingle(codePage, character[0].unicode()))
+            return QByteArray(1, byte);
+    }
     const QByteArray name = converterName(codePage);
     QStringEncoder encoder(codePage == Default ? "" : name.constData());
     if (!encoder.isValid())
@@ -169,8 +169,9 @@ QByteArray encodeChar(const QString &character, int codePage)
     if (encoder.hasError() || bytes.isEmpty())
         return {};
     // Best-fit mappings (a look-alike instead of the character) do not count.
-    QStringDecoder decoder(name.constData());
-    return decoder.decode(bytes) == character && !decoder.hasError() ? bytes : QByteArray();
+    QStringDecoder decoder(name.constData(), QStringConverter::Flag::Stateless);
+    return CodePageVariants::decode(codePage, bytes, decoder) == character && !decoder.hasError() ? bytes
+                                                                                                  : QByteArray();
 }
 
 } // namespace rtf::CodePages

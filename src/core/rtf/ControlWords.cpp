@@ -17,9 +17,10 @@ struct Entry
 };
 
 constexpr Entry Table[] = {
-    // Text symbols.
-    {"tab", WordKind::Symbol, WordScope::Special, u'\t'},
-    {"line", WordKind::Symbol, WordScope::Special, 0x2028},
+    // Text symbols: the reader's characters for them, and the writer's words for the
+    // characters (those marked Written always, the others where the document wrote them so).
+    {"tab", WordKind::Symbol, WordScope::Special, u'\t', WordId::Other, Written},
+    {"line", WordKind::Symbol, WordScope::Special, 0x2028, WordId::Other, Written},
     {"emdash", WordKind::Symbol, WordScope::Special, 0x2014},
     {"endash", WordKind::Symbol, WordScope::Special, 0x2013},
     {"emspace", WordKind::Symbol, WordScope::Special, 0x2003},
@@ -30,10 +31,15 @@ constexpr Entry Table[] = {
     {"rquote", WordKind::Symbol, WordScope::Special, 0x2019},
     {"ldblquote", WordKind::Symbol, WordScope::Special, 0x201C},
     {"rdblquote", WordKind::Symbol, WordScope::Special, 0x201D},
-    {"zwj", WordKind::Symbol, WordScope::Special, 0x200D},
-    {"zwnj", WordKind::Symbol, WordScope::Special, 0x200C},
+    // Word's own words for the joiners; readers that do not show them skip them.
+    {"zwj", WordKind::Symbol, WordScope::Special, 0x200D, WordId::Other, Written},
+    {"zwnj", WordKind::Symbol, WordScope::Special, 0x200C, WordId::Other, Written},
     {"ltrmark", WordKind::Symbol, WordScope::Special, 0x200E},
     {"rtlmark", WordKind::Symbol, WordScope::Special, 0x200F},
+    // Control symbols that stand for a character.
+    {"~", WordKind::Symbol, WordScope::Special, 0x00A0, WordId::Other, Written},
+    {"-", WordKind::Symbol, WordScope::Special, 0x00AD, WordId::Other, Written},
+    {"_", WordKind::Symbol, WordScope::Special, 0x2011, WordId::Other, Written},
     // Marks the view does not show: written back where they stood.
     {"page", WordKind::Symbol, WordScope::Special, 0},
     {"column", WordKind::Symbol, WordScope::Special, 0},
@@ -52,8 +58,8 @@ constexpr Entry Table[] = {
     // Breaks.
     {"par", WordKind::Break, WordScope::Special, 0},
     {"sect", WordKind::Break, WordScope::Special, 0},
-    {"cell", WordKind::Break, WordScope::Special, 0},
-    {"nestcell", WordKind::Break, WordScope::Special, 0},
+    {"cell", WordKind::Break, WordScope::Special, 0, WordId::Cell},
+    {"nestcell", WordKind::Break, WordScope::Special, 0, WordId::NestedCell},
     {"row", WordKind::Break, WordScope::Special, 0, WordId::Row},
     // Character toggles the view shows.
     {"b", WordKind::Toggle, WordScope::Character, 0, WordId::Bold, Shown},
@@ -66,6 +72,8 @@ constexpr Entry Table[] = {
     {"v", WordKind::Toggle, WordScope::Character, 0},
     // More character words the view shows.
     {"plain", WordKind::Flag, WordScope::Character, 0, WordId::Plain, Shown},
+    // A character style: writers mark it ignorable at times ({\\*\\cs15 text}); its text is the body's.
+    {"cs", WordKind::Flag, WordScope::Character, 0, WordId::Other, Interpreted},
     {"f", WordKind::Flag, WordScope::Character, 0, WordId::Font, Shown},
     {"fs", WordKind::Flag, WordScope::Character, 0, WordId::FontSize, Shown},
     {"uld", WordKind::Flag, WordScope::Character, 0, WordId::Underline},
@@ -169,16 +177,19 @@ constexpr Entry Table[] = {
     {"passwordhash", WordKind::Destination, WordScope::Document, 0},
     {"protusertbl", WordKind::Destination, WordScope::Document, 0},
     {"pnseclvl", WordKind::Destination, WordScope::Section, 0},
-    {"header", WordKind::Destination, WordScope::Section, 0},
-    {"headerl", WordKind::Destination, WordScope::Section, 0},
-    {"headerr", WordKind::Destination, WordScope::Section, 0},
-    {"headerf", WordKind::Destination, WordScope::Section, 0},
-    {"footer", WordKind::Destination, WordScope::Section, 0},
-    {"footerl", WordKind::Destination, WordScope::Section, 0},
-    {"footerr", WordKind::Destination, WordScope::Section, 0},
-    {"footerf", WordKind::Destination, WordScope::Section, 0},
-    {"footnote", WordKind::Destination, WordScope::Special, 0},
-    {"annotation", WordKind::Destination, WordScope::Special, 0},
+    {"header", WordKind::Destination, WordScope::Section, 0, WordId::Header, Interpreted},
+    {"headerl", WordKind::Destination, WordScope::Section, 0, WordId::HeaderLeft, Interpreted},
+    {"headerr", WordKind::Destination, WordScope::Section, 0, WordId::HeaderRight, Interpreted},
+    {"headerf", WordKind::Destination, WordScope::Section, 0, WordId::HeaderFirst, Interpreted},
+    {"footer", WordKind::Destination, WordScope::Section, 0, WordId::Footer, Interpreted},
+    {"footerl", WordKind::Destination, WordScope::Section, 0, WordId::FooterLeft, Interpreted},
+    {"footerr", WordKind::Destination, WordScope::Section, 0, WordId::FooterRight, Interpreted},
+    {"footerf", WordKind::Destination, WordScope::Section, 0, WordId::FooterFirst, Interpreted},
+    {"footnote", WordKind::Destination, WordScope::Special, 0, WordId::Footnote, Interpreted},
+    {"shptxt", WordKind::Destination, WordScope::Special, 0, WordId::ShapeText, Interpreted},
+    {"dptxbxtext", WordKind::Destination, WordScope::Special, 0, WordId::DrawingText, Interpreted},
+    {"shprslt", WordKind::Flag, WordScope::Character, 0, WordId::ShapeResult},
+    {"annotation", WordKind::Destination, WordScope::Special, 0, WordId::Annotation},
     {"atnid", WordKind::Destination, WordScope::Special, 0},
     {"atnauthor", WordKind::Destination, WordScope::Special, 0},
     {"object", WordKind::Destination, WordScope::Special, 0},
@@ -427,7 +438,28 @@ WordInfo lookupFamily(const QByteArray &word)
     return WordInfo{};
 }
 
+QHash<char16_t, SymbolWord> buildSymbolWords()
+{
+    QHash<char16_t, SymbolWord> words;
+    for (const Entry &entry : Table) {
+        if (entry.kind != WordKind::Symbol || entry.symbol == 0)
+            continue;
+        const QByteArray name(entry.name);
+        // A control word ends at a blank; a control symbol ends by itself.
+        const QByteArray text = "\\" + name + (isalpha(static_cast<unsigned char>(name[0])) ? " " : "");
+        words.insert(entry.symbol, SymbolWord{text, (entry.flags & Written) != 0});
+    }
+    return words;
+}
+
 } // namespace
+
+const SymbolWord *symbolWordOf(char16_t c)
+{
+    static const QHash<char16_t, SymbolWord> words = buildSymbolWords();
+    const auto found = words.constFind(c);
+    return found == words.constEnd() ? nullptr : &found.value();
+}
 
 WordInfo lookupWord(const QByteArray &word)
 {

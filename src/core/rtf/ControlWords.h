@@ -42,7 +42,23 @@ enum class WordId {
     Picture,
     ShapePicture,
     OldNumbering,
+    // Stories: each read as a flow of its own
+    Header,
+    HeaderLeft,
+    HeaderRight,
+    HeaderFirst,
+    Footer,
+    FooterLeft,
+    FooterRight,
+    FooterFirst,
+    Footnote,
+    ShapeText,
+    DrawingText, // the text of an old drawing object's text box
+    ShapeResult, // a shape's picture for readers without shapes
+    Annotation,  // a comment, left as it is
     // Breaks
+    Cell,
+    NestedCell,
     Row,
     // Character
     Plain,
@@ -90,9 +106,10 @@ enum class WordId {
 // Flags of a word, besides its kind and scope.
 enum WordFlag : unsigned {
     Shown = 1,       // a character word the view shows: in the header it starts the body
-    Interpreted = 2, // a destination the reader reads even after \*
+    Interpreted = 2, // a word the reader reads even after \*
     BorderSide = 4,  // starts a border: the border words after it are its own
     Cumulative = 8,  // each setting counts (tab stops, borders): a later one never replaces an earlier one
+    Written = 16,    // a symbol whose character the writer always writes as the symbol
 };
 
 struct WordInfo
@@ -106,7 +123,17 @@ struct WordInfo
     bool has(WordFlag flag) const { return (flags & flag) != 0; }
 };
 
-// Looks a control word up in the table; unknown words are character flags.
+// Looks a control word or symbol up in the table; unknown words are character flags.
 WordInfo lookupWord(const QByteArray &word);
+
+// The symbol of the table that stands for a character, as the writer writes it.
+struct SymbolWord
+{
+    QByteArray text;     // "\\tab ", "\\~": with the blank that ends a word
+    bool always = false; // written so whatever the document did (Written)
+};
+
+// Null when no symbol stands for c.
+const SymbolWord *symbolWordOf(char16_t c);
 
 } // namespace rtf

@@ -2,6 +2,7 @@
 
 #include "KeptProperties.h"
 
+#include <QMultiMap>
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +11,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace rtf {
@@ -18,10 +20,31 @@ namespace {
 
 constexpr double PixelsPerTwip = 96.0 / 1440.0;
 
+// A story's frame: set apart from the body, its kind and the source kept for the writer.
+QTextFrameFormat storyFormat(const Story &story)
+{
+    QTextFrameFormat format;
+    format.setBorder(1);
+    format.setBorderBrush(QColor(0xb4, 0xb4, 0xb4));
+    format.setBackground(QColor(0xf2, 0xf2, 0xf2));
+    format.setPadding(4);
+    format.setTopMargin(6);
+    format.setBottomMargin(6);
+    format.setProperty(Kept::StoryId, story.id);
+    format.setProperty(Kept::StoryKindValue, int(story.kind));
+    if (story.section > 0)
+        format.setProperty(Kept::StorySection, story.section);
+    if (story.number > 0)
+        format.setProperty(Kept::StoryNumber, story.number);
+    format.setProperty(Kept::StoryHead, story.head);
+    format.setProperty(Kept::StorySource, story.source);
+    return format;
+}
+
 class Builder
 {
 public:
-    explicit Builder(QTextDocument &doc) : m_doc(doc), m_cursor(&doc) {}
+    explicit Builder(QTextDocument &doc) : m_doc(doc), m_cursor(&doc), m_container(doc.rootFrame()) {}
 
     void add(const BodyItem &item)
     {
@@ -30,6 +53,24 @@ public:
         else
             addTable(std::get<Table>(item));
         m_first = false;
+    }
+
+    // A story as a frame of the root frame, after what the document holds so far.
+    void addStory(Story &story)
+    {
+        m_cursor = m_doc.rootFrame()->lastCursorPosition();
+        m_container = m_cursor.insertFrame(storyFormat(story));
+        m_first = true;
+        m_afterTable = false;
+        for (BodyItem &item : story.items) {
+            add(item);
+            item = BodyItem();
+        }
+        m_container = m_doc.rootFrame();
+        m_cursor = m_container->lastCursorPosition();
+        // The next paragraph takes the empty block Qt keeps after a frame.
+        m_first = false;
+        m_afterTable = true;
     }
 
 private:
@@ -95,9 +136,11 @@ private:
                 if (row.endInGroup)
                     cellFormat.setProperty(Kept::RowEndInGroup, true);
             }
+            if (!row.ended)
+                cellFormat.setProperty(Kept::RowUnended, true);
             cell.setFormat(cellFormat);
         }
-        m_cursor = m_doc.rootFrame()->lastCursorPosition();
+        m_cursor = m_container->lastCursorPosition();
         m_afterTable = true;
     }
 
@@ -124,6 +167,7 @@ private:
 
     QTextDocument &m_doc;
     QTextCursor m_cursor;
+    QTextFrame *m_container; // the root frame, or the story's being built
     bool m_first = true;
     bool m_afterTable = false;
 };
@@ -146,6 +190,12 @@ void buildDocument(QTextDocument &doc, Document &&source)
     if (source.hasColorTable)
         root.setProperty(Kept::Colors, colors);
     root.setProperty(Kept::DocumentCodePage, source.codePage);
+    if (!source.symbolWords.isEmpty())
+        root.setProperty(Kept::SymbolWords, source.symbolWords);
+    if (!source.stories.isEmpty()) {
+        root.setProperty(Kept::StoryMarker, source.storyMarker);
+        root.setProperty(Kept::SectionCount, int(source.sectionStarts.size()) + 1);
+    }
     doc.rootFrame()->setFrameFormat(root);
 
     // One edit block: the cursor then lays nothing out while text goes in.
@@ -153,10 +203,60 @@ void buildDocument(QTextDocument &doc, Document &&source)
     editBlock.beginEditBlock();
     Builder builder(doc);
     QList<BodyItem> body = std::exchange(source.body, {});
-    for (BodyItem &item : body) {
-        builder.add(item);
-        item = BodyItem();
+    QList<Story> stories = std::exchange(source.stories, {});
+    // Where each story goes: a section's headers before its first item, its footers
+    // after its last, a text box after the item that holds it, notes at the end; the
+    // stories a story holds right after it.
+    const qsizetype sections = source.sectionStarts.size() + 1;
+    QHash<int, QList<qsizetype>> inside;
+    QList<QList<qsizetype>> headers(sections), footers(sections);
+    QMultiMap<int, qsizetype> boxes;
+    QList<qsizetype> footnotes, endnotes, others;
+    for (qsizetype i = 0; i < stories.size(); ++i) {
+        const Story &story = stories[i];
+        const bool inBody = story.parent == 0;
+        const bool ofSection = story.section >= 1 && story.section <= sections;
+        if (!inBody)
+            inside[story.parent].append(i);
+        else if (ofSection && isHeader(story.kind))
+            headers[story.section - 1].append(i);
+        else if (ofSection && isFooter(story.kind))
+            footers[story.section - 1].append(i);
+        else if (story.kind == StoryKind::TextBox && !body.isEmpty())
+            boxes.insert(qBound(0, story.anchor, int(body.size()) - 1), i);
+        else if (story.kind == StoryKind::Footnote)
+            footnotes.append(i);
+        else if (story.kind == StoryKind::Endnote)
+            endnotes.append(i);
+        else
+            others.append(i);
     }
+    const auto place = [&](const auto &self, qsizetype index) -> void {
+        builder.addStory(stories[index]);
+        for (const qsizetype inner : inside.value(stories[index].id))
+            self(self, inner);
+        stories[index] = Story();
+    };
+    const auto placeAll = [&](const QList<qsizetype> &indexes) {
+        for (const qsizetype index : indexes)
+            place(place, index);
+    };
+    qsizetype item = 0;
+    for (qsizetype section = 0; section < sections; ++section) {
+        placeAll(headers[section]);
+        const qsizetype end = section + 1 < sections ? source.sectionStarts[section] : body.size();
+        for (; item < end && item < body.size(); ++item) {
+            builder.add(body[item]);
+            body[item] = BodyItem();
+            QList<qsizetype> held = boxes.values(int(item));
+            std::reverse(held.begin(), held.end()); // QMultiMap gives the latest first
+            placeAll(held);
+        }
+        placeAll(footers[section]);
+    }
+    placeAll(footnotes);
+    placeAll(endnotes);
+    placeAll(others);
     editBlock.endEditBlock();
 }
 

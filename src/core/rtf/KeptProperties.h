@@ -31,6 +31,7 @@ enum CellProperty {
     RowEndWords,                               // paragraph words in effect at the row's \row
     RowEndMark,                                // character words of the row's end mark
     RowEndInGroup,                             // bool: \row closes a group of its own
+    RowUnended,                                // bool: the row has no \row
 };
 
 enum DocumentProperty {
@@ -39,6 +40,20 @@ enum DocumentProperty {
     Fonts,                                               // QVariantList of FontEntry::toVariant
     Colors,                                              // QVariantList of QByteArray entries
     DocumentCodePage,
+    StoryMarker,  // the start of every story's marker in kept source
+    SectionCount, // the body's sections, when the document has stories
+    SymbolWords,  // QString: the characters the document wrote as control words
+};
+
+// On the frame of each story besides the body.
+enum StoryProperty {
+    StoryId = QTextFormat::UserProperty + 80, // the number in its marker
+    StoryKindValue,                           // int of StoryKind
+    StorySection,                             // a header's or footer's section, from 1
+    StoryNumber,                              // a note's or text box's number among its kind, from 1
+    StoryHead,                                // QByteArray: its group up to its text
+    StorySource,                              // QByteArray: its group as read, nested stories as markers
+    StoryFingerprint,                         // its text and formats as read, to tell whether it changed
 };
 
 } // namespace rtf::Kept

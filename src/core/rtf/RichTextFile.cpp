@@ -4,6 +4,7 @@
 #include "DocumentBuilder.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
+#include "Stories.h"
 
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -90,6 +91,7 @@ void loadFormatted(QTextDocument &doc, const QByteArray &bytes, bool plainTextNa
         buildDocument(doc, Reader(bytes).read());
     }
     keepLongWordsUnwrapped(doc);
+    sealStories(doc);
     doc.setUndoRedoEnabled(undo);
     doc.setModified(false);
 }

@@ -11,7 +11,8 @@
 #include <variant>
 
 // What the reader hands to the document builder: the body as paragraphs and
-// tables, plus the document-level parts kept for the writer.
+// tables, the other stories (headers, footers, notes, text boxes) each the same
+// way, plus the document-level parts kept for the writer.
 namespace rtf {
 
 struct FontEntry
@@ -54,6 +55,7 @@ struct Row
     QString endWords;
     QString endMark;
     bool endInGroup = false; // \row closes a group of its own
+    bool ended = true;       // false for a row whose \row is missing: written without one
 };
 
 struct Table
@@ -62,6 +64,47 @@ struct Table
 };
 
 using BodyItem = std::variant<Paragraph, Table>;
+
+// The text of a document besides its body, each a flow of its own. The source
+// where a story stood holds its marker (storyMarker), which the writer replaces
+// with the story: as it was read when nothing changed in it, made again otherwise.
+enum class StoryKind {
+    Body,
+    Header,
+    HeaderLeft,
+    HeaderRight,
+    HeaderFirst,
+    Footer,
+    FooterLeft,
+    FooterRight,
+    FooterFirst,
+    Footnote,
+    Endnote,
+    TextBox,
+};
+
+inline bool isHeader(StoryKind kind)
+{
+    return kind >= StoryKind::Header && kind <= StoryKind::HeaderFirst;
+}
+
+inline bool isFooter(StoryKind kind)
+{
+    return kind >= StoryKind::Footer && kind <= StoryKind::FooterFirst;
+}
+
+struct Story
+{
+    int id = 0;
+    StoryKind kind = StoryKind::Body;
+    int section = 0;   // of a header or footer, from 1
+    int number = 0;    // among the stories of its kind (footnotes, endnotes, text boxes), from 1
+    int parent = 0;    // the story it stands in, 0 for the body
+    int anchor = 0;    // the body item it stands in or before (a story in the body)
+    QByteArray head;   // its group up to its text: written before the text of a story made again
+    QByteArray source; // its group as read, the stories it holds as their markers; empty when left open
+    QList<BodyItem> items;
+};
 
 struct Document
 {
@@ -74,6 +117,10 @@ struct Document
     QList<ColorEntry> colors;
     int codePage = 1252;
     QList<BodyItem> body;
+    QList<Story> stories;     // in the order their groups end
+    QList<int> sectionStarts; // the body item each section after the first starts at
+    QByteArray storyMarker;   // "{\\*\\" and a word the input never holds; id and kind word follow
+    QString symbolWords;      // the characters the document wrote as control words (\\rquote, \\emdash...)
 };
 
 } // namespace rtf

@@ -28,11 +28,67 @@ QByteArray wordText(const Token &token)
     return "\\" + token.word + (token.hasParam ? QByteArray::number(token.param) : QByteArray());
 }
 
+// The words that start a story's group, and the word of its marker: the story's
+// own, so that a search of kept source for a footnote finds its marker too.
+struct StoryWord
+{
+    WordId id;
+    StoryKind kind;
+    const char *word;
+};
+
+constexpr StoryWord StoryWords[] = {
+    {WordId::Header, StoryKind::Header, "header"},
+    {WordId::HeaderLeft, StoryKind::HeaderLeft, "headerl"},
+    {WordId::HeaderRight, StoryKind::HeaderRight, "headerr"},
+    {WordId::HeaderFirst, StoryKind::HeaderFirst, "headerf"},
+    {WordId::Footer, StoryKind::Footer, "footer"},
+    {WordId::FooterLeft, StoryKind::FooterLeft, "footerl"},
+    {WordId::FooterRight, StoryKind::FooterRight, "footerr"},
+    {WordId::FooterFirst, StoryKind::FooterFirst, "footerf"},
+    {WordId::Footnote, StoryKind::Footnote, "footnote"},
+    {WordId::Footnote, StoryKind::Endnote, "footnote"},
+    {WordId::ShapeText, StoryKind::TextBox, "shptxt"},
+    {WordId::DrawingText, StoryKind::TextBox, "shptxt"},
+};
+
+bool endsInBackslash(const QByteArray &bytes)
+{
+    qsizetype backslashes = 0;
+    while (backslashes < bytes.size() && bytes[bytes.size() - 1 - backslashes] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+StoryKind storyKindOf(WordId id)
+{
+    for (const StoryWord &entry : StoryWords) {
+        if (entry.id == id)
+            return entry.kind;
+    }
+    return StoryKind::Body;
+}
+
+const char *markerWordOf(StoryKind kind)
+{
+    for (const StoryWord &entry : StoryWords) {
+        if (entry.kind == kind)
+            return entry.word;
+    }
+    return "shptxt";
+}
+
+// An endnote is a footnote group whose first word is \ftnalt.
+bool startsWithEndnoteWord(QByteArrayView rest)
+{
+    rest = rest.trimmed();
+    return rest.startsWith("\\ftnalt") && (rest.size() == 7 || !isalpha(static_cast<unsigned char>(rest[7])));
+}
+
 } // namespace
 
 Reader::Reader(const QByteArray &bytes)
-    : m_tokenizer(bytes), m_fontTable(m_tokenizer.bytes(), m_decoder), m_colorTable(m_tokenizer.bytes()),
-      m_pendingRaw(m_tokenizer.bytes())
+    : m_tokenizer(bytes), m_fontTable(m_tokenizer.bytes(), m_decoder), m_colorTable(m_tokenizer.bytes()), m_flow(*this)
 {}
 
 void Reader::PendingSource::append(QByteArrayView source)
@@ -60,7 +116,7 @@ QByteArray Reader::PendingSource::take()
 void Reader::PendingSource::settle()
 {
     if (m_groupEnd > m_groupBegin)
-        m_bytes += m_input.mid(m_groupBegin, m_groupEnd - m_groupBegin);
+        m_bytes += m_reader->keptBytes(m_groupBegin, m_groupEnd);
     m_groupBegin = m_groupEnd = 0;
 }
 
@@ -102,10 +158,19 @@ void Reader::keepWord(QList<Word> &words, Word word, bool replacesEarlier)
 Document Reader::read()
 {
     m_stack.append(State{});
+    bool closedAtEnd = false;
     while (!m_done) {
         const Token token = m_tokenizer.next();
-        if (token.type == Token::End)
-            break;
+        if (token.type == Token::End) {
+            // Groups the input leaves open inside the document's end with it: read as
+            // though it closed them, so that what they keep is written back whole. Not
+            // after a backslash, which a brace would turn into an escaped brace.
+            const qsizetype open = m_stack.size() - 2 + m_overflow;
+            if (open <= 0 || endsInBackslash(m_tokenizer.bytes()) || std::exchange(closedAtEnd, true))
+                break;
+            m_tokenizer.appendClosingBraces(open);
+            continue;
+        }
         handleToken(token);
     }
     finish();
@@ -129,10 +194,15 @@ void Reader::handleToken(const Token &token)
     if (token.type == Token::GroupOpen || token.type == Token::GroupClose) {
         m_ignorable = false;
         token.type == Token::GroupOpen ? openGroup(token) : closeGroup(token);
+        m_atGroupStart = token.type == Token::GroupOpen;
         return;
     }
+    m_tokenAtGroupStart = m_atGroupStart;
+    m_atGroupStart = m_atGroupStart && isIgnorableMark(token);
     if (m_stack.size() < 2)
         return; // outside the document group
+    if (isWord(token, WordId::Annotation))
+        top().inComment = true;
     if (handleHeader(token) || handleDestinationToken(token))
         return;
     handleBody(token);
@@ -301,6 +371,15 @@ bool Reader::handleDestinationToken(const Token &token)
     case Destination::FieldResult:
         return false;
     case Destination::Skip:
+        // The text of a shape is a story of its own inside the shape's kept group, and
+        // so is an old drawing object's, unless it is only the picture of a shape.
+        if (!m_tokenAtGroupStart || token.type != Token::ControlWord)
+            break;
+        if (token.info.id == WordId::ShapeResult)
+            state.inShapeResult = true;
+        else if ((token.info.id == WordId::ShapeText || (token.info.id == WordId::DrawingText && !state.inShapeResult))
+                 && startsStory(token))
+            startStory(token, false);
         break;
     case Destination::FontTable:
         readFontTable(token);
@@ -403,13 +482,14 @@ void Reader::openGroup(const Token &token)
     flushBytes();
     State state = m_stack.last();
     state.groupStart = token.begin;
-    state.textAtOpen = m_textCount;
-    state.rawAtOpen = m_pendingRaw.size();
-    state.layoutAtOpen = m_layoutChanges;
+    state.textAtOpen = m_flow.textCount;
+    state.rawAtOpen = m_flow.pendingRaw.size();
+    state.layoutAtOpen = m_flow.layoutChanges;
     state.capture = Capture::None;
     state.captureStart = -1;
     state.fieldGroup = false;
     state.pictureOwner = false;
+    state.storyOwner = false;
     state.headerCandidate = m_inHeader && m_stack.size() == 2;
     state.fontEntryOwner = state.destination == Destination::FontTable && !state.fontEntry;
     if (state.fontEntryOwner) {
@@ -428,39 +508,43 @@ void Reader::closeGroup(const Token &token)
     if (m_stack.size() < 2)
         return;
     flushBytes();
+    if (top().storyOwner) {
+        closeStory(token.end);
+        return;
+    }
     const State closed = m_stack.takeLast();
     if (closed.fontEntryOwner)
         m_fontTable.finishEntry(token.begin, m_doc.codePage);
     // Taken only for a group that is kept: copying every group's source would cost
     // time in proportion to the nesting depth.
     const auto source = [&] {
-        return closed.captureStart < 0
-                   ? m_tokenizer.bytes().mid(closed.groupStart, token.end - closed.groupStart)
-                   : "{" + m_tokenizer.bytes().mid(closed.captureStart, token.end - closed.captureStart);
+        return closed.captureStart < 0 ? keptBytes(closed.groupStart, token.end)
+                                       : "{" + keptBytes(closed.captureStart, token.end);
     };
     if (closed.fieldGroup && !m_fields.isEmpty())
         m_fields.removeLast();
     // A group that shows nothing but holds kept source is kept whole, braces and
     // group-local words included, so it reads back as it was written.
-    const bool shown = m_textCount != closed.textAtOpen || m_layoutChanges != closed.layoutAtOpen;
+    const bool shown = m_flow.textCount != closed.textAtOpen || m_flow.layoutChanges != closed.layoutAtOpen;
     const bool body = closed.destination == Destination::Body || closed.destination == Destination::FieldResult
                       || closed.destination == Destination::FieldGroup;
     if (!shown && body && closed.capture == Capture::None && m_stack.size() >= 2
-        && (closed.fieldGroup || m_pendingRaw.size() > closed.rawAtOpen)) {
+        && (closed.fieldGroup || m_flow.pendingRaw.size() > closed.rawAtOpen)) {
         if (closed.rawAtOpen == 0)
-            m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
-        m_pendingRaw.replaceWithGroup(closed.rawAtOpen, closed.groupStart, token.end);
+            m_flow.pendingRawAtStart = m_flow.para.runs.isEmpty() && !m_flow.paraWordsSinceEnd;
+        m_flow.pendingRaw.replaceWithGroup(closed.rawAtOpen, closed.groupStart, token.end);
     }
     // A row that ends a group ({... \row }, as Word writes it): readers restore the
     // state the group changed once the row is read, so the group is written again.
-    if (m_layoutAtRowEnd == m_layoutChanges && m_textAtRowEnd == m_textCount && closed.layoutAtOpen < m_layoutAtRowEnd
-        && m_stack.size() >= 2 && !m_table.rows.isEmpty()) {
-        m_table.rows.last().endInGroup = true;
-        m_layoutAtRowEnd = -1;
+    if (m_flow.layoutAtRowEnd == m_flow.layoutChanges && m_flow.textAtRowEnd == m_flow.textCount
+        && closed.layoutAtOpen < m_flow.layoutAtRowEnd && m_stack.size() >= 2 && !m_flow.table.rows.isEmpty()) {
+        m_flow.table.rows.last().endInGroup = true;
+        m_flow.layoutAtRowEnd = -1;
     }
     // Paragraph properties given in a group that showed text of the open paragraph
     // stay with that paragraph, as LibreOffice shows it.
-    if (body && m_stack.size() >= 2 && m_textCount > closed.textAtOpen && m_textCount > m_textAtParagraphEnd)
+    if (body && m_stack.size() >= 2 && m_flow.textCount > closed.textAtOpen
+        && m_flow.textCount > m_flow.textAtParagraphEnd)
         top().paragraph = closed.paragraph;
     if (closed.capture != Capture::None)
         deliver(closed.capture, source());
@@ -477,7 +561,7 @@ void Reader::startCapture(Capture capture)
     state.capture = capture;
     state.destination = Destination::Skip;
     // Text of the group already shown is not kept twice: the rest is kept as a group of its own.
-    state.captureStart = m_textCount != state.textAtOpen ? m_destinationStart : -1;
+    state.captureStart = m_flow.textCount != state.textAtOpen ? m_destinationStart : -1;
 }
 
 void Reader::deliver(Capture capture, const QByteArray &source)
@@ -495,7 +579,7 @@ void Reader::deliver(Capture capture, const QByteArray &source)
     case Capture::Paragraph:
         // Numbering of the old kind: a paragraph property, inherited until \pard.
         keepWord(top().paragraph.words, Word{"pn", source}, true);
-        m_paraWordsSinceEnd = true;
+        m_flow.paraWordsSinceEnd = true;
         break;
     case Capture::FieldCode:
         if (!m_fields.isEmpty())
@@ -523,15 +607,6 @@ void Reader::handleSymbol(const Token &token)
     }
     flushBytes();
     switch (symbol) {
-    case '~':
-        addText(QString(QChar(0x00A0)));
-        break;
-    case '-':
-        addText(QString(QChar(0x00AD)));
-        break;
-    case '_':
-        addText(QString(QChar(0x2011)));
-        break;
     case '*':
         m_ignorable = true;
         return;
@@ -539,7 +614,10 @@ void Reader::handleSymbol(const Token &token)
         endParagraph("\\par");
         break;
     default:
-        addRaw(sourceOf(token));
+        if (const WordInfo info = lookupWord(token.word); info.kind == WordKind::Symbol && info.symbol)
+            addText(QString(QChar(info.symbol)));
+        else
+            addRaw(sourceOf(token));
         break;
     }
     m_ignorable = false;
@@ -568,14 +646,19 @@ void Reader::handleWord(const Token &token)
     }
     switch (info.kind) {
     case WordKind::Symbol:
-        if (info.symbol)
+        if (info.symbol) {
             addText(QString(QChar(info.symbol)));
-        else
+            if (!m_doc.symbolWords.contains(QChar(info.symbol)))
+                m_doc.symbolWords += QChar(info.symbol);
+        } else {
             addRaw(sourceOf(token));
+        }
         return;
     case WordKind::Break:
         if (info.id == WordId::Row)
             endRow();
+        else if (!endsCell(info.id))
+            addRaw(sourceOf(token)); // a cell mark outside any table ends nothing, as word processors read it
         else
             endParagraph("\\" + token.word);
         return;
@@ -603,8 +686,8 @@ void Reader::handleWord(const Token &token)
     case WordScope::Row:
         if (info.id == WordId::RowDefault)
             startRowWords();
-        m_rowWords += wordText(token);
-        ++m_layoutChanges;
+        m_flow.rowWords += wordText(token);
+        ++m_flow.layoutChanges;
         return;
     case WordScope::Document:
         if (info.id != WordId::Rtf)
@@ -622,8 +705,12 @@ void Reader::handleDestination(const Token &token)
     State &state = top();
     if (m_stack.size() < 3 || m_overflow > 0)
         return;
+    if (startsStory(token)) {
+        startStory(token, true);
+        return;
+    }
     const Capture kept = token.info.scope == WordScope::Section ? Capture::Section : Capture::Raw;
-    if (m_textCount != state.textAtOpen) {
+    if (m_flow.textCount != state.textAtOpen) {
         startCapture(kept);
         return;
     }
@@ -726,7 +813,7 @@ void Reader::setCharacter(const Token &token)
 void Reader::setParagraph(const Token &token)
 {
     const int param = token.param;
-    m_paraWordsSinceEnd = true;
+    m_flow.paraWordsSinceEnd = true;
     ParagraphState &paragraph = top().paragraph;
     switch (token.info.id) {
     case WordId::ParagraphDefault:
@@ -875,46 +962,60 @@ QTextCharFormat Reader::sharedFormat(const QTextCharFormat &format)
 
 void Reader::addRaw(QByteArrayView source)
 {
-    if (m_pendingRaw.isEmpty())
-        m_pendingRawAtStart = m_para.runs.isEmpty() && !m_paraWordsSinceEnd;
-    m_pendingRaw.append(source);
+    if (m_flow.pendingRaw.isEmpty())
+        m_flow.pendingRawAtStart = m_flow.para.runs.isEmpty() && !m_flow.paraWordsSinceEnd;
+    m_flow.pendingRaw.append(source);
+}
+
+bool Reader::endsCell(WordId id) const
+{
+    switch (id) {
+    case WordId::Cell:
+        return m_stack.last().paragraph.inTable || m_flow.rowDefined;
+    case WordId::NestedCell:
+        return m_stack.last().paragraph.inTable;
+    default:
+        return true;
+    }
 }
 
 void Reader::startRowWords()
 {
-    m_rowWords.clear();
+    m_flow.rowWords.clear();
+    m_flow.rowDefined = true;
     // Source met before the row's definition is written before it again (a bookmark,
     // a list number of the first cell would otherwise stand before \trowd).
-    if (!m_para.runs.isEmpty())
+    if (!m_flow.para.runs.isEmpty())
         return;
-    if (m_pendingRawAtStart)
-        m_paraRawStart += m_pendingRaw.take();
-    m_rawBeforeRow += std::exchange(m_paraRawStart, QByteArray());
+    if (m_flow.pendingRawAtStart)
+        m_flow.paraRawStart += m_flow.pendingRaw.take();
+    m_flow.rawBeforeRow += std::exchange(m_flow.paraRawStart, QByteArray());
 }
 
 void Reader::addSectionSource(QByteArrayView source)
 {
-    ++m_layoutChanges;
+    ++m_flow.layoutChanges;
     // Before anything of the paragraph, section words keep their place among the other
     // kept source: document settings written there may depend on the order.
-    if (m_para.runs.isEmpty() && !m_paraWordsSinceEnd && (m_pendingRaw.isEmpty() || m_pendingRawAtStart)) {
-        m_paraRawStart += m_pendingRaw.take();
-        m_paraRawStart += source;
+    if (m_flow.para.runs.isEmpty() && !m_flow.paraWordsSinceEnd
+        && (m_flow.pendingRaw.isEmpty() || m_flow.pendingRawAtStart)) {
+        m_flow.paraRawStart += m_flow.pendingRaw.take();
+        m_flow.paraRawStart += source;
     } else {
-        m_sectionSource += source;
+        m_flow.sectionSource += source;
     }
 }
 
 bool Reader::takeRawBefore(QTextCharFormat &format)
 {
-    if (m_pendingRaw.isEmpty())
+    if (m_flow.pendingRaw.isEmpty())
         return false;
     // Source met before the paragraph's first character stays before its \pard.
-    if (m_pendingRawAtStart) {
-        m_paraRawStart += m_pendingRaw.take();
+    if (m_flow.pendingRawAtStart) {
+        m_flow.paraRawStart += m_flow.pendingRaw.take();
         return false;
     }
-    format.setProperty(Kept::RawBefore, m_pendingRaw.take());
+    format.setProperty(Kept::RawBefore, m_flow.pendingRaw.take());
     format.setProperty(Kept::RawBeforeId, ++m_nextRawId);
     return true;
 }
@@ -924,7 +1025,7 @@ void Reader::addText(const QString &input)
     if (input.isEmpty())
         return;
     QString text = input;
-    m_textCount += text.size();
+    m_flow.textCount += text.size();
     // Characters that would break a block or a frame inside QTextDocument.
     for (QChar &c : text) {
         const char16_t u = c.unicode();
@@ -934,15 +1035,16 @@ void Reader::addText(const QString &input)
     QTextCharFormat format = charFormat();
     QTextCharFormat first = format;
     if (takeRawBefore(first)) {
-        m_para.runs.append(Run{text.left(1), first, {}});
+        m_flow.para.runs.append(Run{text.left(1), first, {}});
         text.remove(0, 1);
         if (text.isEmpty())
             return;
     }
-    if (!m_para.runs.isEmpty() && m_para.runs.last().image.isNull() && m_para.runs.last().format == format)
-        m_para.runs.last().text += text;
+    if (!m_flow.para.runs.isEmpty() && m_flow.para.runs.last().image.isNull()
+        && m_flow.para.runs.last().format == format)
+        m_flow.para.runs.last().text += text;
     else
-        m_para.runs.append(Run{text, format, {}});
+        m_flow.para.runs.append(Run{text, format, {}});
 }
 
 void Reader::addPicture(const QByteArray &source)
@@ -955,8 +1057,8 @@ void Reader::addPicture(const QByteArray &source)
     format.setHeight(picture.size.height());
     format.setProperty(Kept::ObjectSource, source);
     takeRawBefore(format);
-    m_para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, picture.image});
-    ++m_textCount;
+    m_flow.para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, picture.image});
+    ++m_flow.textCount;
 }
 
 QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
@@ -985,82 +1087,218 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
     format.setProperty(Kept::ParagraphWords, sharedText(joinWords(state.words)));
     format.setProperty(Kept::MarkWords, sharedText(joinWords(top().charWords)));
     format.setProperty(Kept::EndWord, sharedText(endWord));
-    if (!m_sectionSource.isEmpty())
-        format.setProperty(Kept::SectionSource, std::exchange(m_sectionSource, QByteArray()));
-    if (m_pendingRawAtStart)
-        m_paraRawStart += m_pendingRaw.take();
-    if (!m_rawBeforeRow.isEmpty())
-        format.setProperty(Kept::RawBeforeRow, std::exchange(m_rawBeforeRow, QByteArray()));
-    if (!m_paraRawStart.isEmpty())
-        format.setProperty(Kept::RawStart, std::exchange(m_paraRawStart, QByteArray()));
-    if (!m_pendingRaw.isEmpty())
-        format.setProperty(Kept::RawEnd, m_pendingRaw.take());
+    if (!m_flow.sectionSource.isEmpty())
+        format.setProperty(Kept::SectionSource, std::exchange(m_flow.sectionSource, QByteArray()));
+    if (m_flow.pendingRawAtStart)
+        m_flow.paraRawStart += m_flow.pendingRaw.take();
+    if (!m_flow.rawBeforeRow.isEmpty())
+        format.setProperty(Kept::RawBeforeRow, std::exchange(m_flow.rawBeforeRow, QByteArray()));
+    if (!m_flow.paraRawStart.isEmpty())
+        format.setProperty(Kept::RawStart, std::exchange(m_flow.paraRawStart, QByteArray()));
+    if (!m_flow.pendingRaw.isEmpty())
+        format.setProperty(Kept::RawEnd, m_flow.pendingRaw.take());
     return format;
 }
 
 void Reader::endParagraph(const QByteArray &endWord)
 {
     flushBytes();
-    m_para.format = blockFormat(endWord);
-    m_para.markFormat = charFormat();
-    Paragraph para = std::exchange(m_para, Paragraph{});
-    m_paraWordsSinceEnd = false;
-    m_textAtParagraphEnd = m_textCount;
-    ++m_layoutChanges;
+    m_flow.para.format = blockFormat(endWord);
+    m_flow.para.markFormat = charFormat();
+    Paragraph para = std::exchange(m_flow.para, Paragraph{});
+    m_flow.paraWordsSinceEnd = false;
+    m_flow.textAtParagraphEnd = m_flow.textCount;
+    ++m_flow.layoutChanges;
     if (endWord == "\\cell") {
-        m_cellParas.append(para);
-        m_rowCells.append(std::exchange(m_cellParas, {}));
+        m_flow.cellParas.append(para);
+        m_flow.rowCells.append(std::exchange(m_flow.cellParas, {}));
     } else if (top().paragraph.inTable || endWord == "\\nestcell") {
-        m_cellParas.append(para);
+        m_flow.cellParas.append(para);
     } else {
         flushTable();
-        m_doc.body.append(para);
+        m_flow.items.append(para);
+    }
+    // The body's sections: where their headers and footers are shown.
+    if (endWord == "\\sect" && m_openStories.isEmpty()) {
+        ++m_bodySections;
+        m_doc.sectionStarts.append(int(m_flow.items.size()));
     }
 }
 
 void Reader::endRow()
 {
     flushBytes();
-    ++m_layoutChanges;
-    if (!m_para.runs.isEmpty())
+    ++m_flow.layoutChanges;
+    // Outside any table a row mark ends the paragraph it stands in, if any.
+    if (m_flow.cellParas.isEmpty() && m_flow.rowCells.isEmpty() && !endsCell(WordId::Cell)) {
+        if (!m_flow.para.runs.isEmpty())
+            endParagraph("\\row");
+        else
+            addRaw("\\row ");
+        return;
+    }
+    if (!m_flow.para.runs.isEmpty())
         endParagraph("\\cell");
-    if (!m_cellParas.isEmpty())
-        m_rowCells.append(std::exchange(m_cellParas, {}));
-    if (m_rowCells.isEmpty()) {
+    if (!m_flow.cellParas.isEmpty())
+        m_flow.rowCells.append(std::exchange(m_flow.cellParas, {}));
+    if (m_flow.rowCells.isEmpty()) {
         addRaw("\\row ");
         return;
     }
-    m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords),
-                            sharedText(joinWords(top().paragraph.words)), sharedText(joinWords(top().charWords))});
-    m_layoutAtRowEnd = m_layoutChanges;
-    m_textAtRowEnd = m_textCount;
+    m_flow.table.rows.append(Row{std::exchange(m_flow.rowCells, {}), sharedText(m_flow.rowWords),
+                                 sharedText(joinWords(top().paragraph.words)), sharedText(joinWords(top().charWords))});
+    m_flow.rowDefined = false;
+    m_flow.layoutAtRowEnd = m_flow.layoutChanges;
+    m_flow.textAtRowEnd = m_flow.textCount;
 }
 
 void Reader::flushTable()
 {
-    if (!m_cellParas.isEmpty())
-        m_rowCells.append(std::exchange(m_cellParas, {}));
-    if (!m_rowCells.isEmpty())
-        m_table.rows.append(Row{std::exchange(m_rowCells, {}), sharedText(m_rowWords)});
-    if (!m_table.rows.isEmpty())
-        m_doc.body.append(std::exchange(m_table, Table{}));
+    if (!m_flow.cellParas.isEmpty())
+        m_flow.rowCells.append(std::exchange(m_flow.cellParas, {}));
+    if (!m_flow.rowCells.isEmpty())
+        // A row with no \row and no definition of its own since the last row is written so.
+        m_flow.table.rows.append(Row{std::exchange(m_flow.rowCells, {}),
+                                     m_flow.rowDefined ? sharedText(m_flow.rowWords) : QString(),
+                                     {},
+                                     {},
+                                     false,
+                                     false});
+    if (!m_flow.table.rows.isEmpty())
+        m_flow.items.append(std::exchange(m_flow.table, Table{}));
 }
 
-void Reader::finish()
+void Reader::finishFlow()
 {
-    m_overflow = 0;
-    while (m_stack.size() > 2)
-        m_stack.removeLast();
-    if (m_stack.isEmpty())
-        m_stack.append(State{});
     flushBytes();
-    if (!m_para.runs.isEmpty() || !m_pendingRaw.isEmpty() || !m_paraRawStart.isEmpty() || !m_sectionSource.isEmpty()
-        || !m_rawBeforeRow.isEmpty()) {
+    if (!m_flow.para.runs.isEmpty() || !m_flow.pendingRaw.isEmpty() || !m_flow.paraRawStart.isEmpty()
+        || !m_flow.sectionSource.isEmpty() || !m_flow.rawBeforeRow.isEmpty()) {
         // The last paragraph has no end mark of its own: keep it outside any table.
         top().paragraph.inTable = false;
         endParagraph(QByteArray());
     }
     flushTable();
+}
+
+void Reader::finish()
+{
+    m_overflow = 0;
+    // A story whose group the input leaves open ends with the input.
+    while (!m_openStories.isEmpty()) {
+        while (!top().storyOwner)
+            m_stack.removeLast();
+        closeStory(m_tokenizer.bytes().size(), false);
+    }
+    while (m_stack.size() > 2)
+        m_stack.removeLast();
+    if (m_stack.isEmpty())
+        m_stack.append(State{});
+    finishFlow();
+    m_doc.body = std::move(m_flow.items);
+}
+
+bool Reader::startsStory(const Token &token) const
+{
+    // One story to a group: a second story word in it is kept as the source it is.
+    return storyKindOf(token.info.id) != StoryKind::Body && m_overflow == 0 && m_stack.size() >= 3
+           && !m_stack.last().inComment && !m_stack.last().storyOwner;
+}
+
+void Reader::startStory(const Token &token, bool inFlow)
+{
+    if (m_doc.storyMarker.isEmpty()) {
+        QByteArray word = "tolvanstory";
+        while (m_tokenizer.bytes().contains("\\" + word))
+            word += 'x';
+        m_doc.storyMarker = "{\\*\\" + word;
+    }
+    State &state = top();
+    // A story whose group showed text before its word starts at its word, as a kept
+    // destination does; no kept group can hold it, since its group showed text.
+    const bool midGroup = inFlow && m_flow.textCount != state.textAtOpen;
+    OpenStory open{Story{}, midGroup ? m_destinationStart : state.groupStart, !midGroup, inFlow, Flow(*this)};
+    Story &story = open.story;
+    story.id = ++m_nextStoryId;
+    story.kind = storyKindOf(token.info.id);
+    story.parent = m_openStories.isEmpty() ? 0 : m_openStories.last().story.id;
+    if (story.parent == 0) {
+        // A paragraph after a table that is not yet ended comes after it.
+        const bool tableOpen =
+            !m_flow.table.rows.isEmpty() || !m_flow.rowCells.isEmpty() || !m_flow.cellParas.isEmpty();
+        story.anchor = int(m_flow.items.size()) + (tableOpen && !state.paragraph.inTable ? 1 : 0);
+        if (isHeader(story.kind) || isFooter(story.kind))
+            story.section = m_bodySections;
+    }
+    story.head = (midGroup ? "{" : "") + keptBytes(open.begin, token.end);
+    // The story's text is not the text of the groups around it: counts go on from
+    // here inside it and come back to their values at its end.
+    Flow inner(*this);
+    inner.textCount = m_flow.textCount;
+    inner.layoutChanges = m_flow.layoutChanges;
+    open.outer = std::exchange(m_flow, std::move(inner));
+    m_openStories.append(std::move(open));
+    state.storyOwner = true;
+    state.destination = Destination::Body;
+    state.textAtOpen = m_flow.textCount;
+    state.layoutAtOpen = m_flow.layoutChanges;
+    state.rawAtOpen = 0;
+    state.fields.clear();
+    state.formatValid = false;
+    state.paragraph.inTable = false;
+}
+
+void Reader::closeStory(qsizetype end, bool closed)
+{
+    finishFlow();
+    m_stack.removeLast();
+    OpenStory open = m_openStories.takeLast();
+    Story &story = open.story;
+    story.items = std::move(m_flow.items);
+    const QByteArray source = (open.spliced ? QByteArray() : QByteArray("{")) + keptBytes(open.begin, end);
+    if (story.kind == StoryKind::Footnote && startsWithEndnoteWord(QByteArrayView(source).sliced(story.head.size())))
+        story.kind = StoryKind::Endnote;
+    // The groups an input cut short leaves open went with it: such a story is written
+    // from what was read of it, never from its source.
+    if (closed)
+        story.source = source;
+    if (!(isHeader(story.kind) || isFooter(story.kind)))
+        story.number = ++m_storyCounts[story.kind];
+    const QByteArray marker = markerOf(story);
+    m_flow = std::move(open.outer);
+    if (open.spliced) {
+        const auto at = std::lower_bound(m_storySpans.begin(), m_storySpans.end(), open.begin,
+                                         [](const StorySpan &span, qsizetype begin) { return span.begin < begin; });
+        m_storySpans.insert(at, StorySpan{open.begin, end, marker});
+    }
+    // In a flow, the marker stands where the group's source would have been kept.
+    if (open.inFlow)
+        (isHeader(story.kind) || isFooter(story.kind)) ? addSectionSource(marker) : addRaw(marker);
+    m_doc.stories.append(std::move(story));
+}
+
+QByteArray Reader::markerOf(const Story &story) const
+{
+    return m_doc.storyMarker + QByteArray::number(story.id) + "\\" + markerWordOf(story.kind) + "}";
+}
+
+QByteArray Reader::keptBytes(qsizetype begin, qsizetype end) const
+{
+    const QByteArray &input = m_tokenizer.bytes();
+    auto span = std::lower_bound(m_storySpans.cbegin(), m_storySpans.cend(), begin,
+                                 [](const StorySpan &span, qsizetype at) { return span.begin < at; });
+    if (span == m_storySpans.cend() || span->begin >= end)
+        return input.mid(begin, end - begin);
+    QByteArray kept;
+    qsizetype at = begin;
+    for (; span != m_storySpans.cend() && span->begin < end; ++span) {
+        // A story inside one already replaced, or reaching past the range, is not another.
+        if (span->begin < at || span->end > end)
+            continue;
+        kept += input.mid(at, span->begin - at);
+        kept += span->marker;
+        at = span->end;
+    }
+    return kept + input.mid(at, end - at);
 }
 
 } // namespace rtf

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 
 namespace rtf {
@@ -47,7 +48,7 @@ private:
     class PendingSource
     {
     public:
-        explicit PendingSource(const QByteArray &input) : m_input(input) {}
+        explicit PendingSource(const Reader &reader) : m_reader(&reader) {}
         qsizetype size() const { return m_bytes.size() + (m_groupEnd - m_groupBegin); }
         bool isEmpty() const { return size() == 0; }
         void append(QByteArrayView source);
@@ -57,9 +58,51 @@ private:
 
     private:
         void settle();
-        const QByteArray &m_input;
+        const Reader *m_reader;
         QByteArray m_bytes;
         qsizetype m_groupBegin = 0, m_groupEnd = 0; // a kept group not copied yet, after m_bytes
+    };
+
+    // What is being built in one flow: the body, or a story read inside it.
+    struct Flow
+    {
+        explicit Flow(const Reader &reader) : pendingRaw(reader) {}
+        QList<BodyItem> items;
+        Paragraph para;
+        bool paraWordsSinceEnd = false;
+        qsizetype textAtParagraphEnd = 0;
+        PendingSource pendingRaw;
+        bool pendingRawAtStart = false;
+        QByteArray paraRawStart;  // source before the paragraph's first character
+        QByteArray rawBeforeRow;  // source before the definition of the row the paragraph starts
+        QByteArray sectionSource; // section words met after the paragraph began
+        QList<Paragraph> cellParas;
+        QList<QList<Paragraph>> rowCells;
+        Table table;
+        QByteArray rowWords;
+        bool rowDefined = false; // a row definition given since the last row ended: \cell ends a cell by it
+        int layoutChanges = 0;   // paragraph ends, section and row words: what a kept group must not hold
+        int layoutAtRowEnd = -1;
+        qsizetype textAtRowEnd = -1;
+        qsizetype textCount = 0;
+    };
+
+    // A story whose group is being read, and the flow it stands in.
+    struct OpenStory
+    {
+        Story story;
+        qsizetype begin = 0;  // its group's brace, or its word when the group showed text before it
+        bool spliced = false; // its source is the input's from begin: a kept group holding it splices its marker
+        bool inFlow = false;  // it stands in a flow, which takes its marker as kept source
+        Flow outer;
+    };
+
+    // A story's group in the input, replaced by its marker wherever kept source holds it.
+    struct StorySpan
+    {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        QByteArray marker;
     };
 
     struct ParagraphState
@@ -86,6 +129,9 @@ private:
         bool pictureOwner = false;
         bool fontEntry = false;      // inside a font table entry written as a group
         bool fontEntryOwner = false; // the group of that entry itself
+        bool storyOwner = false;     // the group of a story
+        bool inComment = false;      // inside a comment, whose text is left as it is
+        bool inShapeResult = false;  // inside a shape's picture for readers without shapes
         // Character state, shown and kept.
         QList<Word> charWords;
         int font = -1;
@@ -138,8 +184,18 @@ private:
     void flushBytes();
     void endParagraph(const QByteArray &endWord);
     void endRow();
+    // A \cell ends a cell in a paragraph of a table or under a row definition.
+    bool endsCell(WordId id) const;
     void flushTable();
     void finish();
+    bool startsStory(const Token &token) const;
+    void startStory(const Token &token, bool inFlow);
+    // The story whose state is on top ends at end; closed: by its group's brace.
+    void closeStory(qsizetype end, bool closed = true);
+    void finishFlow();
+    QByteArray markerOf(const Story &story) const;
+    // The input's bytes [begin, end), the stories they hold as their markers.
+    QByteArray keptBytes(qsizetype begin, qsizetype end) const;
     int codePage() const;
     const QTextCharFormat &charFormat();
     QTextBlockFormat blockFormat(const QByteArray &endWord);
@@ -172,23 +228,15 @@ private:
     QByteArray m_bytes; // text bytes not yet decoded
     int m_bytesCodePage = 1252;
 
-    Paragraph m_para;
-    bool m_paraWordsSinceEnd = false;
-    qsizetype m_textAtParagraphEnd = 0;
-    PendingSource m_pendingRaw;
-    bool m_pendingRawAtStart = false;
-    QByteArray m_paraRawStart;  // source before the paragraph's first character
-    QByteArray m_rawBeforeRow;  // source before the definition of the row the paragraph starts
-    QByteArray m_sectionSource; // section words met after the paragraph began
-    QList<Paragraph> m_cellParas;
-    QList<QList<Paragraph>> m_rowCells;
-    Table m_table;
-    QByteArray m_rowWords;
+    Flow m_flow;
+    QList<OpenStory> m_openStories;
+    QList<StorySpan> m_storySpans;    // by their begin
+    bool m_tokenAtGroupStart = false; // the token is its group's first, after \*
+    bool m_atGroupStart = false;
+    int m_nextStoryId = 0;
+    int m_bodySections = 1;
+    QMap<StoryKind, int> m_storyCounts;
     WordScope m_borderScope = WordScope::Paragraph; // of the border side named last
-    int m_layoutChanges = 0; // paragraph ends, section and row words: what a kept group must not hold
-    int m_layoutAtRowEnd = -1;
-    qsizetype m_textAtRowEnd = -1;
-    qsizetype m_textCount = 0;
     int m_nextBlockId = 0;
     int m_nextRawId = 0;
 

@@ -28,6 +28,11 @@ int hexValue(char c)
 
 Tokenizer::Tokenizer(const QByteArray &bytes) : m_bytes(bytes) {}
 
+void Tokenizer::appendClosingBraces(qsizetype count)
+{
+    m_bytes.append(count, '}');
+}
+
 QByteArray Tokenizer::view(qsizetype from, qsizetype length) const
 {
     // No copy: a token lives no longer than the tokenizer that holds the bytes.

@@ -29,6 +29,8 @@ class Tokenizer
 public:
     explicit Tokenizer(const QByteArray &bytes);
     Token next();
+    // Closing braces read after the bytes, as though the input ended with them.
+    void appendClosingBraces(qsizetype count);
     qsizetype position() const { return m_pos; }
     const QByteArray &bytes() const { return m_bytes; }
 

@@ -1,7 +1,9 @@
 #include "RtfWriter.h"
 
 #include "CodePages.h"
+#include "ControlWords.h"
 #include "KeptProperties.h"
+#include "Stories.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -95,7 +97,7 @@ bool endsInOpenControlWord(const QByteArray &out)
     return backslashes % 2 == 1;
 }
 
-// Paragraph words of a paragraph in a table cell hold \intbl.
+// Paragraph words made for a paragraph in a table cell hold \intbl.
 QByteArray inTable(const QByteArray &words)
 {
     return words.contains("\\intbl") ? words : words + "\\intbl";
@@ -126,6 +128,12 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
     if (m_headerBefore.isEmpty())
         m_headerBefore = "\\ansi\\ansicpg1252\\deff0";
     m_defaultFont = qMax(0, lastNumberAfter(m_headerBefore, "deff"));
+    m_symbolWords = root.stringProperty(Kept::SymbolWords);
+    m_storyMarker = root.property(Kept::StoryMarker).toByteArray();
+    if (!m_storyMarker.isEmpty()) {
+        for (const QTextFrame *frame : storyFrames(doc))
+            m_stories.insert(frame->frameFormat().intProperty(Kept::StoryId), frame);
+    }
 }
 
 QByteArray Writer::write()
@@ -156,30 +164,102 @@ QByteArray Writer::header() const
     return out + m_headerAfter + "\r\n";
 }
 
+// Where the frame's own text ends: the stories after it are written at their markers,
+// and the empty blocks Qt keeps around a frame are no paragraphs of the document.
+QTextFrame::iterator Writer::contentEnd(const QTextFrame *frame)
+{
+    QTextFrame::iterator end = frame->end();
+    bool frameAfter = false;
+    while (end != frame->begin()) {
+        QTextFrame::iterator item = end;
+        --item;
+        if (const QTextFrame *child = item.currentFrame()) {
+            if (!isStoryFrame(child))
+                return end;
+            frameAfter = true;
+            end = item;
+            continue;
+        }
+        QTextFrame::iterator before = item;
+        const bool frameBefore = item != frame->begin() && (--before).currentFrame();
+        if (!isEmptyFiller(item.currentBlock()) || !(frameBefore || frameAfter))
+            return end;
+        frameAfter = false;
+        end = item;
+    }
+    return end;
+}
+
 void Writer::writeFrame(const QTextFrame *frame)
 {
-    bool previousWasTable = false;
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+    const QTextFrame::iterator end = contentEnd(frame);
+    for (auto it = frame->begin(); it != end; ++it) {
         if (const QTextFrame *child = it.currentFrame()) {
-            const auto *table = qobject_cast<const QTextTable *>(child);
-            if (table)
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
                 writeTable(table);
-            else
+            else if (!isStoryFrame(child))
                 writeFrame(child);
-            previousWasTable = table != nullptr;
             continue;
         }
         const QTextBlock block = it.currentBlock();
         auto next = it;
         ++next;
-        // Qt keeps an empty block before and after a table: it is not a paragraph of the document.
-        const bool beforeTable = !next.atEnd() && next.currentFrame();
-        const bool afterTableAtEnd = previousWasTable && next.atEnd();
-        previousWasTable = false;
-        if (isEmptyFiller(block) && (beforeTable || afterTableAtEnd))
+        // Qt keeps an empty block before a table or a story: it is not a paragraph of the document.
+        if (isEmptyFiller(block) && !next.atEnd() && next.currentFrame())
             continue;
-        writeBlock(block, false, false, {});
+        writeBlock(block, {false, false, next == end}, {});
     }
+}
+
+void Writer::writeStory(int id)
+{
+    const QTextFrame *frame = m_stories.value(id);
+    // A story whose frame is gone (its text deleted as a whole) is not written;
+    // nor is one inside itself, which only a damaged document could hold.
+    if (!frame || m_storiesWriting.contains(id))
+        return;
+    m_storiesWriting.insert(id);
+    const QTextFrameFormat format = frame->frameFormat();
+    const QByteArray source = format.property(Kept::StorySource).toByteArray();
+    if (!source.isEmpty() && !storyChanged(*frame)) {
+        appendKept(source);
+    } else {
+        // Its group starts from the state around it, which its head may change: the
+        // first words of its text are written whatever they are.
+        const QByteArray words = std::exchange(m_words, "\\?");
+        const QByteArray paragraphWords = std::exchange(m_paragraphWords, "\\?");
+        const QList<OpenField> fields = std::exchange(m_fields, {});
+        const int lastRawId = m_lastRawId;
+        appendKept(format.property(Kept::StoryHead).toByteArray());
+        writeFrame(frame);
+        switchFields({}, {});
+        m_body += "}";
+        m_words = words;
+        m_paragraphWords = paragraphWords;
+        m_fields = fields;
+        m_lastRawId = lastRawId;
+    }
+    m_storiesWriting.remove(id);
+}
+
+void Writer::appendKept(const QByteArray &source)
+{
+    if (m_stories.isEmpty()) {
+        m_body += source;
+        return;
+    }
+    qsizetype from = 0;
+    for (qsizetype at = source.indexOf(m_storyMarker); at >= 0; at = source.indexOf(m_storyMarker, from)) {
+        m_body += QByteArrayView(source).sliced(from, at - from);
+        qsizetype digit = at + m_storyMarker.size();
+        int id = 0;
+        for (; digit < source.size() && isDigit(source[digit]) && id < 100000000; ++digit)
+            id = id * 10 + (source[digit] - '0');
+        const qsizetype close = source.indexOf('}', digit);
+        from = close < 0 ? source.size() : close + 1;
+        writeStory(id);
+    }
+    m_body += QByteArrayView(source).sliced(from);
 }
 
 QByteArray Writer::generatedRowWords(const QTextTable *table, int row) const
@@ -205,10 +285,12 @@ void Writer::writeTable(const QTextTable *table)
     for (int row = 0; row < table->rows(); ++row) {
         switchFields({}, {});
         const QTextTableCell first = table->cellAt(row, 0);
+        const bool unended = first.format().boolProperty(Kept::RowUnended);
+        // A row read without a definition of its own is written without one, as readers met it.
         QByteArray rowWords = latin(first.format().property(Kept::RowWords).toString());
-        if (rowWords.isEmpty())
+        if (!first.format().hasProperty(Kept::RowWords))
             rowWords = generatedRowWords(table, row);
-        else if (!rowWords.startsWith("\\trowd"))
+        else if (!rowWords.isEmpty() && !rowWords.startsWith("\\trowd"))
             rowWords.prepend("\\trowd");
         for (int column = 0; column < table->columns();) {
             const QTextTableCell cell = table->cellAt(row, column);
@@ -222,30 +304,32 @@ void Writer::writeTable(const QTextTable *table)
                     continue;
                 auto next = it;
                 ++next;
-                writeBlock(block, true, next.atEnd(), std::exchange(rowWords, QByteArray()));
+                writeBlock(block, {true, next.atEnd(), false, unended}, std::exchange(rowWords, QByteArray()));
             }
             switchFields({}, {});
         }
         // The row's end mark as it was read: readers format it apart from the cells.
         const QTextFormat rowFormat = first.format();
         if (rowFormat.hasProperty(Kept::RowEndWords)) {
-            const QByteArray endWords = "\\pard" + inTable(latin(rowFormat.stringProperty(Kept::RowEndWords)));
+            const QByteArray endWords = "\\pard" + latin(rowFormat.stringProperty(Kept::RowEndWords));
             if (endWords != m_paragraphWords)
                 m_body += endWords;
             setWords(latin(rowFormat.stringProperty(Kept::RowEndMark)));
         }
-        m_body += rowFormat.boolProperty(Kept::RowEndInGroup) ? "{\\row}\r\n" : "\\row\r\n";
+        if (!unended)
+            m_body += rowFormat.boolProperty(Kept::RowEndInGroup) ? "{\\row}\r\n" : "\\row\r\n";
     }
 }
 
-void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, const QByteArray &rowWords)
+void Writer::writeBlock(const QTextBlock &block, const BlockPlace &place, const QByteArray &rowWords)
 {
+    const bool inCell = place.inCell;
+    const bool lastInCell = place.lastInCell;
     const QTextBlockFormat format = block.blockFormat();
     const bool hasRaw = format.hasProperty(Kept::RawStart) || format.hasProperty(Kept::RawEnd)
                         || format.hasProperty(Kept::SectionSource) || format.hasProperty(Kept::RawBeforeRow);
     // An empty last paragraph without a mark of its own holds nothing to write.
-    if (!inCell && !block.next().isValid() && block.length() <= 1 && !hasRaw
-        && endWordOf(block, false, false).isEmpty())
+    if (!inCell && place.lastInFlow && block.length() <= 1 && !hasRaw && endWordOf(block, place).isEmpty())
         return;
     const QVariant id = format.property(Kept::BlockId);
     const bool firstOfId =
@@ -253,12 +337,12 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
     const bool lastOfId =
         !id.isValid() || !block.next().isValid() || block.next().blockFormat().property(Kept::BlockId) != id;
     if (firstOfId) {
-        m_body += format.property(Kept::SectionSource).toByteArray();
-        m_body += format.property(Kept::RawBeforeRow).toByteArray();
+        appendKept(format.property(Kept::SectionSource).toByteArray());
+        appendKept(format.property(Kept::RawBeforeRow).toByteArray());
     }
     m_body += rowWords;
     if (firstOfId)
-        m_body += format.property(Kept::RawStart).toByteArray();
+        appendKept(format.property(Kept::RawStart).toByteArray());
     const QByteArray paraWords = "\\pard" + paragraphWords(block, inCell);
     m_body += paraWords;
     m_paragraphWords = paraWords;
@@ -271,7 +355,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         switchFields(ids.mid(0, openFieldsIn(ids)), codes);
         const int rawId = charFormat.intProperty(Kept::RawBeforeId);
         if (rawId != 0 && rawId != m_lastRawId) {
-            m_body += charFormat.property(Kept::RawBefore).toByteArray();
+            appendKept(charFormat.property(Kept::RawBefore).toByteArray());
             m_lastRawId = rawId;
         }
         switchFields(ids, codes);
@@ -291,11 +375,11 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         // Closing a field's group undid the paragraph words given inside it.
         if (m_fields.size() < fieldsAtStart)
             m_body += paraWords;
-        m_body += format.property(Kept::RawEnd).toByteArray();
+        appendKept(format.property(Kept::RawEnd).toByteArray());
     }
     const QByteArray mark = format.hasProperty(Kept::MarkWords) ? latin(format.stringProperty(Kept::MarkWords))
                                                                 : charWords(block.charFormat());
-    const QByteArray end = endWordOf(block, inCell, lastInCell);
+    const QByteArray end = endWordOf(block, place);
     if (!end.isEmpty()) {
         setWords(mark);
         m_body += end + "\r\n";
@@ -304,7 +388,7 @@ void Writer::writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, c
         // Fields go on into the next paragraph only when it starts in them.
         const QTextBlock next = block.next();
         QStringList nextIds;
-        if (!lastInCell && next.isValid())
+        if (!lastInCell && !place.lastInFlow && next.isValid())
             nextIds = fieldIds(next.begin() != next.end() ? next.begin().fragment().charFormat() : next.charFormat());
         switchFields(nextIds.mid(0, openFieldsIn(nextIds)), {});
     }
@@ -323,18 +407,18 @@ int Writer::openFieldsIn(const QStringList &ids) const
     return common;
 }
 
-QByteArray Writer::endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const
+QByteArray Writer::endWordOf(const QTextBlock &block, const BlockPlace &place) const
 {
-    if (lastInCell)
-        return "\\cell";
     const QTextBlockFormat format = block.blockFormat();
+    const QByteArray kept = latin(format.stringProperty(Kept::EndWord));
+    if (place.lastInCell)
+        return place.unendedRow && !kept.isEmpty() ? kept : QByteArray("\\cell");
     const QVariant id = format.property(Kept::BlockId);
     const bool split =
         id.isValid() && block.next().isValid() && block.next().blockFormat().property(Kept::BlockId) == id;
-    const QByteArray kept = latin(format.stringProperty(Kept::EndWord));
-    if (split || kept == "\\cell" || (!inCell && kept == "\\nestcell"))
+    if (split || kept == "\\cell" || (!place.inCell && kept == "\\nestcell"))
         return "\\par";
-    const bool last = !block.next().isValid();
+    const bool last = place.lastInFlow;
     // An empty last line of a text that was not read as RTF needs a mark of its own to
     // read back; an empty document has no paragraph to write.
     if (last && !format.hasProperty(Kept::EndWord) && block.length() <= 1 && block.previous().isValid())
@@ -368,7 +452,8 @@ QByteArray Writer::paragraphWords(const QTextBlock &block, bool inCell) const
         add("sb", format.topMargin());
         add("sa", format.bottomMargin());
     }
-    return inCell ? inTable(words) : words;
+    // Words read are written as read: a cell read without \intbl (under a row definition) stays so.
+    return inCell && !format.hasProperty(Kept::ParagraphWords) ? inTable(words) : words;
 }
 
 QByteArray Writer::charWords(const QTextCharFormat &format)
@@ -498,33 +583,17 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
         case u'}':
             out += "\\}";
             continue;
-        case u'\t':
-            out += "\\tab ";
-            continue;
-        case 0x2028:
-            out += "\\line ";
-            continue;
-        case 0x00A0:
-            out += "\\~";
-            continue;
-        case 0x00AD:
-            out += "\\-";
-            continue;
-        case 0x2011:
-            out += "\\_";
-            continue;
-        // Word's own words for the joiners; readers that do not show them skip them.
-        case 0x200C:
-            out += "\\zwnj ";
-            continue;
-        case 0x200D:
-            out += "\\zwj ";
-            continue;
         default:
             break;
         }
         if (c >= 0x20 && c < 0x80) {
             out += char(c);
+            continue;
+        }
+        // A character a symbol stands for: as the document wrote it, or always as the symbol.
+        if (const SymbolWord *symbol = symbolWordOf(c);
+            symbol && (symbol->always || m_symbolWords.contains(QChar(c)))) {
+            out += symbol->text;
             continue;
         }
         if (c < 0x20)

@@ -3,12 +3,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <QTextFrame>
 
 class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
-class QTextFrame;
 class QTextTable;
 
 namespace rtf {
@@ -28,9 +29,23 @@ private:
         QByteArray savedWords;
     };
 
+    // Where a block stands in its flow.
+    struct BlockPlace
+    {
+        bool inCell = false;
+        bool lastInCell = false;
+        bool lastInFlow = false; // the last paragraph of the body or of a story
+        bool unendedRow = false; // in a row read without \row: its cells end as they were read
+    };
+
+    QTextFrame::iterator contentEnd(const QTextFrame *frame);
     void writeFrame(const QTextFrame *frame);
     void writeTable(const QTextTable *table);
-    void writeBlock(const QTextBlock &block, bool inCell, bool lastInCell, const QByteArray &rowWords);
+    void writeBlock(const QTextBlock &block, const BlockPlace &place, const QByteArray &rowWords);
+    // A story at its marker: as it was read when nothing in it changed, made again otherwise.
+    void writeStory(int id);
+    // Kept source, the stories it holds written in place of their markers.
+    void appendKept(const QByteArray &source);
     // Before text: a blank after the output's last control word where it has none.
     // Words are written without one, so no blank lands behind a group, where it is text.
     void endControlWord();
@@ -40,7 +55,7 @@ private:
     // How many of the fields open in the output, outermost first, are the first of ids.
     int openFieldsIn(const QStringList &ids) const;
     void setWords(const QByteArray &words);
-    QByteArray endWordOf(const QTextBlock &block, bool inCell, bool lastInCell) const;
+    QByteArray endWordOf(const QTextBlock &block, const BlockPlace &place) const;
     QByteArray charWords(const QTextCharFormat &format);
     QByteArray paragraphWords(const QTextBlock &block, bool inCell) const;
     QByteArray generatedRowWords(const QTextTable *table, int row) const;
@@ -67,6 +82,10 @@ private:
     QList<OpenField> m_fields;
     int m_lastRawId = 0;
     QHash<QPair<int, char32_t>, QByteArray> m_encoded;
+    QString m_symbolWords; // the characters the document wrote as symbols
+    QByteArray m_storyMarker;
+    QHash<int, const QTextFrame *> m_stories; // by their ids
+    QSet<int> m_storiesWriting;
 };
 
 } // namespace rtf
