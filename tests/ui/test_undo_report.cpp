@@ -106,6 +106,8 @@ private slots:
     void reportAfterRestart();
     void stoppedRunAfterRestart();
     void historyTakesBackAnyRun();
+    void damagedIndexToldOnce_data();
+    void damagedIndexToldOnce();
     void nothingYet();
 };
 
@@ -541,6 +543,43 @@ void UndoReportTest::historyTakesBackAnyRun()
     form.UndoLastRun->trigger();
     form.UndoLastRun->trigger();
     QCOMPARE(lettersOf(fixture), (QList<QByteArray>{letters.at(0), first.at(1), first.at(2)}));
+}
+
+// A lost or damaged index blocks no undo: it is made again from the run folders, the
+// document comes back, and one box tells what was repaired, once.
+void UndoReportTest::damagedIndexToldOnce_data()
+{
+    QTest::addColumn<bool>("lost");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("lost") << true << Messages::journalIndexMissing({}, 1).left(30);
+    QTest::newRow("truncated") << false << Messages::journalIndexRebuilt({}, {}, 1).left(30);
+}
+
+void UndoReportTest::damagedIndexToldOnce()
+{
+    QFETCH(bool, lost);
+    QFETCH(QString, told);
+    WindowFixture fixture;
+    fixture.writeTemplate(QStringLiteral("a.rtf"), Letter);
+    TForm1 &form = fixture.open();
+    runCommand(form, Command::CodeOpenFile);
+    const QString index = QDir(form.journal().folder()).filePath(QStringLiteral("index.json"));
+    QVERIFY(lost ? QFile::remove(index) : QFile::resize(index, QFileInfo(index).size() / 2));
+
+    fixture.boxes.shown.clear();
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), Letter);
+    QStringList warnings;
+    for (const MessageBoxRequest &box : fixture.boxes.shown) {
+        if (box.text.startsWith(told))
+            warnings.append(box.text);
+    }
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY(fixture.boxes.texts().contains(Messages::undoOutcome({"a.rtf"}, {}, {})));
+
+    fixture.boxes.shown.clear();
+    form.UndoLastRun->trigger();
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::NothingToUndo});
 }
 
 void UndoReportTest::nothingYet()
