@@ -546,7 +546,7 @@ void UndoReportTest::historyTakesBackAnyRun()
 }
 
 // A lost or damaged index blocks no undo: it is made again from the run folders, the
-// document comes back, and one box tells what was repaired, once.
+// document comes back, and one box tells what was repaired, once, before the question.
 void UndoReportTest::damagedIndexToldOnce_data()
 {
     QTest::addColumn<bool>("lost");
@@ -569,13 +569,12 @@ void UndoReportTest::damagedIndexToldOnce()
     fixture.boxes.shown.clear();
     form.UndoLastRun->trigger();
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), Letter);
-    QStringList warnings;
-    for (const MessageBoxRequest &box : fixture.boxes.shown) {
-        if (box.text.startsWith(told))
-            warnings.append(box.text);
-    }
-    QCOMPARE(warnings.size(), 1);
-    QVERIFY(fixture.boxes.texts().contains(Messages::undoOutcome({"a.rtf"}, {}, {})));
+    // The repair first, then the question and the outcome.
+    const QStringList texts = fixture.boxes.texts();
+    QCOMPARE(texts.size(), 3);
+    QVERIFY2(texts.at(0).startsWith(told), qPrintable(texts.at(0)));
+    QVERIFY(texts.at(1).startsWith(QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?")));
+    QCOMPARE(texts.at(2), Messages::undoOutcome({"a.rtf"}, {}, {}));
 
     fixture.boxes.shown.clear();
     form.UndoLastRun->trigger();

@@ -291,6 +291,8 @@ private:
     // Runs work that reads or writes the journal; then one box tells what the journal
     // repaired or set aside meanwhile, however work ends.
     void withJournalNotices(const std::function<void()> &work);
+    // One box for what the journal repaired or set aside since the last; none without.
+    void showJournalNotices();
     void showReport(const RunReport &report, QWidget *parent);
     // The title: the open file's name before the designed caption.
     void showOpenFileInTitle(const QString &path);

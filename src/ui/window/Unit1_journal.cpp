@@ -17,20 +17,22 @@
 #include <QDir>
 #include <QFileInfo>
 
+void TForm1::showJournalNotices()
+{
+    const QStringList notices = m_journal.takeNotices();
+    if (!notices.isEmpty())
+        DLG_Warning(m_boxes, notices.join(QStringLiteral("\r\n\r\n")));
+}
+
 void TForm1::withJournalNotices(const std::function<void()> &work)
 {
-    const auto showNotices = [this] {
-        const QStringList notices = m_journal.takeNotices();
-        if (!notices.isEmpty())
-            DLG_Warning(m_boxes, notices.join(QStringLiteral("\r\n\r\n")));
-    };
     try {
         work();
     } catch (...) {
-        showNotices();
+        showJournalNotices();
         throw;
     }
-    showNotices();
+    showJournalNotices();
 }
 
 void TForm1::runRecorded(const DocumentCommand &documentCommand, const QString &current, bool alwaysReported,
@@ -75,6 +77,8 @@ QStringList withReasons(const QList<FailedFile> &files)
 
 void TForm1::takeBack(const RunToUndo &planned, bool lastRun)
 {
+    // What the journal repaired to find the run is told before the question about it.
+    showJournalNotices();
     const JournalRunInfo &run = planned.run;
     const auto question = planned.cutShort ? Messages::finishUndoQuestion
                           : lastRun        ? Messages::undoQuestion
