@@ -4,6 +4,7 @@
 #include "errors/AppError.h"
 #include "errors/ErrorMessage.h"
 #include "folderrun/FolderRun.h"
+#include "history/History.h"
 #include "journal/Journal.h"
 #include "journal/Undo.h"
 #include "kinds/ListKinds.h"
@@ -18,6 +19,7 @@ namespace {
 
 const QString RunOption = QStringLiteral("run");
 const QString UndoOption = QStringLiteral("undo");
+const QString HistoryOption = QStringLiteral("history");
 const QStringList RunOnlyOptions = {QStringLiteral("folder"), QStringLiteral("mask"), QStringLiteral("list"),
                                     QStringLiteral("preview"), QStringLiteral("backup")};
 
@@ -106,7 +108,7 @@ int previewFromCommandLine(const FolderRunRequest &request)
     return preview.failed.isEmpty() ? 0 : 1;
 }
 
-int runFromCommandLine(const FolderRunRequest &request)
+int runFromCommandLine(const FolderRunRequest &request, const Journal &journal)
 {
     ProgressLine progress;
     int written = 0;
@@ -118,7 +120,7 @@ int runFromCommandLine(const FolderRunRequest &request)
             Messages::fileWrittenLine(QDir::toNativeSeparators(file.path), int(file.rows.size()), file.occurrences()));
     };
     try {
-        const RunReport report = runOverFolder(request, Journal(Journal::defaultFolder()), events);
+        const RunReport report = runOverFolder(request, journal, events);
         progress.line(Messages::runTotal(int(report.written().size()),
                                          report.written().size() + report.unchangedFiles(), report.count()));
         return 0;
@@ -130,9 +132,11 @@ int runFromCommandLine(const FolderRunRequest &request)
     }
 }
 
-int undoFromCommandLine()
+// number: the run as --history numbers it; none: the last run.
+int undoFromCommandLine(const Journal &journal, std::optional<int> number)
 {
-    const UndoOutcome outcome = undoLastRun(Journal(Journal::defaultFolder()));
+    const RunToUndo planned = number ? runToUndo(journal, historyRun(journal, *number)) : runToUndo(journal);
+    const UndoOutcome outcome = undoRun(journal, planned);
     const RunReport &report = outcome.report;
     for (const ReportFile &file : report.written())
         print(stdout, Messages::undoneLine(QDir::toNativeSeparators(file.path)) + u'\n');
@@ -144,14 +148,44 @@ int undoFromCommandLine()
           Messages::undoTotal(commandName(outcome.undone.command), outcome.undone.started, int(report.written().size()),
                               int(report.left().size()), int(report.failed().size()))
               + u'\n');
+    // Documents that still hold what the run wrote, and none given back: the undo did not do its work.
+    if (report.written().isEmpty() && !(report.left().isEmpty() && report.failed().isEmpty())) {
+        print(stderr, QStringLiteral("tolvan_RTF : %1\n").arg(Messages::NothingRestored));
+        return 1;
+    }
     return report.failed().isEmpty() ? 0 : 1;
+}
+
+int historyFromCommandLine(const Journal &journal)
+{
+    const QList<HistoryRun> history = journalHistory(journal);
+    if (history.isEmpty())
+        print(stdout, Messages::NoRunInJournal + u'\n');
+    for (const HistoryRun &run : history)
+        print(stdout, Messages::historyLine(run.number, run.run.started, commandName(run.run.command),
+                                            QDir::toNativeSeparators(run.run.folder), run.list, run.written,
+                                            run.stillHeld, run.state)
+                          + u'\n');
+    return 0;
+}
+
+std::optional<int> undoNumberOf(const CommandLine &line)
+{
+    const QString value = line.value(UndoOption);
+    if (value.isEmpty())
+        return std::nullopt;
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
+    if (!isNumber || number < 1)
+        throw UsageError{Messages::undoNeedsNumber(value)};
+    return number;
 }
 
 } // namespace
 
 bool asksForRunWithoutWindow(const QStringList &arguments)
 {
-    const QStringList names = QStringList{RunOption, UndoOption} + RunOnlyOptions;
+    const QStringList names = QStringList{RunOption, UndoOption, HistoryOption} + RunOnlyOptions;
     for (const QString &argument : arguments) {
         if (argument == QLatin1String("--"))
             return false;
@@ -166,36 +200,45 @@ bool asksForRunWithoutWindow(const QStringList &arguments)
 
 namespace {
 
-int dispatch(const CommandLine &line)
+int dispatch(const CommandLine &line, const Journal &journal)
 {
+    if (line.isSet(HistoryOption) && line.options.size() > 1)
+        throw UsageError{Messages::HistoryAlone};
     if (line.isSet(RunOption) && line.isSet(UndoOption))
         throw UsageError{Messages::RunWithUndo};
     if (!line.path.isEmpty())
         throw UsageError{Messages::onePathOnly(line.path)};
+    if (line.isSet(HistoryOption))
+        return historyFromCommandLine(journal);
     if (!line.isSet(RunOption)) {
         for (const QString &option : RunOnlyOptions) {
             if (line.isSet(option))
                 throw UsageError{Messages::optionNeedsRun(QStringLiteral("--") + option)};
         }
-        return undoFromCommandLine();
+        return undoFromCommandLine(journal, undoNumberOf(line));
     }
     const FolderRunRequest request = requestOf(line);
-    return line.isSet(QStringLiteral("preview")) ? previewFromCommandLine(request) : runFromCommandLine(request);
+    return line.isSet(QStringLiteral("preview")) ? previewFromCommandLine(request)
+                                                 : runFromCommandLine(request, journal);
 }
 
 } // namespace
 
 int runWithoutWindow(const CommandLine &line)
 {
+    const Journal journal(Journal::defaultFolder());
     int exitCode = 0;
     std::optional<QString> usage;
     const std::optional<QString> error = errorMessageOf([&] {
         try {
-            exitCode = dispatch(line);
+            exitCode = dispatch(line, journal);
         } catch (const UsageError &wrong) {
             usage = wrong.message;
         }
     });
+    // What the journal repaired or set aside, told once, before what the command says last.
+    for (const QString &notice : journal.takeNotices())
+        print(stderr, QStringLiteral("tolvan_RTF : %1\n").arg(notice));
     if (usage) {
         print(stderr, QStringLiteral("tolvan_RTF : %1\nVoir : tolvan_RTF --help\n").arg(*usage));
         return 2;

@@ -3,8 +3,8 @@
 
 struct CommandLine;
 
-// The runs without a window: --run (an all-files run over a folder, or its preview)
-// and --undo.
+// The runs without a window: --run (an all-files run over a folder, or its preview),
+// --undo (the last run, or the one --history numbers N) and --history.
 
 // True when the arguments ask for one of them: the program then starts no window.
 bool asksForRunWithoutWindow(const QStringList &arguments);

@@ -156,14 +156,41 @@ void TestMessages::wording_data()
         << QStringLiteral("Impossible d'\u00e9crire le journal d'annulation dans \"/j\". Permission non "
                           "accord\u00e9e\r\n\r\nLa commande s'arr\u00eate : les documents qui restaient \u00e0 "
                           "traiter n'ont pas \u00e9t\u00e9 modifi\u00e9s.");
-    QTest::newRow("journal not read")
-        << journalNotRead("/j/index.json", cause)
-        << QStringLiteral("Impossible de lire le journal d'annulation \"/j/index.json\". Permission non accord\u00e9e");
     QTest::newRow("journal busy") << journalBusy("/j")
                                   << QStringLiteral("Le journal d'annulation \"/j\" est occup\u00e9 par un autre "
                                                     "programme. R\u00e9essayez dans un instant.");
-    QTest::newRow("journal entry damaged")
-        << JournalEntryDamaged << QStringLiteral("Son contenu est incomplet ou ab\u00eem\u00e9.");
+    QTest::newRow("journal entry unreadable")
+        << JournalEntryUnreadable
+        << QStringLiteral("Entr\u00e9e du journal illisible : les fichiers qu'elle gardait ne peuvent pas "
+                          "\u00eatre r\u00e9tablis.");
+    QTest::newRow("journal entry damaged, a file")
+        << JournalEntryDamagedFile
+        << QStringLiteral("Ce que le journal gardait de ce fichier est ab\u00eem\u00e9 : il ne peut pas "
+                          "\u00eatre r\u00e9tabli.");
+    QTest::newRow("journal index rebuilt")
+        << journalIndexRebuilt("/j/index.json", "/j/index.json.abime-1", 3)
+        << QStringLiteral("L'index du journal d'annulation \"/j/index.json\" \u00e9tait ab\u00eem\u00e9 : il a "
+                          "\u00e9t\u00e9 mis de c\u00f4t\u00e9 sous \"/j/index.json.abime-1\" et refait \u00e0 "
+                          "partir des 3 ex\u00e9cution(s) que le journal garde.");
+    QTest::newRow("journal index missing")
+        << journalIndexMissing("/j", 2)
+        << QStringLiteral("L'index du journal d'annulation \"/j\" manquait : il a \u00e9t\u00e9 refait \u00e0 "
+                          "partir des 2 ex\u00e9cution(s) que le journal garde.");
+    QTest::newRow("journal run set aside")
+        << journalRunSetAside("/j/1", "/j/1.abime-2")
+        << QStringLiteral("Le dossier \"/j/1\" du journal d'annulation ne peut pas \u00eatre lu : il a "
+                          "\u00e9t\u00e9 mis de c\u00f4t\u00e9 sous \"/j/1.abime-2\". Rien n'a \u00e9t\u00e9 "
+                          "supprim\u00e9.");
+    QTest::newRow("journal not repaired")
+        << journalNotRepaired("/j", cause)
+        << QStringLiteral("Le journal d'annulation \"/j\" est ab\u00eem\u00e9 et n'a pas pu \u00eatre "
+                          "r\u00e9par\u00e9 ; ce qu'il garde reste lu et peut \u00eatre r\u00e9tabli.\r\n\r\n"
+                          "Permission non accord\u00e9e");
+    QTest::newRow("undo target gone")
+        << UndoTargetGone
+        << QStringLiteral("L'ex\u00e9cution que cette annulation reprenait n'est plus dans le journal.");
+    QTest::newRow("nothing restored") << NothingRestored
+                                      << QStringLiteral("Aucun fichier n'a \u00e9t\u00e9 r\u00e9tabli.");
     QTest::newRow("nothing to undo") << NothingToUndo << QStringLiteral("Aucune ex\u00e9cution \u00e0 annuler.");
     QTest::newRow("run not finished")
         << RunNotFinished
@@ -179,12 +206,45 @@ void TestMessages::wording_data()
         << WrittenNotNoted
         << QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a \u00e9crit dans ce "
                           "fichier : laiss\u00e9 tel quel.");
-    QTest::newRow("report header") << ReportCsvHeader.join(u',')
-                                   << QStringLiteral("Fichier,R\u00e9sultat,Ligne,Recherche,Remplacement,"
-                                                     "Occurrences,Motif");
+    QTest::newRow("report header") << ReportCsvHeader.join(u';')
+                                   << QStringLiteral("Fichier;R\u00e9sultat;Ligne;Recherche;Remplacement;"
+                                                     "Occurrences;Motif");
     QTest::newRow("report written") << ReportWritten << QStringLiteral("\u00e9crit");
     QTest::newRow("report left") << ReportLeft << QStringLiteral("laiss\u00e9 tel quel");
     QTest::newRow("report failed") << ReportFailed << QStringLiteral("\u00e9chec");
+    QTest::newRow("report not reached") << ReportNotReached << QStringLiteral("non trait\u00e9");
+    QTest::newRow("report files not reached") << ReportNotReachedFiles << QStringLiteral("Fichiers non trait\u00e9s");
+    QTest::newRow("no report kept") << NoReportKept
+                                    << QStringLiteral("Le rapport de cette ex\u00e9cution n'a pas \u00e9t\u00e9 "
+                                                      "gard\u00e9.");
+    QTest::newRow("no run yet") << NoRunYet << QStringLiteral("Aucune commande n'a encore \u00e9crit de document.");
+    QTest::newRow("history title") << HistoryTitle << QStringLiteral("Historique des ex\u00e9cutions");
+    QTest::newRow("history runs") << HistoryRunsName << QStringLiteral("Ex\u00e9cutions gard\u00e9es par le journal");
+    QTest::newRow("history columns")
+        << HistoryColumns.join(u'|')
+        << QStringLiteral("N\u00b0|Date|Commande|Dossier|Liste|Fichiers \u00e9crits|Encore tels qu'\u00e9crits|"
+                          "\u00c9tat");
+    QTest::newRow("history undo") << HistoryUndo << QStringLiteral("Annuler cette ex\u00e9cution");
+    QTest::newRow("history report") << HistoryReport << QStringLiteral("Voir son rapport");
+    QTest::newRow("close history") << CloseHistory << QStringLiteral("Fermer l'historique");
+    QTest::newRow("no run in journal") << NoRunInJournal
+                                       << QStringLiteral("Le journal d'annulation ne garde aucune ex\u00e9cution.");
+    QTest::newRow("run states")
+        << QStringList{RunDone, RunStopped, RunFailed, RunGoing, RunCutShort}.join(u'|')
+        << QStringLiteral("termin\u00e9e|arr\u00eat\u00e9e (\u00c9chap)|arr\u00eat\u00e9e sur une erreur|en cours|"
+                          "interrompue");
+    QTest::newRow("history option") << HistoryOptionHelp
+                                    << QStringLiteral("Affiche les ex\u00e9cutions que garde le journal, "
+                                                      "num\u00e9rot\u00e9es pour --undo");
+    QTest::newRow("undo option") << UndoOptionHelp
+                                 << QStringLiteral("Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de "
+                                                   "commande), ou celle de num\u00e9ro N (voir --history)");
+    QTest::newRow("history alone") << HistoryAlone << QStringLiteral("--history s'emploie seul");
+    QTest::newRow("undo needs number") << undoNeedsNumber(
+        "x") << QStringLiteral("--undo attend le num\u00e9ro d'une ex\u00e9cution (voir --history), et non \"x\"");
+    QTest::newRow("no run numbered") << noRunNumbered(4)
+                                     << QStringLiteral("Le journal ne garde pas d'ex\u00e9cution n\u00b0 4 (voir "
+                                                       "tolvan_RTF --history)");
     QTest::newRow("not in file list") << notInFileList("a.rtf")
                                       << QStringLiteral("Le fichier \"a.rtf\" n'est plus dans la liste des fichiers.");
     QTest::newRow("discard edits") << discardEditsQuestion("/t/a.rtf", "b.rtf")
@@ -218,7 +278,40 @@ void TestMessages::wording_data()
         << QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\nEnregistrement des modifications, le "
                           "16/12/2026 09:05:07\r\nDossier : /m\r\n3 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
                           "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. Cette annulation pourra "
-                          "elle-m\u00eame \u00eatre annul\u00e9e.");
+                          "elle-m\u00eame \u00eatre annul\u00e9e depuis l'historique des ex\u00e9cutions.");
+    QTest::newRow("undo question, a run of the history")
+        << undoChosenQuestion(commandName(DocumentCommand::save()), started, "/m%1", 2)
+        << QStringLiteral("Annuler cette ex\u00e9cution ?\r\n\r\nEnregistrement des modifications, le "
+                          "16/12/2026 09:05:07\r\nDossier : /m%1\r\n2 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
+                          "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. Cette annulation pourra "
+                          "elle-m\u00eame \u00eatre annul\u00e9e depuis l'historique des ex\u00e9cutions.");
+    QTest::newRow("undo question, an undo cut short")
+        << finishUndoQuestion(commandName(DocumentCommand::save()), started, "/m", 1)
+        << QStringLiteral("Une annulation de cette ex\u00e9cution a \u00e9t\u00e9 interrompue. La terminer ?\r\n\r\n"
+                          "Enregistrement des modifications, le 16/12/2026 09:05:07\r\nDossier : /m\r\n1 fichier(s) "
+                          "\u00e0 r\u00e9tablir\r\n\r\nUn fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. "
+                          "Cette annulation pourra elle-m\u00eame \u00eatre annul\u00e9e depuis l'historique des "
+                          "ex\u00e9cutions.");
+    QTest::newRow("changed by a later run")
+        << changedByLaterRun(started)
+        << QStringLiteral("Modifi\u00e9 depuis par une ex\u00e9cution plus r\u00e9cente (celle du 16/12/2026 "
+                          "09:05:07) : laiss\u00e9 tel quel.");
+    QTest::newRow("run taken back") << runTakenBack(started) << QStringLiteral("annul\u00e9e le 16/12/2026 09:05:07");
+    QTest::newRow("undone run") << undoneRun(commandName(DocumentCommand::save()), started)
+                                << QStringLiteral("de : Enregistrement des modifications du 16/12/2026 09:05:07");
+    QTest::newRow("history line")
+        << historyLine(3, started, commandName(DocumentCommand::save()), "/m", "liste.txt", 5, 4, RunDone)
+        << QStringLiteral("3. 16/12/2026 09:05:07 \u2014 Enregistrement des modifications \u2014 dossier \"/m\" "
+                          "\u2014 liste : liste.txt \u2014 5 fichier(s) \u00e9crit(s), 4 encore tel(s) "
+                          "qu'\u00e9crit(s) \u2014 termin\u00e9e");
+    QTest::newRow("history line without a list")
+        << historyLine(1, started, commandName(DocumentCommand::save()), "/m", "", 1, 0, RunCutShort)
+        << QStringLiteral("1. 16/12/2026 09:05:07 \u2014 Enregistrement des modifications \u2014 dossier \"/m\" "
+                          "\u2014 1 fichier(s) \u00e9crit(s), 0 encore tel(s) qu'\u00e9crit(s) \u2014 interrompue");
+    QTest::newRow("undo outcome, nothing restored")
+        << undoOutcome({}, {"b.rtf : chang\u00e9"}, {})
+        << QStringLiteral("Aucun fichier n'a \u00e9t\u00e9 r\u00e9tabli.\r\n\r\n1 fichier(s) laiss\u00e9(s) tel(s) "
+                          "quel(s) :\r\n    b.rtf : chang\u00e9");
     QTest::newRow("undo outcome, nothing") << undoOutcome({}, {}, {})
                                            << QStringLiteral("Annulation termin\u00e9e.\r\n\r\nAucun fichier "
                                                              "n'\u00e9tait \u00e0 r\u00e9tablir.");

@@ -1,5 +1,6 @@
 // The report of a run (files written with the rows applied and their counts, files
-// left as they were, files that failed) and its CSV file.
+// left as they were, files that failed, files a stopped run never reached), its CSV
+// file and the report as the journal keeps it.
 #include "TestFiles.h"
 #include "errors/AppError.h"
 #include "kinds/CodeList.h"
@@ -9,6 +10,7 @@
 #include "messages/Messages.h"
 #include "replace/ApplyPairs.h"
 #include "report/ReportCsv.h"
+#include "report/ReportJson.h"
 #include "report/RunReport.h"
 
 #include <QDir>
@@ -43,6 +45,7 @@ private slots:
     void csvFields_data();
     void csvFields();
     void savedCsv();
+    void keptAsJson();
 };
 
 // A file written after a list: the rows that applied, each with its occurrences; the
@@ -77,7 +80,8 @@ void TestRunReport::rowsApplied()
 }
 
 // The whole file: the byte-order mark, the header, one line per row applied, a line
-// for a file written without a row, then the files left and those that failed.
+// for a file written without a row, then the files left, those that failed and those
+// never reached; semicolons between the fields, as spreadsheets in French read them.
 void TestRunReport::csv()
 {
     const QList<ListPair> pairs = codeListOf({"client=patient", "nom=pr\u00e9nom"});
@@ -87,19 +91,22 @@ void TestRunReport::csv()
                       applyCodePairs(text, pairs, IdenticalPair::Applied));
     report.addWritten(QStringLiteral("/mod\u00e8les/b.rtf"));
     report.addLeft(QStringLiteral("/mod\u00e8les/c.rtf"), Messages::ChangedSinceRun);
-    report.addFailed(QStringLiteral("/mod\u00e8les/d.rtf"), QStringLiteral("Impossible \"ici\",\r\nvoil\u00e0"));
+    report.addFailed(QStringLiteral("/mod\u00e8les/d.rtf"), QStringLiteral("Impossible \"ici\";\r\nvoil\u00e0"));
+    report.addNotReached(QStringLiteral("/mod\u00e8les/e.rtf"));
 
     const QByteArray csv = reportCsv(report);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QString written = Messages::ReportWritten;
     QCOMPARE(csvText(csv),
-             Messages::ReportCsvHeader.join(u',') + QStringLiteral("\r\n")
-                 + QStringLiteral("/mod\u00e8les/a.rtf,%1,1,client,patient,1,\r\n"
-                                  "/mod\u00e8les/a.rtf,%1,2,nom,pr\u00e9nom,2,\r\n"
-                                  "/mod\u00e8les/b.rtf,%1,,,,0,\r\n"
-                                  "/mod\u00e8les/c.rtf,%2,,,,,%3\r\n"
-                                  "/mod\u00e8les/d.rtf,%4,,,,,\"Impossible \"\"ici\"\",\r\nvoil\u00e0\"\r\n")
-                       .arg(written, Messages::ReportLeft, Messages::ChangedSinceRun, Messages::ReportFailed));
+             Messages::ReportCsvHeader.join(u';') + QStringLiteral("\r\n")
+                 + QStringLiteral("/mod\u00e8les/a.rtf;%1;1;client;patient;1;\r\n"
+                                  "/mod\u00e8les/a.rtf;%1;2;nom;pr\u00e9nom;2;\r\n"
+                                  "/mod\u00e8les/b.rtf;%1;;;;0;\r\n"
+                                  "/mod\u00e8les/c.rtf;%2;;;;;%3\r\n"
+                                  "/mod\u00e8les/d.rtf;%4;;;;;\"Impossible \"\"ici\"\";\r\nvoil\u00e0\"\r\n"
+                                  "/mod\u00e8les/e.rtf;%5;;;;;\r\n")
+                       .arg(written, Messages::ReportLeft, Messages::ChangedSinceRun, Messages::ReportFailed,
+                            Messages::ReportNotReached));
 }
 
 // One field as the CSV writes it.
@@ -110,8 +117,10 @@ void TestRunReport::csvFields_data()
 
     QTest::newRow("plain") << "nom"
                            << "nom";
-    QTest::newRow("comma quoted") << "a,b"
-                                  << "\"a,b\"";
+    QTest::newRow("semicolon quoted") << "a;b"
+                                      << "\"a;b\"";
+    QTest::newRow("comma left as it is") << "1,5"
+                                         << "1,5";
     QTest::newRow("quote doubled") << "dit \"oui\""
                                    << "\"dit \"\"oui\"\"\"";
     QTest::newRow("line break quoted") << "a\r\nb"
@@ -145,7 +154,7 @@ void TestRunReport::csvFields()
     report.addWritten(QStringLiteral("/m/a.rtf"), pairs, result);
     const QString csv = csvText(reportCsv(report));
     const QString line = csv.mid(csv.indexOf(QLatin1String("\r\n")) + 2);
-    QCOMPARE(line, QStringLiteral("/m/a.rtf,%1,1,%2,r,1,\r\n").arg(Messages::ReportWritten, field));
+    QCOMPARE(line, QStringLiteral("/m/a.rtf;%1;1;%2;r;1;\r\n").arg(Messages::ReportWritten, field));
 }
 
 // Saved whole where the user asks, or an error that names the file.
@@ -166,6 +175,55 @@ void TestRunReport::savedCsv()
         QVERIFY(error.message().contains(QDir::toNativeSeparators(nowhere)));
     }
     QVERIFY(!QFileInfo::exists(nowhere));
+}
+
+// The report as the journal keeps it reads back whole; a part missing reads empty, a
+// key this version does not know is left aside, and bytes that are no report read
+// as none.
+void TestRunReport::keptAsJson()
+{
+    const QList<ListPair> pairs = codeListOf({"client=patient", "nom=pr\u00e9nom"});
+    QString text = QStringLiteral("client nom nom");
+    RunReport report(codeListKind().allFilesCommand(), QStringLiteral("/mod\u00e8les"));
+    report.addWritten(QStringLiteral("/mod\u00e8les/a.rtf"), pairs,
+                      applyCodePairs(text, pairs, IdenticalPair::Applied));
+    report.addWritten(QStringLiteral("/mod\u00e8les/b.rtf"));
+    report.addUnchanged(3);
+    report.addLeft(QStringLiteral("/mod\u00e8les/c.rtf"), Messages::ChangedSinceRun);
+    report.addFailed(QStringLiteral("/mod\u00e8les/d.rtf"), QStringLiteral("illisible"));
+    report.addNotReached(QStringLiteral("/mod\u00e8les/e.rtf"));
+    report.setEnd(RunEnd::Stopped);
+
+    const std::optional<RunReport> read = reportFromJson(reportJson(report));
+    QVERIFY(read);
+    QCOMPARE(read->command(), report.command());
+    QCOMPARE(read->folder(), report.folder());
+    QCOMPARE(read->end(), RunEnd::Stopped);
+    QCOMPARE(read->unchangedFiles(), 3);
+    QCOMPARE(read->written().size(), 2);
+    QCOMPARE(read->written().at(0).path, report.written().at(0).path);
+    QCOMPARE(read->written().at(0).rows.size(), 2);
+    QCOMPARE(read->written().at(0).rows.at(1).row, 1);
+    QCOMPARE(read->written().at(0).rows.at(1).search, QStringLiteral("nom"));
+    QCOMPARE(read->written().at(0).rows.at(1).replacement, QStringLiteral("pr\u00e9nom"));
+    QCOMPARE(read->written().at(0).rows.at(1).occurrences, 2);
+    QVERIFY(read->written().at(1).rows.isEmpty());
+    QCOMPARE(read->left(), report.left());
+    QCOMPARE(read->failed(), report.failed());
+    QCOMPARE(read->notReached(), report.notReached());
+    QCOMPARE(reportCsv(*read), reportCsv(report));
+
+    const std::optional<RunReport> partial =
+        reportFromJson(R"({"format":1,"command":"undo","folder":"/m","later":[1],"written":[{"path":"/m/a.rtf"}]})");
+    QVERIFY(partial);
+    QCOMPARE(partial->command(), DocumentCommand::undo());
+    QCOMPARE(partial->written().size(), 1);
+    QVERIFY(partial->left().isEmpty() && partial->notReached().isEmpty());
+    QCOMPARE(partial->end(), RunEnd::Complete);
+    for (const QByteArray &noReport :
+         {QByteArray("{\"format\":1,\"comm"), QByteArray("[]"), QByteArray(R"({"format":9,"command":"undo"})"),
+          QByteArray(R"({"format":1,"command":"nothing"})")})
+        QVERIFY2(!reportFromJson(noReport), noReport.constData());
 }
 
 QTEST_GUILESS_MAIN(TestRunReport)

@@ -56,6 +56,11 @@ void TestCommandLine::parses_data()
     QTest::newRow("value as the next argument")
         << QStringList{"--essai", "-x.txt"} << QStringList{"essai=-x.txt"} << QString();
     QTest::newRow("-- ends the options") << QStringList{"--", "--help"} << QStringList{} << "--help";
+    QTest::newRow("optional value left out") << QStringList{"--undo"} << QStringList{"undo="} << QString();
+    QTest::newRow("optional value given") << QStringList{"--undo", "3"} << QStringList{"undo=3"} << QString();
+    QTest::newRow("optional value after =") << QStringList{"--undo=2"} << QStringList{"undo=2"} << QString();
+    QTest::newRow("an option after an optional value left out")
+        << QStringList{"--undo", "--history"} << QStringList{"history=", "undo="} << QString();
     QTest::newRow("a lone dash is a path") << QStringList{"-"} << QStringList{} << "-";
 }
 
@@ -104,7 +109,8 @@ void TestCommandLine::helpListsEveryOption()
     QVERIFY(help.contains(line(QStringLiteral("-v, --version"), QStringLiteral("Affiche la version du programme"))));
     QVERIFY(help.contains(line(QStringLiteral("    --essai <liste>"), QStringLiteral("Applique une liste"))));
     QVERIFY(help.contains(line(QStringLiteral("    --run code|text"), Messages::RunOptionHelp)));
-    QVERIFY(help.contains(line(QStringLiteral("    --undo"), Messages::UndoOptionHelp)));
+    QVERIFY(help.contains(line(QStringLiteral("    --undo [N]"), Messages::UndoOptionHelp)));
+    QVERIFY(help.contains(line(QStringLiteral("    --history"), Messages::HistoryOptionHelp)));
     const qsizetype column = help.indexOf(QStringLiteral("Affiche cette aide"))
                              - help.lastIndexOf(u'\n', help.indexOf(QStringLiteral("Affiche cette aide")));
     const qsizetype undoColumn =

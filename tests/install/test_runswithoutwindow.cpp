@@ -1,5 +1,6 @@
 // The runs without a window, through the real program: --run over a folder, its
-// --preview that writes nothing, --undo, the lines printed and the exit codes.
+// --preview that writes nothing, --undo of the last run or of any run --history
+// numbers, the lines printed and the exit codes.
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
 #include "commandline/CommandLine.h"
@@ -57,9 +58,11 @@ public:
         return all;
     }
 
-    Outcome run(const QStringList &arguments, const QString &dataFolder = {}) const
+    Outcome run(const QStringList &arguments, const QString &dataFolder = {}, const QString &workingFolder = {}) const
     {
         QProcess program;
+        if (!workingFolder.isEmpty())
+            program.setWorkingDirectory(workingFolder);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder.isEmpty() ? this->dataFolder() : dataFolder);
         environment.insert(QStringLiteral("HOME"), m_dir.path());
@@ -99,6 +102,9 @@ private slots:
     void help();
     void runThenUndo_data();
     void runThenUndo();
+    void undoFromAnotherFolder();
+    void undoThatRestoresNothingFails();
+    void historyAndAnyRunTakenBack();
     void previewWritesNothing();
     void stopsAtTheFirstError();
     void failedBackupStopsTheRun_data();
@@ -115,13 +121,14 @@ void TestRunsWithoutWindow::help()
     const Outcome help = place.run({"--help"});
     QCOMPARE(help.exitCode, 0);
     for (const QString &option : {"--run code|text", "--folder <dossier>", "--mask <filtre>", "--list <fichier>",
-                                  "--preview", "--backup", "--undo"})
+                                  "--preview", "--backup", "--undo [N]", "--history"})
         QVERIFY2(help.out.contains(option), qPrintable(option));
     QVERIFY(help.err.isEmpty());
 }
 
 // A run writes the files where a row applies, one line each and the total; the
-// next --undo takes them back byte for byte, and the one after redoes the run.
+// next --undo takes them back byte for byte; the undo, taken back by its number in
+// --history, writes the run's bytes again.
 void TestRunsWithoutWindow::runThenUndo_data()
 {
     QTest::addColumn<QString>("list");
@@ -158,8 +165,97 @@ void TestRunsWithoutWindow::runThenUndo()
     QCOMPARE(place.documents(), before);
     QVERIFY(undo.out.contains(Messages::undoneLine(QDir::toNativeSeparators(place.doc("a.rtf")))));
 
-    QCOMPARE(place.run({"--undo"}).exitCode, 0);
+    const Outcome nothingLeft = place.run({"--undo"});
+    QCOMPARE(nothingLeft.exitCode, 1);
+    QCOMPARE(nothingLeft.err, QStringLiteral("tolvan_RTF : %1\n").arg(Messages::NothingToUndo));
+    QCOMPARE(place.run({"--undo", "1"}).exitCode, 0);
     QCOMPARE(place.documents(), after);
+}
+
+// A run given a folder relative to its working folder keeps absolute paths: an undo
+// from another working folder, which holds documents of the same names, takes back
+// the run's own documents and leaves the others.
+void TestRunsWithoutWindow::undoFromAnotherFolder()
+{
+    Place place;
+    const QMap<QString, QByteArray> before = place.documents();
+    QCOMPARE(place.run({"--run", "code", "--folder", "modeles", "--list", "liste.txt"}, {}, place.root()).exitCode, 0);
+    QVERIFY(readBytes(place.doc("a.rtf")).contains("Durand"));
+    const QString elsewhere = QDir(place.root()).filePath(QStringLiteral("ailleurs"));
+    QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/modeles")));
+    writeBytes(elsewhere + QStringLiteral("/modeles/a.rtf"), letter("Dupont ailleurs"));
+
+    const Outcome undo = place.run({"--undo"}, {}, elsewhere);
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(place.documents(), before);
+    QVERIFY(undo.out.contains(Messages::undoneLine(QDir::toNativeSeparators(place.doc("a.rtf")))));
+    QCOMPARE(readBytes(elsewhere + QStringLiteral("/modeles/a.rtf")), letter("Dupont ailleurs"));
+}
+
+// An undo that gives nothing back while the run's documents still differ (all
+// changed since) says so and ends with exit code 1.
+void TestRunsWithoutWindow::undoThatRestoresNothingFails()
+{
+    Place place;
+    QCOMPARE(place.runCode().exitCode, 0);
+    writeBytes(place.doc("a.rtf"), letter("chang\xc3\xa9 \xc3\xa0 la main"));
+    QVERIFY(QFile::remove(place.doc("c.rtf")));
+    const Outcome undo = place.run({"--undo"});
+    QCOMPARE(undo.exitCode, 1);
+    QVERIFY(undo.out.contains(
+        Messages::undoLeftLine(QDir::toNativeSeparators(place.doc("a.rtf")), Messages::ChangedSinceRun)));
+    QVERIFY(undo.out.contains(
+        Messages::undoLeftLine(QDir::toNativeSeparators(place.doc("c.rtf")), Messages::MissingSinceRun)));
+    QVERIFY2(undo.err.endsWith(QStringLiteral("tolvan_RTF : %1\n").arg(Messages::NothingRestored)),
+             qPrintable(undo.err));
+}
+
+// --history numbers the runs, the last first; --undo 3 takes back the third-last run
+// after two later ones: what it alone wrote comes back byte for byte, a document a
+// later run changed is named and left. Then two undos take back the two later runs.
+void TestRunsWithoutWindow::historyAndAnyRunTakenBack()
+{
+    Place place;
+    const QMap<QString, QByteArray> before = place.documents();
+    const auto runList = [&](const QByteArray &lines) {
+        writeBytes(place.list(), lines);
+        return place.runCode().exitCode;
+    };
+    QCOMPARE(runList("Dupont=Durand\r\nMartin=Moreau\r\n"), 0); // a, b, c
+    const QMap<QString, QByteArray> first = place.documents();
+    QCOMPARE(runList("Moreau=Petit\r\n"), 0); // b
+    QCOMPARE(runList("fils=filles\r\n"), 0);  // c
+    const QByteArray b = readBytes(place.doc("b.rtf"));
+    const QByteArray c = readBytes(place.doc("c.rtf"));
+
+    const Outcome history = place.run({"--history"});
+    QCOMPARE(history.exitCode, 0);
+    const QStringList out = lines(history.out);
+    QCOMPARE(out.size(), 3);
+    QVERIFY2(out.at(0).startsWith(QStringLiteral("1. ")) && out.at(0).contains(QStringLiteral("1 fichier(s)")),
+             qPrintable(out.at(0)));
+    QVERIFY2(out.at(2).startsWith(QStringLiteral("3. "))
+                 && out.at(2).contains(QStringLiteral("3 fichier(s) \u00e9crit(s), 1 encore tel(s) qu'\u00e9crit(s)")),
+             qPrintable(out.at(2)));
+    QVERIFY(out.at(2).contains(QDir::toNativeSeparators(place.folder())));
+
+    const Outcome undo = place.run({"--undo", "3"});
+    QCOMPARE(undo.exitCode, 0);
+    QCOMPARE(readBytes(place.doc("a.rtf")), before.value("a.rtf"));
+    QCOMPARE(readBytes(place.doc("b.rtf")), b);
+    QCOMPARE(readBytes(place.doc("c.rtf")), c);
+    QVERIFY(first.value("a.rtf") != before.value("a.rtf"));
+    QCOMPARE(lines(undo.out).size(), 4);
+    QVERIFY(undo.out.contains(QDir::toNativeSeparators(place.doc("b.rtf"))
+                              + QStringLiteral(" (Modifi\u00e9 depuis par "
+                                               "une ex\u00e9cution plus")));
+
+    // The two later runs, two undos: the documents as before both, the first run taken back already.
+    QCOMPARE(place.run({"--undo"}).exitCode, 0);
+    QCOMPARE(place.run({"--undo"}).exitCode, 0);
+    QCOMPARE(place.documents(),
+             (QMap<QString, QByteArray>{
+                 {"a.rtf", before.value("a.rtf")}, {"b.rtf", first.value("b.rtf")}, {"c.rtf", first.value("c.rtf")}}));
 }
 
 // --preview prints each file, row and occurrence the run would change, and writes
@@ -284,6 +380,10 @@ void TestRunsWithoutWindow::wrongCommandLines_data()
     QTest::newRow("no such folder") << QStringList{"--run", "code", "--folder", "/nulle/part"} << 1
                                     << Messages::noSuchFolder("/nulle/part");
     QTest::newRow("nothing to undo") << QStringList{"--undo"} << 1 << Messages::NothingToUndo;
+    QTest::newRow("--undo with no number") << QStringList{"--undo", "x"} << 2 << Messages::undoNeedsNumber("x");
+    QTest::newRow("--undo 0") << QStringList{"--undo=0"} << 2 << Messages::undoNeedsNumber("0");
+    QTest::newRow("no such run") << QStringList{"--undo", "4"} << 1 << Messages::noRunNumbered(4);
+    QTest::newRow("--history with --undo") << QStringList{"--history", "--undo"} << 2 << Messages::HistoryAlone;
 }
 
 void TestRunsWithoutWindow::wrongCommandLines()

@@ -207,6 +207,8 @@ void TestKeyboard::reviewCommandsShowTheirShortcuts_data()
                                           << "Ctrl+Shift+N";
     QTest::newRow("report of the last run") << "LastRunReport"
                                             << "Ctrl+Shift+R";
+    QTest::newRow("history of the runs") << "RunHistory"
+                                         << "Ctrl+Shift+H";
     QTest::newRow("purge of the text list") << "PurgerlalistedesexpressionsRTF1"
                                             << "Ctrl+Shift+F";
     QTest::newRow("purge of the code list") << "PurgerlalsitedesExpressionsCODE1"

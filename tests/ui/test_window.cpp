@@ -309,7 +309,8 @@ void TestWindow::aRunDisablesWhatWouldInterfere()
                             "Ouvrirundossier1",
                             "RecentFolder1",
                             "UndoLastRun",
-                            "LastRunReport"};
+                            "LastRunReport",
+                            "RunHistory"};
     interfering.sort();
     QCOMPARE(during, interfering);
     QCOMPARE(disabledObjects(form), before);

@@ -27,7 +27,8 @@ const QList<CommandLineOption> &commandLineOptions()
         {QStringLiteral("list"), QChar(), QStringLiteral("<fichier>"), Messages::ListOptionHelp},
         {QStringLiteral("preview"), QChar(), {}, Messages::PreviewOptionHelp},
         {QStringLiteral("backup"), QChar(), {}, Messages::BackupOptionHelp},
-        {QStringLiteral("undo"), QChar(), {}, Messages::UndoOptionHelp},
+        {QStringLiteral("undo"), QChar(), QStringLiteral("N"), Messages::UndoOptionHelp, true},
+        {QStringLiteral("history"), QChar(), {}, Messages::HistoryOptionHelp},
     };
     return options;
 }
@@ -79,6 +80,9 @@ CommandLine parseCommandLine(const QStringList &arguments, const QList<CommandLi
                 throw AppError(Messages::optionTakesNoValue(spelled(*option)));
         } else if (equals >= 0) {
             value = argument.mid(equals + 1);
+        } else if (option->valueOptional) {
+            if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1Char('-')))
+                value = arguments.at(++i);
         } else if (i + 1 < arguments.size()) {
             value = arguments.at(++i);
         } else {
@@ -95,7 +99,9 @@ QString commandLineHelp(const QString &programName, const QList<CommandLineOptio
     for (const CommandLineOption &option : options) {
         QString head = option.letter.isNull() ? QStringLiteral("    ") : QStringLiteral("-%1, ").arg(option.letter);
         head += spelled(option);
-        if (!option.valueName.isEmpty())
+        if (option.valueOptional)
+            head += QStringLiteral(" [%1]").arg(option.valueName);
+        else if (!option.valueName.isEmpty())
             head += QLatin1Char(' ') + option.valueName;
         heads.append(head);
     }
@@ -106,14 +112,16 @@ QString commandLineHelp(const QString &programName, const QList<CommandLineOptio
     QString text = QStringLiteral("Utilisation : %1 [options] [dossier | fichier RTF]\n"
                                   "              %1 --run %2 --folder <dossier> [--mask <filtre>] "
                                   "[--list <fichier>] [--preview] [--backup]\n"
-                                  "              %1 --undo\n\n"
+                                  "              %1 --undo [N]\n"
+                                  "              %1 --history\n\n"
                                   "Ouvre le dossier de mod\u00e8les donn\u00e9, ou le dossier d'un fichier RTF en "
                                   "s\u00e9lectionnant ce fichier.\n\n"
                                   "Avec --run, applique sans fen\u00eatre une liste \u00e0 tous les fichiers du "
                                   "dossier, comme le bouton \"tous les fichiers\" de l'onglet, et \u00e9crit une "
                                   "ligne par fichier \u00e9crit puis le total. Chaque fichier est gard\u00e9 dans le "
                                   "journal d'annulation avant d'\u00eatre \u00e9crit : --undo reprend la "
-                                  "derni\u00e8re ex\u00e9cution.\n"
+                                  "derni\u00e8re ex\u00e9cution, --undo N celle de num\u00e9ro N dans "
+                                  "--history.\n"
                                   "Code de sortie : 0 r\u00e9ussi, 1 arr\u00eat\u00e9 sur une erreur (les fichiers "
                                   "\u00e9crits avant restent \u00e9crits), 2 ligne de commande incorrecte.\n\n"
                                   "Options :\n")

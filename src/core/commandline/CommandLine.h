@@ -14,6 +14,9 @@ struct CommandLineOption
     QChar letter;        // one-letter name, given after "-"; none when null
     QString valueName;   // empty for a switch; otherwise the option takes one value
     QString description; // its line of the help text
+    // The value may be left out ("--undo" or "--undo 3"): it is then the next argument
+    // unless that one is an option, and empty without one.
+    bool valueOptional = false;
 };
 
 struct CommandLine

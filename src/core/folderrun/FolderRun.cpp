@@ -11,6 +11,7 @@
 #include "settings/DataLocations.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 
 QString listFileOf(const FolderRunRequest &request)
@@ -33,9 +34,11 @@ QList<ListPair> pairsOf(const FolderRunRequest &request)
 
 QStringList filesOf(const FolderRunRequest &request)
 {
+    // Absolute: what the run reports and the journal keeps names the same files from any working folder.
+    const QDir folder(QDir::cleanPath(QFileInfo(request.folder).absoluteFilePath()));
     QStringList files;
     for (const QString &name : listFolder(request.folder, request.mask))
-        files.append(QDir(request.folder).filePath(name));
+        files.append(folder.filePath(name));
     return files;
 }
 
@@ -59,7 +62,8 @@ RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal,
     const QStringList files = filesOf(request);
     if (request.backup)
         backUp(request);
-    RecordedCommand command(journal, kind.allFilesCommand(), request.folder);
+    RecordedCommand command(journal, kind.allFilesCommand(), request.folder,
+                            QDir::toNativeSeparators(QFileInfo(listFileOf(request)).absoluteFilePath()));
     const QFont font = formattedViewFont();
     FileRunSteps steps;
     steps.prepare = [&](const QString &path) {

@@ -27,8 +27,8 @@ QString listFileOf(const FolderRunRequest &request);
 // The rows of the run's list, as the window applies them. Throws AppError when the
 // list file cannot be read, holds a refused key, or has no row.
 QList<ListPair> pairsOf(const FolderRunRequest &request);
-// The files of the run, as the window's file list shows them. Throws AppError when
-// the folder does not exist.
+// The files of the run, as the window's file list shows them, by absolute paths.
+// Throws AppError when the folder does not exist.
 QStringList filesOf(const FolderRunRequest &request);
 
 struct FolderRunEvents

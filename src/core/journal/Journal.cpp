@@ -3,43 +3,33 @@
 #include "errors/AppError.h"
 #include "files/AtomicWrite.h"
 #include "journal/JournalEntry.h"
+#include "journal/JournalFolders.h"
 #include "journal/JournalIndex.h"
+#include "journal/JournalRepair.h"
+#include "journal/PrivateFiles.h"
 #include "messages/Messages.h"
+#include "report/ReportJson.h"
+#include "report/RunReport.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
 
+struct Journal::Notices
+{
+    QMutex mutex;
+    QStringList pending;
+    QSet<QString> told;
+};
+
 namespace {
-
-const QString RunningLock = QStringLiteral("running.lock");
-
-QString runFolderOf(const QString &journalFolder, const QString &id)
-{
-    return QDir(journalFolder).filePath(id);
-}
-
-QString entryName(int number)
-{
-    return QStringLiteral("%1.entry").arg(number, 6, 10, QLatin1Char('0'));
-}
-
-bool isEntryName(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\d{6}\\.entry$"));
-    return pattern.match(name).hasMatch();
-}
-
-bool isRunId(const QString &name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\d{8}-\\d{9}-\\d+-\\d+$"));
-    return pattern.match(name).hasMatch();
-}
 
 // Unique among the runs of all programs: the time, the program's process and a count.
 QString newRunId(const QDateTime &started)
@@ -48,13 +38,6 @@ QString newRunId(const QDateTime &started)
     return started.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmsszzz")) + QLatin1Char('-')
            + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
            + QString::number(counter.fetchAndAddRelaxed(1) + 1);
-}
-
-QStringList entriesOf(const QString &runFolder)
-{
-    QStringList entries = QDir(runFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    entries.removeIf([](const QString &name) { return !isEntryName(name); });
-    return entries;
 }
 
 qint64 sizeOf(const QString &runFolder)
@@ -67,7 +50,7 @@ qint64 sizeOf(const QString &runFolder)
 
 std::unique_ptr<QLockFile> runningLock(const QString &runFolder)
 {
-    auto lock = std::make_unique<QLockFile>(QDir(runFolder).filePath(RunningLock));
+    auto lock = std::make_unique<QLockFile>(QDir(runFolder).filePath(RunningLockName));
     // Only a lock whose program stopped is stale, however long a run takes.
     lock->setStaleLockTime(0);
     return lock;
@@ -85,34 +68,75 @@ QString Journal::defaultFolder()
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("journal"));
 }
 
+QString Journal::resolvedPath(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : QDir(folder).filePath(file.fileName());
+}
+
 Journal::Journal(QString folder, qint64 sizeCap, int runsKept)
-    : m_folder(std::move(folder)), m_sizeCap(sizeCap), m_runsKept(runsKept)
+    : m_folder(std::move(folder)), m_sizeCap(sizeCap), m_runsKept(runsKept), m_notices(std::make_shared<Notices>())
 {}
 
 QList<JournalRunInfo> Journal::runs() const
 {
-    return readIndex(m_folder);
+    tightenJournalOnce(m_folder);
+    return loadRuns(*this, false);
 }
 
-QList<JournalFile> Journal::filesOf(const JournalRunInfo &run) const
+JournalFiles Journal::filesOf(const JournalRunInfo &run, bool withBytes) const
 {
     const QString runFolder = runFolderOf(m_folder, run.id);
-    QList<JournalFile> files;
+    JournalFiles found;
     QHash<QString, qsizetype> indexOf;
+    QStringList damaged; // in the order met; a document kept whole by a later entry (a run taken up) is not
     for (const QString &name : entriesOf(runFolder)) {
-        const JournalEntry entry = readJournalEntry(QDir(runFolder).filePath(name));
-        for (const FormerContent &former : entry.kept) {
+        const QString entryPath = QDir(runFolder).filePath(name);
+        const JournalEntryRead read = readJournalEntry(entryPath, withBytes);
+        if (read.headDamaged)
+            found.damaged.append({entryPath, Messages::JournalEntryUnreadable});
+        for (const QString &path : read.damagedFiles) {
+            if (!damaged.contains(path))
+                damaged.append(path);
+        }
+        for (const FormerContent &former : read.entry.kept) {
             if (indexOf.contains(former.path))
                 continue;
-            indexOf.insert(former.path, files.size());
-            files.append({former.path, former.bytes, former.plannedHash});
+            indexOf.insert(former.path, found.files.size());
+            found.files.append({former.path, former.bytes, former.plannedHash});
         }
-        for (const auto &[path, hash] : entry.written) {
+        for (const auto &[path, hash] : read.entry.written) {
             if (indexOf.contains(path))
-                files[indexOf.value(path)].writtenHash = hash;
+                found.files[indexOf.value(path)].writtenHash = hash;
         }
     }
-    return files;
+    for (const QString &path : damaged) {
+        if (!indexOf.contains(path))
+            found.damaged.append({path, Messages::JournalEntryDamagedFile});
+    }
+    return found;
+}
+
+std::optional<RunReport> Journal::reportOf(const JournalRunInfo &run) const
+{
+    QFile file(QDir(runFolderOf(m_folder, run.id)).filePath(ReportFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return reportFromJson(file.readAll());
+}
+
+std::optional<RunReport> Journal::lastReport() const
+{
+    const QList<JournalRunInfo> kept = runs();
+    for (auto run = kept.crbegin(); run != kept.crend(); ++run) {
+        if (std::optional<RunReport> report = reportOf(*run))
+            return report;
+    }
+    return std::nullopt;
 }
 
 bool Journal::isSettled(const JournalRunInfo &run) const
@@ -120,29 +144,53 @@ bool Journal::isSettled(const JournalRunInfo &run) const
     if (run.ended)
         return true;
     const QString runFolder = runFolderOf(m_folder, run.id);
-    if (!QFileInfo::exists(QDir(runFolder).filePath(RunningLock)))
+    if (!QFileInfo::exists(QDir(runFolder).filePath(RunningLockName)))
         return true;
     const std::unique_ptr<QLockFile> lock = runningLock(runFolder);
     return lock->tryLock(0);
 }
 
+bool Journal::isInterruptedUndo(const JournalRunInfo &run) const
+{
+    return !run.undoes.isEmpty() && !run.ended && isSettled(run);
+}
+
+QStringList Journal::takeNotices() const
+{
+    const QMutexLocker locker(&m_notices->mutex);
+    return std::exchange(m_notices->pending, {});
+}
+
+void Journal::addNotice(const QString &notice) const
+{
+    const QMutexLocker locker(&m_notices->mutex);
+    if (m_notices->told.contains(notice))
+        return;
+    m_notices->told.insert(notice);
+    m_notices->pending.append(notice);
+}
+
 namespace {
 
 // Drops, oldest first, the runs past the journal's limits, never `kept` (the run
-// that ends) nor a run still going: first down to runsKept runs, then down to
-// sizeCap bytes. Returns the runs that remain.
+// that ends), a run still going, nor a run an undo cut short still has to take
+// back: first down to runsKept runs, then down to sizeCap bytes. Returns the runs
+// that remain.
 QList<JournalRunInfo> withinLimits(const Journal &journal, QList<JournalRunInfo> runs, const QString &kept,
                                    int runsKept, qint64 sizeCap, QStringList *dropped)
 {
     QHash<QString, qint64> sizes;
+    QSet<QString> needed{kept};
     qint64 total = 0;
     for (const JournalRunInfo &run : runs) {
         sizes.insert(run.id, sizeOf(runFolderOf(journal.folder(), run.id)));
         total += sizes.value(run.id);
+        if (journal.isInterruptedUndo(run))
+            needed.insert(run.undoes);
     }
     for (qsizetype i = 0; i < runs.size() && (runs.size() > runsKept || total > sizeCap);) {
         const JournalRunInfo &run = runs.at(i);
-        if (run.id == kept || !journal.isSettled(run)) {
+        if (needed.contains(run.id) || !journal.isSettled(run)) {
             ++i;
             continue;
         }
@@ -153,78 +201,54 @@ QList<JournalRunInfo> withinLimits(const Journal &journal, QList<JournalRunInfo>
     return runs;
 }
 
-// Removes what a program stopped part-way may have left: run folders the index no
-// longer names, in the folders of settled runs anything but their entries, and the
-// runs cut short before they kept anything. Returns the runs that remain.
-QList<JournalRunInfo> withoutLeftovers(const Journal &journal, QList<JournalRunInfo> runs)
-{
-    const QDir journalDir(journal.folder());
-    QSet<QString> named;
-    for (const JournalRunInfo &run : runs)
-        named.insert(run.id);
-    for (const QString &name : journalDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (isRunId(name) && !named.contains(name))
-            QDir(journalDir.filePath(name)).removeRecursively();
-    }
-    for (qsizetype i = 0; i < runs.size();) {
-        const JournalRunInfo &run = runs.at(i);
-        const QString runFolder = runFolderOf(journal.folder(), run.id);
-        if (!journal.isSettled(run)) {
-            ++i;
-            continue;
-        }
-        QDir runDir(runFolder);
-        for (const QString &file : runDir.entryList(QDir::Files | QDir::Hidden)) {
-            if (!isEntryName(file))
-                runDir.remove(file);
-        }
-        if (!run.ended && entriesOf(runFolder).isEmpty()) {
-            runDir.removeRecursively();
-            runs.removeAt(i);
-            continue;
-        }
-        ++i;
-    }
-    return runs;
-}
-
-void removeRuns(const QString &journalFolder, const QStringList &ids)
-{
-    for (const QString &id : ids)
-        QDir(runFolderOf(journalFolder, id)).removeRecursively();
-}
-
 } // namespace
 
-JournalRun::JournalRun(const Journal &journal, const DocumentCommand &command, const QString &folder)
+JournalRun::JournalRun(const Journal &journal, const DocumentCommand &command, const QString &folder,
+                       const QString &list, const QString &undoes)
     : m_journal(journal)
 {
     const QString &journalFolder = journal.m_folder;
-    if (!QDir().mkpath(journalFolder))
+    tightenJournalOnce(journalFolder);
+    if (!makePrivateFolder(journalFolder))
         throw notWritten(journalFolder, Messages::folderNotMade(QDir::toNativeSeparators(journalFolder)));
     const IndexLock lock(journalFolder);
-    QList<JournalRunInfo> runs = withoutLeftovers(journal, readIndex(journalFolder));
+    QList<JournalRunInfo> runs = withoutLeftovers(journal, loadRuns(journal, true));
 
     const QDateTime started = QDateTime::currentDateTimeUtc();
-    m_info = {newRunId(started), command, folder, started, false};
+    m_info = {newRunId(started), command, Journal::resolvedPath(folder), started, false, list, undoes};
     m_runFolder = runFolderOf(journalFolder, m_info.id);
-    if (!QDir().mkpath(m_runFolder))
+    if (!makePrivateFolder(m_runFolder))
         throw notWritten(journalFolder, Messages::folderNotMade(QDir::toNativeSeparators(m_runFolder)));
     m_running = runningLock(m_runFolder);
-    if (!m_running->tryLock(0)) {
-        const QString cause = qt_error_string(errno);
-        QDir(m_runFolder).removeRecursively();
-        throw notWritten(journalFolder, cause);
-    }
     // The limits are kept when the run ends: a run that keeps nothing drops no other.
     runs.append(m_info);
     try {
+        if (!m_running->tryLock(0))
+            throw notWritten(journalFolder, qt_error_string(errno));
+        writeRunFile(journalFolder, m_info);
         writeIndex(journalFolder, runs);
     } catch (...) {
         m_running->unlock();
         QDir(m_runFolder).removeRecursively();
         throw;
     }
+}
+
+JournalRun::JournalRun(const Journal &journal, const JournalRunInfo &cutShort) : m_journal(journal), m_info(cutShort)
+{
+    const QString &journalFolder = journal.m_folder;
+    const IndexLock lock(journalFolder);
+    m_runFolder = runFolderOf(journalFolder, m_info.id);
+    m_running = runningLock(m_runFolder);
+    if (!m_running->tryLock(0)) {
+        if (m_running->error() == QLockFile::LockFailedError)
+            throw AppError(Messages::RunNotFinished);
+        throw notWritten(journalFolder, qt_error_string(errno));
+    }
+    for (const JournalFile &file : journal.filesOf(m_info, false).files)
+        m_planned.insert(file.path, file.writtenHash);
+    const QStringList entries = entriesOf(m_runFolder);
+    m_entries = entries.isEmpty() ? 0 : entries.constLast().left(6).toInt();
 }
 
 JournalRun::~JournalRun()
@@ -236,6 +260,12 @@ JournalRun::~JournalRun()
     } catch (...) {
         // The run stays as it is on disk: every entry it completed is usable.
     }
+}
+
+bool JournalRun::keeps(const QString &path) const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_planned.contains(Journal::resolvedPath(path));
 }
 
 void JournalRun::writeEntry(const QList<FormerContent> &documents)
@@ -253,9 +283,14 @@ void JournalRun::keepFormerBytes(const QList<FormerContent> &documents)
 {
     const QMutexLocker locker(&m_mutex);
     QList<FormerContent> fresh;
+    QSet<QString> paths;
     for (const FormerContent &document : documents) {
-        if (!m_planned.contains(document.path))
-            fresh.append(document);
+        FormerContent resolved = document;
+        resolved.path = Journal::resolvedPath(document.path);
+        if (!m_planned.contains(resolved.path) && !paths.contains(resolved.path)) {
+            paths.insert(resolved.path);
+            fresh.append(std::move(resolved));
+        }
     }
     if (fresh.isEmpty())
         return;
@@ -266,12 +301,23 @@ void JournalRun::keepFormerBytes(const QList<FormerContent> &documents)
 
 void JournalRun::recordWritten(const QString &path, const QByteArray &hash)
 {
+    const QString resolved = Journal::resolvedPath(path);
     const QMutexLocker locker(&m_mutex);
-    QByteArray &noted = m_planned[path];
+    QByteArray &noted = m_planned[resolved];
     if (noted == hash)
         return;
     noted = hash;
-    m_written.append({path, hash});
+    m_written.append({resolved, hash});
+}
+
+void JournalRun::keepReport(const QByteArray &report)
+{
+    const QMutexLocker locker(&m_mutex);
+    try {
+        writePrivateFile(QDir(m_runFolder).filePath(ReportFileName), report);
+    } catch (const FileWriteError &error) {
+        throw notWritten(m_journal.m_folder, error.cause());
+    }
 }
 
 void JournalRun::end()
@@ -284,8 +330,9 @@ void JournalRun::end()
     if (!m_written.isEmpty())
         writeEntry({});
     const IndexLock lock(journalFolder);
-    QList<JournalRunInfo> runs = readIndex(journalFolder);
+    QList<JournalRunInfo> runs = loadRuns(m_journal, true);
     QStringList dropped;
+    m_info.ended = true;
     for (qsizetype i = 0; i < runs.size(); ++i) {
         if (runs.at(i).id != m_info.id)
             continue;
@@ -297,6 +344,8 @@ void JournalRun::end()
         }
         break;
     }
+    if (m_entries > 0)
+        writeRunFile(journalFolder, m_info);
     runs = withinLimits(m_journal, runs, m_info.id, m_journal.m_runsKept, m_journal.m_sizeCap, &dropped);
     writeIndex(journalFolder, runs);
     m_running->unlock();

@@ -2,6 +2,8 @@
 
 #include "errors/AppError.h"
 #include "files/AtomicWrite.h"
+#include "journal/JournalFolders.h"
+#include "journal/PrivateFiles.h"
 #include "messages/Messages.h"
 
 #include <QDir>
@@ -17,18 +19,19 @@ namespace {
 constexpr int IndexFormat = 1;
 constexpr int IndexWaitMs = 10000;
 
-QString indexPath(const QString &journalFolder)
-{
-    return QDir(journalFolder).filePath(QStringLiteral("index.json"));
-}
-
 QJsonObject toJson(const JournalRunInfo &run)
 {
-    return {{QStringLiteral("id"), run.id},
-            {QStringLiteral("command"), keyOf(run.command)},
-            {QStringLiteral("folder"), run.folder},
-            {QStringLiteral("started"), run.started.toUTC().toString(Qt::ISODateWithMs)},
-            {QStringLiteral("ended"), run.ended}};
+    QJsonObject object{{QStringLiteral("id"), run.id},
+                       {QStringLiteral("command"), keyOf(run.command)},
+                       {QStringLiteral("folder"), run.folder},
+                       {QStringLiteral("started"), run.started.toUTC().toString(Qt::ISODateWithMs)},
+                       {QStringLiteral("ended"), run.ended}};
+    // Keys an earlier version does not know, written only when they say something.
+    if (!run.list.isEmpty())
+        object.insert(QStringLiteral("list"), run.list);
+    if (!run.undoes.isEmpty())
+        object.insert(QStringLiteral("undoes"), run.undoes);
+    return object;
 }
 
 std::optional<JournalRunInfo> fromJson(const QJsonObject &object)
@@ -40,10 +43,17 @@ std::optional<JournalRunInfo> fromJson(const QJsonObject &object)
     run.folder = object.value(QStringLiteral("folder")).toString();
     run.started = QDateTime::fromString(object.value(QStringLiteral("started")).toString(), Qt::ISODateWithMs);
     run.ended = object.value(QStringLiteral("ended")).toBool();
-    if (run.id.isEmpty() || !command || !run.started.isValid())
+    run.list = object.value(QStringLiteral("list")).toString();
+    run.undoes = object.value(QStringLiteral("undoes")).toString();
+    if (!isRunId(run.id) || !command || !run.started.isValid())
         return std::nullopt;
     run.command = *command;
     return run;
+}
+
+AppError notWritten(const QString &journalFolder, const FileWriteError &error)
+{
+    return AppError(Messages::journalNotWritten(QDir::toNativeSeparators(journalFolder), error.cause()));
 }
 
 } // namespace
@@ -59,27 +69,32 @@ IndexLock::IndexLock(const QString &journalFolder) : m_lock(QDir(journalFolder).
     throw AppError(Messages::journalNotWritten(QDir::toNativeSeparators(journalFolder), qt_error_string(errno)));
 }
 
-QList<JournalRunInfo> readIndex(const QString &journalFolder)
+QString indexPath(const QString &journalFolder)
 {
-    const QString path = indexPath(journalFolder);
-    QFile file(path);
+    return QDir(journalFolder).filePath(QStringLiteral("index.json"));
+}
+
+IndexFile readIndexFile(const QString &journalFolder)
+{
+    QFile file(indexPath(journalFolder));
     if (!file.exists())
         return {};
+    IndexFile index{IndexFile::State::Damaged, {}};
     if (!file.open(QIODevice::ReadOnly))
-        throw AppError(Messages::journalNotRead(QDir::toNativeSeparators(path), file.errorString()));
+        return index;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     const QJsonObject root = document.object();
     if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("format")).toInt() != IndexFormat)
-        throw AppError(Messages::journalNotRead(QDir::toNativeSeparators(path), Messages::JournalEntryDamaged));
-    QList<JournalRunInfo> runs;
+        return index;
     for (const QJsonValue &value : root.value(QStringLiteral("runs")).toArray()) {
         const std::optional<JournalRunInfo> run = fromJson(value.toObject());
         if (!run)
-            throw AppError(Messages::journalNotRead(QDir::toNativeSeparators(path), Messages::JournalEntryDamaged));
-        runs.append(*run);
+            return {IndexFile::State::Damaged, {}};
+        index.runs.append(*run);
     }
-    return runs;
+    index.state = IndexFile::State::Read;
+    return index;
 }
 
 void writeIndex(const QString &journalFolder, const QList<JournalRunInfo> &runs)
@@ -90,8 +105,33 @@ void writeIndex(const QString &journalFolder, const QList<JournalRunInfo> &runs)
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{QStringLiteral("format"), IndexFormat}, {QStringLiteral("runs"), list}}).toJson();
     try {
-        writeFileAtomically(indexPath(journalFolder), bytes);
+        writePrivateFile(indexPath(journalFolder), bytes);
     } catch (const FileWriteError &error) {
-        throw AppError(Messages::journalNotWritten(QDir::toNativeSeparators(journalFolder), error.cause()));
+        throw notWritten(journalFolder, error);
     }
+}
+
+void writeRunFile(const QString &journalFolder, const JournalRunInfo &run)
+{
+    const QString path = QDir(runFolderOf(journalFolder, run.id)).filePath(RunFileName);
+    try {
+        writePrivateFile(path, QJsonDocument(toJson(run)).toJson());
+    } catch (const FileWriteError &error) {
+        throw notWritten(journalFolder, error);
+    }
+}
+
+std::optional<JournalRunInfo> readRunFile(const QString &journalFolder, const QString &id)
+{
+    QFile file(QDir(runFolderOf(journalFolder, id)).filePath(RunFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    const std::optional<JournalRunInfo> run = fromJson(document.object());
+    if (!run || run->id != id)
+        return std::nullopt;
+    return run;
 }

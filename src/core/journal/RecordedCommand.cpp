@@ -4,12 +4,32 @@
 #include "files/zt32_FILE.h"
 #include "journal/ContentHash.h"
 #include "replace/PreparedFile.h"
+#include "report/ReportJson.h"
 
+#include <QDir>
 #include <QFileInfo>
 
-RecordedCommand::RecordedCommand(const Journal &journal, DocumentCommand command, const QString &folder)
-    : m_journal(journal), m_report(std::move(command), folder)
+RecordedCommand::RecordedCommand(const Journal &journal, DocumentCommand command, const QString &folder,
+                                 const QString &list)
+    : m_journal(journal), m_list(list),
+      m_report(std::move(command), folder.isEmpty() ? folder : QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))
 {}
+
+RecordedCommand::~RecordedCommand()
+{
+    keepReport();
+}
+
+void RecordedCommand::keepReport()
+{
+    if (!m_run || m_ended)
+        return;
+    try {
+        m_run->keepReport(reportJson(m_report));
+    } catch (const AppError &) {
+        // The report is for reading again later; the documents are kept whatever it does.
+    }
+}
 
 void RecordedCommand::keepFormerBytes(const QList<FormerContent> &documents)
 {
@@ -18,7 +38,7 @@ void RecordedCommand::keepFormerBytes(const QList<FormerContent> &documents)
     {
         const QMutexLocker locker(&m_mutex);
         if (!m_run)
-            m_run.emplace(m_journal, m_report.command(), m_report.folder());
+            m_run.emplace(m_journal, m_report.command(), m_report.folder(), m_list);
     }
     m_run->keepFormerBytes(documents);
 }
@@ -53,6 +73,12 @@ void RecordedCommand::writeDocument(const QString &path, const QByteArray &bytes
 FileRunEnd RecordedCommand::runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
                                          const QList<ListPair> &pairs)
 {
+    qsizetype reached = -1;
+    steps.reached = [&reached, reachedStep = std::move(steps.reached)](qsizetype index) {
+        reached = index;
+        if (reachedStep)
+            reachedStep(index);
+    };
     steps.beforeReplacing = [this](const QList<DocumentReplacement> &batch) { beforeReplacing(batch); };
     steps.committed = [this, &pairs, committed = std::move(steps.committed)](RunFile &file) {
         if (file.newBytes)
@@ -61,14 +87,33 @@ FileRunEnd RecordedCommand::runOverFiles(const QStringList &files, FileRunSteps 
             m_report.addUnchanged();
         return committed ? committed(file) : true;
     };
-    const FileRunEnd end = ::runOverFiles(files, steps, limits);
-    if (end == FileRunEnd::Stopped)
+    const auto notReachedAfter = [&](qsizetype index) {
+        for (qsizetype i = index + 1; i < files.size(); ++i)
+            m_report.addNotReached(files.at(i));
+    };
+    FileRunEnd end = FileRunEnd::Complete;
+    try {
+        end = ::runOverFiles(files, steps, limits);
+    } catch (const AppError &error) {
+        if (reached >= 0) {
+            m_report.addFailed(files.at(reached), error.message());
+            m_report.setEnd(RunEnd::Failed);
+            notReachedAfter(reached);
+        }
+        throw;
+    }
+    if (end == FileRunEnd::Stopped) {
         m_report.setEnd(RunEnd::Stopped);
+        notReachedAfter(reached);
+    }
     return end;
 }
 
 void RecordedCommand::end()
 {
-    if (m_run)
-        m_run->end();
+    if (!m_run)
+        return;
+    keepReport();
+    m_ended = true;
+    m_run->end();
 }

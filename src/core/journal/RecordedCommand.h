@@ -16,7 +16,13 @@
 class RecordedCommand
 {
 public:
-    RecordedCommand(const Journal &journal, DocumentCommand command, const QString &folder);
+    // folder: the documents' folder, the report's file names relative to it; list: the
+    // list the command applies, as the history names it (none for the save).
+    RecordedCommand(const Journal &journal, DocumentCommand command, const QString &folder, const QString &list = {});
+    // A command that ends on an error keeps its report too, with the run as it stands.
+    ~RecordedCommand();
+    RecordedCommand(const RecordedCommand &) = delete;
+    RecordedCommand &operator=(const RecordedCommand &) = delete;
 
     // Keeps the former bytes of documents about to be replaced. Throws AppError when
     // the journal cannot be written: none of these documents may then be touched.
@@ -37,17 +43,23 @@ public:
     // Runs steps over files as this command, whose files are PreparedFile of pairs:
     // each batch goes to the journal before any of it is replaced, each file
     // committed goes to the report (the rows it applied, or unchanged) before the
-    // steps' own committed, and a stopped run is reported as stopped.
+    // steps' own committed. A stopped run is reported as stopped, one that fails as
+    // failed on the file it ended on; the files it never reached are reported as such.
     FileRunEnd runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
                             const QList<ListPair> &pairs);
 
     RunReport &report() { return m_report; }
-    // Ends the journal's run. Throws AppError when the journal cannot be written.
+    // Keeps the report in the journal and ends the journal's run. Throws AppError when
+    // the journal cannot be written.
     void end();
 
 private:
+    void keepReport();
+
     const Journal &m_journal;
+    QString m_list;
     std::optional<JournalRun> m_run;
     QMutex m_mutex; // the run begins once, whichever thread comes first
     RunReport m_report;
+    bool m_ended = false;
 };

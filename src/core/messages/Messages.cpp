@@ -241,19 +241,44 @@ QString namesBlock(const QString &head, const QStringList &names)
 
 } // namespace
 
+namespace {
+
+QString undoQuestionText(const QString &question, const QString &command, const QDateTime &started,
+                         const QString &folder, qsizetype files)
+{
+    return QStringLiteral("%1\r\n\r\n%2, le %3\r\nDossier : %4\r\n%5 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
+                          "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. "
+                          "Cette annulation pourra elle-m\u00eame \u00eatre annul\u00e9e depuis l'historique des "
+                          "ex\u00e9cutions.")
+        .arg(question, command, whenStarted(started), folder, QString::number(files));
+}
+
+} // namespace
+
 QString undoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files)
 {
-    return QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?\r\n\r\n%1, le %2\r\nDossier : %3\r\n"
-                          "%4 fichier(s) \u00e0 r\u00e9tablir\r\n\r\n"
-                          "Un fichier modifi\u00e9 depuis sera laiss\u00e9 tel quel. "
-                          "Cette annulation pourra elle-m\u00eame \u00eatre annul\u00e9e.")
-        .arg(command, whenStarted(started), folder)
-        .arg(files);
+    return undoQuestionText(QStringLiteral("Annuler la derni\u00e8re ex\u00e9cution ?"), command, started, folder,
+                            files);
+}
+
+QString undoChosenQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files)
+{
+    return undoQuestionText(QStringLiteral("Annuler cette ex\u00e9cution ?"), command, started, folder, files);
+}
+
+QString finishUndoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files)
+{
+    return undoQuestionText(QStringLiteral("Une annulation de cette ex\u00e9cution a \u00e9t\u00e9 "
+                                           "interrompue. La terminer ?"),
+                            command, started, folder, files);
 }
 
 QString undoOutcome(const QStringList &restored, const QStringList &left, const QStringList &failed)
 {
-    QString text = QStringLiteral("Annulation termin\u00e9e.");
+    // An undo that gave nothing back while documents stay as the run left them says so first.
+    QString text = restored.isEmpty() && !(left.isEmpty() && failed.isEmpty())
+                       ? NothingRestored
+                       : QStringLiteral("Annulation termin\u00e9e.");
     if (restored.isEmpty() && left.isEmpty() && failed.isEmpty())
         text += QStringLiteral("\r\n\r\nAucun fichier n'\u00e9tait \u00e0 r\u00e9tablir.");
     text += namesBlock(QStringLiteral("%1 fichier(s) r\u00e9tabli(s) :"), restored);
@@ -393,11 +418,6 @@ QString journalNotWritten(const QString &folder, const QString &cause)
         .arg(folder, cause);
 }
 
-QString journalNotRead(const QString &path, const QString &cause)
-{
-    return QStringLiteral("Impossible de lire le journal d'annulation \"%1\". %2").arg(path, cause);
-}
-
 QString journalBusy(const QString &folder)
 {
     return QStringLiteral("Le journal d'annulation \"%1\" est occup\u00e9 par un autre programme. "
@@ -422,6 +442,81 @@ QString changedSincePreview(const QString &name)
     return QStringLiteral("Le fichier \"%1\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus \u00e0 "
                           "sa place. Relancez l'aper\u00e7u.")
         .arg(name);
+}
+
+QString changedByLaterRun(const QDateTime &started)
+{
+    return QStringLiteral("Modifi\u00e9 depuis par une ex\u00e9cution plus r\u00e9cente (celle du %1) : "
+                          "laiss\u00e9 tel quel.")
+        .arg(whenStarted(started));
+}
+
+QString journalIndexRebuilt(const QString &index, const QString &setAside, qsizetype runs)
+{
+    return QStringLiteral("L'index du journal d'annulation \"%1\" \u00e9tait ab\u00eem\u00e9 : il a \u00e9t\u00e9 "
+                          "mis de c\u00f4t\u00e9 sous \"%2\" et refait \u00e0 partir des %3 ex\u00e9cution(s) "
+                          "que le journal garde.")
+        .arg(index, setAside, QString::number(runs));
+}
+
+QString journalIndexMissing(const QString &folder, qsizetype runs)
+{
+    return QStringLiteral("L'index du journal d'annulation \"%1\" manquait : il a \u00e9t\u00e9 refait \u00e0 "
+                          "partir des %2 ex\u00e9cution(s) que le journal garde.")
+        .arg(folder, QString::number(runs));
+}
+
+QString journalRunSetAside(const QString &folder, const QString &setAside)
+{
+    return QStringLiteral("Le dossier \"%1\" du journal d'annulation ne peut pas \u00eatre lu : il a \u00e9t\u00e9 "
+                          "mis de c\u00f4t\u00e9 sous \"%2\". Rien n'a \u00e9t\u00e9 supprim\u00e9.")
+        .arg(folder, setAside);
+}
+
+QString journalNotRepaired(const QString &folder, const QString &cause)
+{
+    return QStringLiteral("Le journal d'annulation \"%1\" est ab\u00eem\u00e9 et n'a pas pu \u00eatre "
+                          "r\u00e9par\u00e9 ; ce qu'il garde reste lu et peut \u00eatre r\u00e9tabli.\r\n\r\n%2")
+        .arg(folder, cause);
+}
+
+QString runDate(const QDateTime &started)
+{
+    return whenStarted(started);
+}
+
+QString runTakenBack(const QDateTime &when)
+{
+    return QStringLiteral("annul\u00e9e le %1").arg(whenStarted(when));
+}
+
+QString undoneRun(const QString &command, const QDateTime &started)
+{
+    return QStringLiteral("de : %1 du %2").arg(command, whenStarted(started));
+}
+
+QString historyLine(int number, const QDateTime &started, const QString &command, const QString &folder,
+                    const QString &list, qsizetype written, qsizetype held, const QString &state)
+{
+    QString line =
+        QStringLiteral("%1. %2 \u2014 %3 \u2014 dossier \"%4\"").arg(number).arg(whenStarted(started), command, folder);
+    if (!list.isEmpty())
+        line += QStringLiteral(" \u2014 liste : %1").arg(list);
+    return line
+           + QStringLiteral(" \u2014 %1 fichier(s) \u00e9crit(s), %2 encore tel(s) qu'\u00e9crit(s) \u2014 %3")
+                 .arg(QString::number(written), QString::number(held), state);
+}
+
+QString noRunNumbered(int number)
+{
+    return QStringLiteral("Le journal ne garde pas d'ex\u00e9cution n\u00b0 %1 (voir tolvan_RTF --history)")
+        .arg(number);
+}
+
+QString undoNeedsNumber(const QString &value)
+{
+    return QStringLiteral("--undo attend le num\u00e9ro d'une ex\u00e9cution (voir --history), et non \"%1\"")
+        .arg(value);
 }
 
 } // namespace Messages

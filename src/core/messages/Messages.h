@@ -86,9 +86,7 @@ QString noFolderNorFile(const QString &path);
 
 // Undo journal, undo and run report.
 QString journalNotWritten(const QString &folder, const QString &cause);
-QString journalNotRead(const QString &path, const QString &cause);
 QString journalBusy(const QString &folder);
-inline const QString JournalEntryDamaged = QStringLiteral("Son contenu est incomplet ou ab\u00eem\u00e9.");
 inline const QString NothingToUndo = QStringLiteral("Aucune ex\u00e9cution \u00e0 annuler.");
 inline const QString RunNotFinished = QStringLiteral(
     "La derni\u00e8re ex\u00e9cution n'est pas termin\u00e9e : elle ne peut pas encore \u00eatre annul\u00e9e.");
@@ -97,6 +95,20 @@ inline const QString MissingSinceRun =
     QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
 inline const QString WrittenNotNoted = QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a "
                                                       "\u00e9crit dans ce fichier : laiss\u00e9 tel quel.");
+// A run taken back whose document a later run changed: when that run started.
+QString changedByLaterRun(const QDateTime &started);
+inline const QString JournalEntryUnreadable = QStringLiteral(
+    "Entr\u00e9e du journal illisible : les fichiers qu'elle gardait ne peuvent pas \u00eatre r\u00e9tablis.");
+inline const QString JournalEntryDamagedFile = QStringLiteral(
+    "Ce que le journal gardait de ce fichier est ab\u00eem\u00e9 : il ne peut pas \u00eatre r\u00e9tabli.");
+inline const QString UndoTargetGone =
+    QStringLiteral("L'ex\u00e9cution que cette annulation reprenait n'est plus dans le journal.");
+inline const QString NothingRestored = QStringLiteral("Aucun fichier n'a \u00e9t\u00e9 r\u00e9tabli.");
+// What the journal repaired or set aside, told once.
+QString journalIndexRebuilt(const QString &index, const QString &setAside, qsizetype runs);
+QString journalIndexMissing(const QString &folder, qsizetype runs);
+QString journalRunSetAside(const QString &folder, const QString &setAside);
+QString journalNotRepaired(const QString &folder, const QString &cause);
 // The names of the commands that write documents, as the undo and the report name them;
 // replacedIn is what a list kind's commands replace in (CodeReplacedIn, TextReplacedIn).
 QString allFilesCommandName(const QString &replacedIn);
@@ -105,10 +117,12 @@ inline const QString SaveCommandName = QStringLiteral("Enregistrement des modifi
 inline const QString UndoCommandName = QStringLiteral("Annulation d'une ex\u00e9cution");
 // Undo and report of the last run; command is the name of the command the run was.
 QString undoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files);
+// The same for a run chosen in the history, and for an undo cut short, which the undo finishes.
+QString undoChosenQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files);
+QString finishUndoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files);
 // What an undo did; each list holds "name : why" texts, shortened past a few names.
 QString undoOutcome(const QStringList &restored, const QStringList &left, const QStringList &failed);
-inline const QString NoRunYet =
-    QStringLiteral("Aucune commande n'a encore \u00e9crit de document depuis l'ouverture de la fen\u00eatre.");
+inline const QString NoRunYet = QStringLiteral("Aucune commande n'a encore \u00e9crit de document.");
 inline const QString ReportTitle = QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution");
 QString reportSummary(const QString &command, const QString &folder, int written, int rows, int occurrences,
                       int unchanged, int left, int failed);
@@ -119,12 +133,44 @@ inline const QStringList ReportColumns = {QStringLiteral("Fichier, ligne"), QStr
 inline const QString ReportWrittenFiles = QStringLiteral("Fichiers \u00e9crits");
 inline const QString ReportLeftFiles = QStringLiteral("Fichiers laiss\u00e9s tels quels");
 inline const QString ReportFailedFiles = QStringLiteral("Fichiers en \u00e9chec");
+inline const QString ReportNotReachedFiles = QStringLiteral("Fichiers non trait\u00e9s");
 QString reportRow(qsizetype row); // a row of the list, from 0
 inline const QString SaveReportCsv = QStringLiteral("Enregistrer en CSV...");
 inline const QString CloseReport = QStringLiteral("Fermer");
 inline const QString SaveReportCsvTitle = QStringLiteral("Enregistrer le rapport en CSV");
 inline const QString CsvFilter = QStringLiteral("Fichiers CSV (*.csv)");
 inline const QString ReportCsvFileName = QStringLiteral("rapport.csv");
+inline const QString NoReportKept =
+    QStringLiteral("Le rapport de cette ex\u00e9cution n'a pas \u00e9t\u00e9 gard\u00e9.");
+
+// The history of the runs the journal keeps.
+// When a run started, as the undo, the report and the history show it.
+QString runDate(const QDateTime &started);
+inline const QString HistoryTitle = QStringLiteral("Historique des ex\u00e9cutions");
+inline const QString HistoryRunsName = QStringLiteral("Ex\u00e9cutions gard\u00e9es par le journal");
+inline const QStringList HistoryColumns = {QStringLiteral("N\u00b0"),
+                                           QStringLiteral("Date"),
+                                           QStringLiteral("Commande"),
+                                           QStringLiteral("Dossier"),
+                                           QStringLiteral("Liste"),
+                                           QStringLiteral("Fichiers \u00e9crits"),
+                                           QStringLiteral("Encore tels qu'\u00e9crits"),
+                                           QStringLiteral("\u00c9tat")};
+inline const QString HistoryUndo = QStringLiteral("Annuler cette ex\u00e9cution");
+inline const QString HistoryReport = QStringLiteral("Voir son rapport");
+inline const QString CloseHistory = QStringLiteral("Fermer l'historique");
+inline const QString NoRunInJournal = QStringLiteral("Le journal d'annulation ne garde aucune ex\u00e9cution.");
+inline const QString RunDone = QStringLiteral("termin\u00e9e");
+inline const QString RunStopped = QStringLiteral("arr\u00eat\u00e9e (\u00c9chap)");
+inline const QString RunFailed = QStringLiteral("arr\u00eat\u00e9e sur une erreur");
+inline const QString RunGoing = QStringLiteral("en cours");
+inline const QString RunCutShort = QStringLiteral("interrompue");
+QString runTakenBack(const QDateTime &when);
+// What an undo took back, in the history's list column.
+QString undoneRun(const QString &command, const QDateTime &started);
+QString historyLine(int number, const QDateTime &started, const QString &command, const QString &folder,
+                    const QString &list, qsizetype written, qsizetype held, const QString &state);
+QString noRunNumbered(int number);
 
 // Runs from the command line.
 inline const QString RunOptionHelp = QStringLiteral(
@@ -137,8 +183,13 @@ inline const QString PreviewOptionHelp =
     QStringLiteral("N'\u00e9crit rien : affiche ce que --run remplacerait, fichier par fichier");
 inline const QString BackupOptionHelp =
     QStringLiteral("Copie d'abord les fichiers dans le sous-dossier SAUVE du dossier (avec --run)");
-inline const QString UndoOptionHelp =
-    QStringLiteral("Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de commande)");
+inline const QString UndoOptionHelp = QStringLiteral(
+    "Annule la derni\u00e8re ex\u00e9cution (fen\u00eatre ou ligne de commande), ou celle de num\u00e9ro N "
+    "(voir --history)");
+inline const QString HistoryOptionHelp =
+    QStringLiteral("Affiche les ex\u00e9cutions que garde le journal, num\u00e9rot\u00e9es pour --undo");
+inline const QString HistoryAlone = QStringLiteral("--history s'emploie seul");
+QString undoNeedsNumber(const QString &value);
 // names: those --run takes.
 QString runListUnknown(const QString &value, const QStringList &names);
 inline const QString RunNeedsFolder = QStringLiteral("--run demande --folder <dossier>");
@@ -168,6 +219,7 @@ inline const QStringList ReportCsvHeader = {QStringLiteral("Fichier"),      QStr
 inline const QString ReportWritten = QStringLiteral("\u00e9crit");
 inline const QString ReportLeft = QStringLiteral("laiss\u00e9 tel quel");
 inline const QString ReportFailed = QStringLiteral("\u00e9chec");
+inline const QString ReportNotReached = QStringLiteral("non trait\u00e9");
 
 // Preview of an all-files run: opening an occurrence it lists.
 QString notInFileList(const QString &name);

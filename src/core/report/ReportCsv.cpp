@@ -20,7 +20,7 @@ QString textField(const QString &text)
 
 QString quoted(const QString &field)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
+    static const QString special = QStringLiteral(";\"\r\n");
     if (std::none_of(field.cbegin(), field.cend(), [](QChar c) { return special.contains(c); }))
         return field;
     return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -31,7 +31,7 @@ void addLine(QString &csv, const QStringList &fields)
     QStringList line;
     for (const QString &field : fields)
         line.append(quoted(field));
-    csv += line.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    csv += line.join(QLatin1Char(';')) + QLatin1String("\r\n");
 }
 
 QString pathField(const QString &path)
@@ -61,6 +61,8 @@ QByteArray reportCsv(const RunReport &report)
         addLine(csv, {pathField(file.path), Messages::ReportLeft, {}, {}, {}, {}, textField(file.reason)});
     for (const FailedFile &file : report.failed())
         addLine(csv, {pathField(file.path), Messages::ReportFailed, {}, {}, {}, {}, textField(file.reason)});
+    for (const QString &path : report.notReached())
+        addLine(csv, {pathField(path), Messages::ReportNotReached, {}, {}, {}, {}, {}});
     return QByteArray("\xEF\xBB\xBF") + csv.toUtf8();
 }
 

@@ -6,14 +6,15 @@ class RunReport;
 
 // A run's report as a CSV file (RFC 4180) that spreadsheet programs open as it is:
 // UTF-8 with a byte-order mark, so that accents read right; fields separated by
-// commas; lines ending in CR LF; a field holding a comma, a quote or a line break
+// semicolons, as spreadsheet programs in French expect (the comma is their decimal
+// mark); lines ending in CR LF; a field holding a semicolon, a quote or a line break
 // between double quotes, its quotes doubled.
 //
 // One header row, then one line per row of the list applied to a file written, one
-// line for a file written without a row applied, one per file left as it was and
-// one per file that failed:
+// line for a file written without a row applied, one per file left as it was, one
+// per file that failed and one per file the run never reached:
 //   Fichier       the file's full path
-//   Résultat      "écrit", "laissé tel quel" or "échec"
+//   Résultat      "écrit", "laissé tel quel", "échec" or "non traité"
 //   Ligne         the row of the list, from 1 (empty without a row)
 //   Recherche     the text looked for (a wildcard key as resolved in that file)
 //   Remplacement  the text put in its place

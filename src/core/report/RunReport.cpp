@@ -28,6 +28,11 @@ void RunReport::addWritten(const QString &path)
     m_written.append({path, {}});
 }
 
+void RunReport::addWritten(ReportFile file)
+{
+    m_written.append(std::move(file));
+}
+
 void RunReport::addLeft(const QString &path, const QString &reason)
 {
     m_left.append({path, reason});

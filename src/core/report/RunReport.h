@@ -6,10 +6,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What a command that writes documents did: the files it wrote, per file the rows
 // of the list that applied and how many occurrences each replaced, the files it
-// left as they were (with why) and those that failed (with the error).
+// left as they were (with why), those that failed (with the error) and those a run
+// stopped or failed before reaching.
 
 struct ReportRow
 {
@@ -39,11 +41,15 @@ public:
     void addWritten(const QString &path, const QList<ListPair> &pairs, const PairsResult &result);
     // A file written without a list: restored by an undo, saved from a view.
     void addWritten(const QString &path);
-    // A file looked at and not written, because nothing in it was to change.
-    void addUnchanged() { ++m_unchanged; }
+    // A file written as a report read back lists it.
+    void addWritten(ReportFile file);
+    // Files looked at and not written, because nothing in them was to change.
+    void addUnchanged(int files = 1) { m_unchanged += files; }
     // A file left as it is on purpose, and why (an undo leaves a document changed since).
     void addLeft(const QString &path, const QString &reason);
     void addFailed(const QString &path, const QString &reason);
+    // A file of the run that it never reached: it stopped or failed before.
+    void addNotReached(const QString &path) { m_notReached.append(path); }
     void setEnd(RunEnd end) { m_end = end; }
 
     const DocumentCommand &command() const { return m_command; }
@@ -52,6 +58,7 @@ public:
     int unchangedFiles() const { return m_unchanged; }
     const QList<FailedFile> &left() const { return m_left; }
     const QList<FailedFile> &failed() const { return m_failed; }
+    const QStringList &notReached() const { return m_notReached; }
     RunEnd end() const { return m_end; }
 
     // The all-files runs' count: rows applied, once per file.
@@ -65,5 +72,6 @@ private:
     int m_unchanged = 0;
     QList<FailedFile> m_left;
     QList<FailedFile> m_failed;
+    QStringList m_notReached;
     RunEnd m_end = RunEnd::Complete;
 };

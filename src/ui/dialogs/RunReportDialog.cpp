@@ -26,12 +26,32 @@ QTreeWidgetItem *section(QTreeWidget *tree, const QString &title, qsizetype coun
     return item;
 }
 
-void addWhy(QTreeWidgetItem *parent, const QList<FailedFile> &files)
+// A file of the report on a line of its own: its name relative to the run's folder
+// (its full path when it lies elsewhere), the full path as its tooltip.
+QTreeWidgetItem *fileItem(QTreeWidgetItem *parent, const QString &folder, const QString &path,
+                          const QStringList &columns = {})
 {
-    for (const FailedFile &file : files) {
-        auto *item = new QTreeWidgetItem(parent, {QDir::toNativeSeparators(file.path), file.reason});
-        item->setToolTip(1, file.reason);
-    }
+    const QString name = !folder.isEmpty() && path.startsWith(QDir(folder).absolutePath() + QLatin1Char('/'))
+                             ? QDir(folder).relativeFilePath(path)
+                             : path;
+    auto *item = new QTreeWidgetItem(parent, QStringList{QDir::toNativeSeparators(name)} + columns);
+    item->setToolTip(0, QDir::toNativeSeparators(path));
+    return item;
+}
+
+void addWhy(QTreeWidgetItem *parent, const QString &folder, const QList<FailedFile> &files)
+{
+    for (const FailedFile &file : files)
+        fileItem(parent, folder, file.path, {file.reason})->setToolTip(1, file.reason);
+}
+
+void addNotReached(QTreeWidget *tree, const QString &folder, const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    QTreeWidgetItem *notReached = section(tree, Messages::ReportNotReachedFiles, files.size());
+    for (const QString &path : files)
+        fileItem(notReached, folder, path, {Messages::ReportNotReached});
 }
 
 } // namespace
@@ -90,18 +110,19 @@ void RunReportDialog::fill()
     // The label is named for what it is; a screen reader reads its text as its description.
     m_summary->setAccessibleDescription(summary);
 
+    const QString &folder = m_report.folder();
     if (!m_report.failed().isEmpty())
-        addWhy(section(m_files, Messages::ReportFailedFiles, m_report.failed().size()), m_report.failed());
+        addWhy(section(m_files, Messages::ReportFailedFiles, m_report.failed().size()), folder, m_report.failed());
     QTreeWidgetItem *written = section(m_files, Messages::ReportWrittenFiles, m_report.written().size());
     for (const ReportFile &file : m_report.written()) {
-        auto *fileItem = new QTreeWidgetItem(
-            written, {QDir::toNativeSeparators(file.path), {}, {}, QString::number(file.occurrences())});
+        QTreeWidgetItem *item = fileItem(written, folder, file.path, {{}, {}, QString::number(file.occurrences())});
         for (const ReportRow &row : file.rows)
-            new QTreeWidgetItem(fileItem, {Messages::reportRow(row.row), row.search, row.replacement,
-                                           QString::number(row.occurrences)});
+            new QTreeWidgetItem(
+                item, {Messages::reportRow(row.row), row.search, row.replacement, QString::number(row.occurrences)});
     }
     if (!m_report.left().isEmpty())
-        addWhy(section(m_files, Messages::ReportLeftFiles, m_report.left().size()), m_report.left());
+        addWhy(section(m_files, Messages::ReportLeftFiles, m_report.left().size()), folder, m_report.left());
+    addNotReached(m_files, folder, m_report.notReached());
     m_files->header()->resizeSection(0, 320);
 }
 

@@ -460,8 +460,11 @@ void TForm1::createMenus()
     LastRunReport = disabledDuringRuns(item(outils, QStringLiteral("LastRunReport"),
                                             QStringLiteral("&Rapport de la derni\u00e8re ex\u00e9cution"),
                                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)));
+    RunHistory =
+        disabledDuringRuns(item(outils, QStringLiteral("RunHistory"), QStringLiteral("&Historique des ex\u00e9cutions"),
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)));
     for (QAction *command : {PurgerlalistedesexpressionsRTF1, PurgerlalsitedesExpressionsCODE1, Aperudesremplacements1,
-                             UndoLastRun, LastRunReport})
+                             UndoLastRun, LastRunReport, RunHistory})
         addAction(command);
 
     QMenu *help = named(menuBar()->addMenu(QStringLiteral("&?")), QStringLiteral("Aide1"));
@@ -564,6 +567,7 @@ void TForm1::connectHandlers()
     on(Ouvrirledossierdetravail1, &TForm1::Ouvrirledossierdetravail1Click);
     on(UndoLastRun, &TForm1::UndoLastRunClick);
     on(LastRunReport, &TForm1::LastRunReportClick);
+    on(RunHistory, &TForm1::RunHistoryClick);
     on(Collerdanslaliste1, &TForm1::Collerdanslaliste1Click);
     on(CollerdanslaZoneremplacer1, &TForm1::CollerdanslaZoneremplacer1Click);
     on(Collerlexpressiondansallistedesmotsremplacer1, &TForm1::Collerlexpressiondansallistedesmotsremplacer1Click);

@@ -21,6 +21,8 @@ class QTabWidget;
 class QWidget;
 class MessageBoxService;
 class PreviewDialog;
+class HistoryDialog;
+struct RunToUndo;
 struct ListKind;
 struct PreviewTarget;
 class PlatformServices;
@@ -112,6 +114,7 @@ public:
     QAction *Collerlexpressiondanslalistedesmotsderemplacement1 = nullptr;
     QAction *UndoLastRun = nullptr;
     QAction *LastRunReport = nullptr;
+    QAction *RunHistory = nullptr;
 
     // Commands of the command list.
     QAction *INI_GET = nullptr;
@@ -172,13 +175,15 @@ public:
     // False: nothing was written.
     bool writeView(TJvRichEdit &view, RecordedCommand &command);
 
-    // Undo journal and report of the last run (Unit1_journal.cpp).
+    // Undo journal, report of the last run and history of the runs (Unit1_journal.cpp).
     void UndoLastRunClick();
     void LastRunReportClick();
+    void RunHistoryClick();
+    HistoryDialog *historyDialog() const;
     // The journal the commands that write documents keep their former bytes in.
     const Journal &journal() const { return m_journal; }
     void setJournal(const Journal &journal) { m_journal = journal; }
-    // The report of the last command that wrote documents; none before the first.
+    // The report of the last command of this window that wrote documents; none before the first.
     const std::optional<RunReport> &lastReport() const { return m_lastReport; }
 
     // Lists.
@@ -280,6 +285,15 @@ private:
     // asked; current is the document it works on, named by a failure.
     void runRecorded(const DocumentCommand &command, const QString &current, bool alwaysReported,
                      const std::function<void(RecordedCommand &)> &body);
+    // Asks first, then takes planned back (the last run, or one chosen in the history);
+    // the views show again what their files now hold, and a box says what the undo did.
+    void takeBack(const RunToUndo &planned, bool lastRun);
+    // Runs work that reads or writes the journal; then one box tells what the journal
+    // repaired or set aside meanwhile, however work ends.
+    void withJournalNotices(const std::function<void()> &work);
+    // One box for what the journal repaired or set aside since the last; none without.
+    void showJournalNotices();
+    void showReport(const RunReport &report, QWidget *parent);
     // The title: the open file's name before the designed caption.
     void showOpenFileInTitle(const QString &path);
     int startItemIndex();
@@ -295,6 +309,7 @@ private:
     bool m_stopRequested = false;
     QList<ListTab> m_listTabs; // in the order of the page control
     QPointer<PreviewDialog> m_preview;
+    QPointer<HistoryDialog> m_history;
     RecentFolders m_recentFolders;
     QMenu *m_fileMenu = nullptr;
     // The recent folders stand between these two separators of the "Fichier" menu.
