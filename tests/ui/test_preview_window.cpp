@@ -284,7 +284,7 @@ void PreviewWindowTest::aFileTheRunWouldStopAtIsNamed()
     QTreeWidgetItem *failed = dialog.tree()->findItems(QStringLiteral("b.rtf"), Qt::MatchExactly).value(0);
     QVERIFY(failed);
     QCOMPARE(failed->childCount(), 0);
-    QVERIFY(failed->text(2).contains(dialog.result().failed.constFirst().reason.section(u'\n', 0, 0)));
+    QVERIFY(failed->text(3).contains(dialog.result().failed.constFirst().reason.section(u'\n', 0, 0)));
     const QString summary = summaryOf(dialog);
     QVERIFY2(summary.contains(QStringLiteral("s'arr\u00eaterait au fichier \u00ab b.rtf \u00bb")), qPrintable(summary));
     QVERIFY(!summary.contains(QStringLiteral("annoncera")));

@@ -13,6 +13,7 @@ struct ListKind;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -70,6 +71,7 @@ private:
     QLabel *m_status = nullptr;
     QTreeWidget *m_tree = nullptr;
     QLabel *m_summary = nullptr;
+    QScrollArea *m_summaryArea = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_close = nullptr;
 };
