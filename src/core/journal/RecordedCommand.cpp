@@ -53,6 +53,7 @@ void RecordedCommand::writeDocument(const QString &path, const QByteArray &bytes
 FileRunEnd RecordedCommand::runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
                                          const QList<ListPair> &pairs)
 {
+    m_report.setList(pairs);
     steps.beforeReplacing = [this](const QList<DocumentReplacement> &batch) { beforeReplacing(batch); };
     steps.committed = [this, &pairs, committed = std::move(steps.committed)](RunFile &file) {
         if (file.newBytes)

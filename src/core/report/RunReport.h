@@ -6,10 +6,14 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 // What a command that writes documents did: the files it wrote, per file the rows
 // of the list that applied and how many occurrences each replaced, the files it
 // left as they were (with why) and those that failed (with the error).
+
+// Where a row's occurrences in a file stood: a story's name (storyName) and how many.
+using OccurrencePlaces = QList<std::pair<QString, int>>;
 
 struct ReportRow
 {
@@ -17,6 +21,7 @@ struct ReportRow
     QString search;    // as looked for: a code key's wildcard resolved against this file
     QString replacement;
     int occurrences = 0;
+    OccurrencePlaces places; // in reading order; none for the code list, whose text has no stories
 };
 
 struct ReportFile
@@ -35,7 +40,10 @@ class RunReport
 public:
     RunReport(DocumentCommand command, QString folder);
 
-    // A file written after pairs gave result.
+    // The list a run over files applies, each row looked for in every file.
+    void setList(const QList<ListPair> &pairs);
+    // A file written after pairs (the command's list) gave result, a result for each
+    // row looked for.
     void addWritten(const QString &path, const QList<ListPair> &pairs, const PairsResult &result);
     // A file written without a list: restored by an undo, saved from a view.
     void addWritten(const QString &path);
@@ -54,6 +62,10 @@ public:
     const QList<FailedFile> &failed() const { return m_failed; }
     RunEnd end() const { return m_end; }
 
+    // The rows of the list looked for and applied in no file written, in the list's
+    // order, as written in the list.
+    QList<ReportRow> rowsWithoutOccurrence() const;
+
     // The all-files runs' count: rows applied, once per file.
     int count() const;
     int occurrences() const;
@@ -61,6 +73,8 @@ public:
 private:
     DocumentCommand m_command;
     QString m_folder;
+    QList<ListPair> m_list;
+    qsizetype m_rowsLookedFor = 0; // the list's first rows, those the command looked for
     QList<ReportFile> m_written;
     int m_unchanged = 0;
     QList<FailedFile> m_left;

@@ -34,6 +34,22 @@ void addWhy(QTreeWidgetItem *parent, const QList<FailedFile> &files)
     }
 }
 
+QString placesOf(const ReportRow &row)
+{
+    return row.places.isEmpty() ? QString() : Messages::occurrencePlaces(row.places);
+}
+
+// The rows of the list that applied nowhere, said as plainly as the files written.
+void addRowsWithoutOccurrence(QTreeWidget *tree, const QList<ReportRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    QTreeWidgetItem *parent = section(tree, Messages::ReportRowsWithoutOccurrence, rows.size());
+    for (const ReportRow &row : rows)
+        (new QTreeWidgetItem(parent, {Messages::rowWithoutOccurrence(row.row, row.search)}))
+            ->setFirstColumnSpanned(true);
+}
+
 } // namespace
 
 RunReportDialog::RunReportDialog(RunReport report, MessageBoxService &boxes, PlatformServices &platform,
@@ -92,13 +108,14 @@ void RunReportDialog::fill()
 
     if (!m_report.failed().isEmpty())
         addWhy(section(m_files, Messages::ReportFailedFiles, m_report.failed().size()), m_report.failed());
+    addRowsWithoutOccurrence(m_files, m_report.rowsWithoutOccurrence());
     QTreeWidgetItem *written = section(m_files, Messages::ReportWrittenFiles, m_report.written().size());
     for (const ReportFile &file : m_report.written()) {
         auto *fileItem = new QTreeWidgetItem(
             written, {QDir::toNativeSeparators(file.path), {}, {}, QString::number(file.occurrences())});
         for (const ReportRow &row : file.rows)
             new QTreeWidgetItem(fileItem, {Messages::reportRow(row.row), row.search, row.replacement,
-                                           QString::number(row.occurrences)});
+                                           QString::number(row.occurrences), placesOf(row)});
     }
     if (!m_report.left().isEmpty())
         addWhy(section(m_files, Messages::ReportLeftFiles, m_report.left().size()), m_report.left());
