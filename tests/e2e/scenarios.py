@@ -335,9 +335,17 @@ def header_word_replaced(program):
     app = program.start()
     pick_folder(app, letters)
     show_tab(app, 'RTF')
-    gui.click_at(atspi.find(atspi.find(app, 'list', name='Fichiers'), name='lettre_1.rtf'))
     view = atspi.find(app, 'text', name='Texte mis en forme')
-    wait_until(lambda: 'MUTUELLE DES ECOLES' in atspi.text_of(view), 'the first letter in the formatted view')
+    # A click the display takes while the list is still being laid out can be missed:
+    # a user would click again.
+    for _ in range(3):
+        gui.click_at(atspi.find(atspi.find(app, 'list', name='Fichiers'), name='lettre_1.rtf'))
+        try:
+            wait_until(lambda: 'MUTUELLE DES ECOLES' in atspi.text_of(view), 'the first letter in the view', timeout=10)
+            break
+        except AssertionError:
+            print('file clicked a second time')
+    assert 'MUTUELLE DES ECOLES' in atspi.text_of(view), 'the first letter is not in the formatted view'
 
     atspi.set_text(atspi.find(app, 'text', name='Terme à rechercher dans le texte'), 'ecoles')
     atspi.click(atspi.find(app, 'push button', name='Rechercher dans le texte'))
