@@ -350,6 +350,7 @@ def header_word_replaced(program):
     atspi.set_text(atspi.find(app, 'text', name='Terme à rechercher dans le texte'), 'ecoles')
     atspi.click(atspi.find(app, 'push button', name='Rechercher dans le texte'))
     wait_until(lambda: selected_text(view) == 'ECOLES', 'the word of the header selected')
+    wait_until(lambda: view.description == 'En-tête', 'the view telling the caret is in the header')
 
     # The pair typed over the list's first row; Tab after the value leaves the grid
     # without adding an empty row, which the open-file command would stop at.

@@ -104,6 +104,11 @@ void StoriesWindowTest::headerWordFoundReplacedAndNamed()
     form.BTN_RTF_SEARCH->click();
     QCOMPARE(form.RTF->selText(), School);
     QCOMPARE(kindAtSelection(*form.RTF), StoryKind::Header);
+    // Screen readers are told where the caret stands, the names being painted.
+    QCOMPARE(form.RTF->editor()->accessibleDescription(), Messages::HeaderStory);
+    form.Edit_RTF_search->setText(QStringLiteral("client"));
+    form.BTN_RTF_SEARCH->click();
+    QCOMPARE(form.RTF->editor()->accessibleDescription(), Messages::BodyStory);
 
     form.ValueListEditor1->Strings().replaceLines(
         {School + QStringLiteral("=MUTUELLE NATIONALE"), QStringLiteral("absent=x")});
@@ -210,6 +215,7 @@ void StoriesWindowTest::storiesNamedAndFillersHidden()
                           "{\\rtf1\\ansi{\\headerf \\pard premi\\'e8re\\par}{\\header \\pard suite\\par}\\pard un"
                           " {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard zone\\par}}}\\par"
                           "\\sect{\\footer \\pard pied\\par}\\pard deux\\par}");
+    fixture.writeTemplate(QStringLiteral("c.rtf"), "{\\rtf1\\ansi \\pard corps seul\\par}");
     TForm1 &form = fixture.open();
     StoryTextEdit &editor = editorOf(*form.RTF);
     const auto names = [&editor] {
@@ -256,6 +262,12 @@ void StoriesWindowTest::storiesNamedAndFillersHidden()
         QTest::keyClick(&editor, Qt::Key_Left);
         QVERIFY2(caretBlockShown(), qPrintable(QString::number(form.RTF->selStart())));
     }
+
+    // A body alone: nothing named, on screen or to screen readers.
+    form.JvFileListBox1->setItemIndex(2);
+    form.JvFileListBox1Change();
+    QCOMPARE(names(), QStringList());
+    QCOMPARE(editor.accessibleDescription(), QString());
 }
 
 QTEST_MAIN(StoriesWindowTest)

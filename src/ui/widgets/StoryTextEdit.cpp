@@ -25,6 +25,7 @@ QTextBlock visibleFrom(QTextBlock block, int step)
 StoryTextEdit::StoryTextEdit(QWidget *parent) : QTextEdit(parent)
 {
     connect(this, &QTextEdit::cursorPositionChanged, this, &StoryTextEdit::keepCaretOnText);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &StoryTextEdit::tellStoryAtCaret);
 }
 
 void StoryTextEdit::showDocument(QTextDocument *doc)
@@ -33,6 +34,7 @@ void StoryTextEdit::showDocument(QTextDocument *doc)
         filler.setVisible(false);
     m_lastPosition = 0;
     setDocument(doc);
+    tellStoryAtCaret();
 }
 
 QList<StoryTextEdit::StoryLabel> StoryTextEdit::storyLabels() const
@@ -90,4 +92,12 @@ void StoryTextEdit::keepCaretOnText()
     const int position = forward ? target.position() : target.position() + target.length() - 1;
     cursor.setPosition(position, cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
     setTextCursor(cursor);
+}
+
+void StoryTextEdit::tellStoryAtCaret()
+{
+    const QTextDocument &doc = *document();
+    const QString story = rtf::storyFrames(doc).isEmpty() ? QString() : storyNameAt(doc, textCursor().position());
+    if (story != accessibleDescription())
+        setAccessibleDescription(story);
 }

@@ -5,6 +5,8 @@
 // text boxes) in reading order, each on a greyed frame that names what it is. The
 // names are painted, not text: the find and the replacement never see them. The empty
 // blocks Qt keeps around the frames are hidden, and the caret never rests in one.
+// Screen readers, which do not see the painted names, are told the caret's story in
+// the editor's accessible description (none in a document without stories).
 class StoryTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ protected:
 
 private:
     void keepCaretOnText();
+    void tellStoryAtCaret();
 
     int m_lastPosition = 0;
 };
