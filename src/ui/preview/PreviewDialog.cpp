@@ -130,8 +130,6 @@ PreviewDialog::PreviewDialog(QWidget *parent) : QDialog(parent)
     summaryArea->setWidgetResizable(true);
     summaryArea->setFrameShape(QFrame::NoFrame);
     summaryArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    summaryArea->setMaximumHeight(fontMetrics().lineSpacing() * SummaryLines);
-    summaryArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_summaryArea = summaryArea;
     layout->addWidget(summaryArea);
     layout->addWidget(buttons);
@@ -162,6 +160,7 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_tree->setColumnHidden(PlaceColumn, true);
     m_filesListed = 0;
     m_summary->clear();
+    fitSummary();
     m_heading->setText(
         QStringLiteral("%1 appliqu\u00e9e aux %2 fichier(s) de %3. L'aper\u00e7u ne modifie aucun fichier.")
             .arg(request.kind->listName)
@@ -269,9 +268,22 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
                      .arg(QFileInfo(preview.failed.constFirst().path).fileName())
                      .arg(preview.failed.size());
     m_summary->setText(lines.join(u'\n'));
-    m_summaryArea->setMinimumHeight(
-        qMin(m_summary->heightForWidth(m_summaryArea->viewport()->width()), m_summaryArea->maximumHeight()));
+    fitSummary();
     m_tree->setFocus();
+}
+
+// The summary's area as tall as its text at the area's width, up to SummaryLines: the
+// label's own size hint guesses a width, which left a gap under the tree.
+void PreviewDialog::fitSummary()
+{
+    const int text = m_summary->text().isEmpty() ? 0 : m_summary->heightForWidth(m_summaryArea->viewport()->width());
+    m_summaryArea->setFixedHeight(qMin(text, fontMetrics().lineSpacing() * SummaryLines));
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitSummary();
 }
 
 QTreeWidgetItem *PreviewDialog::fileItem(const FilePreview &file)

@@ -55,9 +55,11 @@ signals:
 
 protected:
     void reject() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showResult(const RunPreview &preview, const QString &error);
+    void fitSummary();
     QTreeWidgetItem *fileItem(const FilePreview &file);
     void activate(QTreeWidgetItem *item);
 
