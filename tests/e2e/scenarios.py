@@ -120,10 +120,25 @@ def show_tab(app, name):
     return tab
 
 
+def click_first_cell(app, table):
+    """Clicks the first key cell of a grid, again if the display missed the click (under
+    load): the keys typed next would go to the folder box, which had the focus. A grid's
+    cells always say they have the focus, so the folder box is the one asked."""
+    folder = atspi.find(app, 'text', name='Dossier des modèles')
+    for _ in range(3):
+        gui.click_at(atspi.find_all(table, 'table cell')[0])
+        try:
+            wait_until(lambda: not gui.has_focus(folder), 'the focus out of the folder box', timeout=10)
+            return
+        except AssertionError:
+            print('grid clicked a second time')
+    assert not gui.has_focus(folder), 'the grid never took the focus'
+
+
 def type_pair(app, table_name, key, value):
     """Clicks the first key cell of a grid and types a pair into it, as a user would."""
     table = atspi.find(app, 'table', name=table_name)
-    gui.click_at(atspi.find_all(table, 'table cell')[0])
+    click_first_cell(app, table)
     gui.type_text(key + '\t' + value + '\n')
     wait_until(lambda: [c.name for c in atspi.find_all(table, 'table cell')][:2] == [key, value], 'the pair in the grid')
 
@@ -355,7 +370,7 @@ def header_word_replaced(program):
     # The pair typed over the list's first row; Tab after the value leaves the grid
     # without adding an empty row, which the open-file command would stop at.
     table = atspi.find(app, 'table', name='Liste des expressions RTF')
-    gui.click_at(atspi.find_all(table, 'table cell')[0])
+    click_first_cell(app, table)
     gui.type_text('MUTUELLE DES ECOLES\tMUTUELLE NATIONALE\t')
     wait_until(lambda: [c.name for c in atspi.find_all(table, 'table cell')][:2]
                == ['MUTUELLE DES ECOLES', 'MUTUELLE NATIONALE'], 'the pair in the grid')
