@@ -239,6 +239,17 @@ int main(int argc, char *argv[])
     save(QStringLiteral("liste-code"), &form);
     form.PageControl1->setCurrentIndex(0);
 
+    // The formatted view of a letter with a header and a footer, each labelled: the
+    // window as tall as the screen, to show both.
+    form.JvFileListBox1->setItemIndex(2);
+    form.JvFileListBox1Change();
+    form.resize(900, 900);
+    wait(300);
+    save(QStringLiteral("vue-en-tete-pied"), &form);
+    form.resize(900, 640);
+    form.JvFileListBox1->setItemIndex(1);
+    form.JvFileListBox1Change();
+
     // The preview of the text list.
     form.Aperudesremplacements1->trigger();
     QWidget *preview = form.findChild<QDialog *>(QStringLiteral("PreviewDialog"));

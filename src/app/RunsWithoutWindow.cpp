@@ -97,10 +97,12 @@ int previewFromCommandLine(const FolderRunRequest &request)
         for (const PreviewRow &row : file.rows) {
             progress.line(Messages::previewRowLine(row.row, row.search, row.replacement, row.occurrences));
             for (const PreviewOccurrence &occurrence : row.listed)
-                progress.line(Messages::previewOccurrenceLine(occurrence.before, occurrence.found,
-                                                              occurrence.replacement, occurrence.after));
+                progress.line(Messages::previewOccurrenceLine(
+                    occurrence.before, occurrence.found, occurrence.replacement, occurrence.after, occurrence.story));
         }
     }
+    for (const PreviewRow &row : preview.withoutOccurrence)
+        progress.line(Messages::rowWithoutOccurrence(row.row, row.search));
     for (const FailedFile &failed : preview.failed)
         print(stderr, Messages::previewFailedLine(QDir::toNativeSeparators(failed.path), failed.reason) + u'\n');
     progress.line(Messages::previewTotal(int(preview.changed.size()), preview.unchangedFiles,
@@ -121,6 +123,8 @@ int runFromCommandLine(const FolderRunRequest &request, const Journal &journal)
     };
     try {
         const RunReport report = runOverFolder(request, journal, events);
+        for (const ReportRow &row : report.rowsWithoutOccurrence())
+            progress.line(Messages::rowWithoutOccurrence(row.row, row.search));
         progress.line(Messages::runTotal(int(report.written().size()),
                                          report.written().size() + report.unchangedFiles(), report.count()));
         return 0;

@@ -7,6 +7,7 @@
 #include "kinds/CodeList.h"
 #include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "replace/ApplyPairs.h"
 #include "replace/RichTextFind.h"
 #include "rtf/CodePage.h"
@@ -61,6 +62,7 @@ private slots:
     void textPairs_data();
     void textPairs();
     void textPairsInEveryStory();
+    void occurrencesNameTheirStory();
     void replacedSpans_data();
     void replacedSpans();
     void preparedFiles();
@@ -235,6 +237,45 @@ void TestApplyPairs::textPairsInEveryStory()
     const QByteArray same = rtf::saveFormatted(untouched, false);
     QVERIFY(same.contains(footer));
     QVERIFY(same.contains("{\\header \\pard MUTUELLE DES \\'c9COLES\\par}"));
+}
+
+// Each occurrence replaced names the story it stands in, in reading order: the
+// section only where the document has several, the pages a header or footer is for,
+// a note's number; the code list's text has no stories.
+void TestApplyPairs::occurrencesNameTheirStory()
+{
+    using namespace Messages;
+    const QByteArray letter =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\headerf \\pard mot\\par}{\\footerl \\pard mot\\par}"
+        "\\pard mot{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} mot}"
+        " {\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt \\pard mot\\par}}}\\par"
+        "\\sect{\\header \\pard mot\\par}\\pard fin{\\super\\chftn}{\\footnote\\ftnalt\\pard mot}\\par}";
+    QTextDocument doc;
+    rtf::loadFormatted(doc, letter, false);
+    const PairsResult result = applyTextPairs(doc, pairsFrom({"mot=MOT"}, textListKind()), IdenticalPair::Applied);
+    QStringList stories;
+    for (const ReplacedSpan &span : result.rows.constFirst().spans)
+        stories.append(span.story);
+    QCOMPARE(stories,
+             (QStringList{storyName(HeaderStory, 0, FirstPageStory, 1), BodyStory, storyName(TextBoxStory, 0, {}, 0),
+                          storyName(FooterStory, 0, LeftPagesStory, 1), storyName(HeaderStory, 0, {}, 2),
+                          storyName(FootnoteStory, 1, {}, 0), storyName(EndnoteStory, 1, {}, 0)}));
+
+    // One section: none named.
+    QTextDocument single;
+    rtf::loadFormatted(single, "{\\rtf1\\ansi{\\footer \\pard mot\\par}\\pard mot\\par}", false);
+    stories.clear();
+    for (const ReplacedSpan &span :
+         applyTextPairs(single, pairsFrom({"mot=MOT"}, textListKind()), IdenticalPair::Applied).rows.constFirst().spans)
+        stories.append(span.story);
+    QCOMPARE(stories, (QStringList{BodyStory, FooterStory}));
+
+    QString code = QStringLiteral("{\\header mot}");
+    QCOMPARE(applyCodePairs(code, pairsFrom({"mot=MOT"}, codeListKind()), IdenticalPair::Applied)
+                 .rows.constFirst()
+                 .spans.constFirst()
+                 .story,
+             QString());
 }
 
 // Where each row's replacements stand once the row is applied, and what each one

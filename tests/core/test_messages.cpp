@@ -208,7 +208,7 @@ void TestMessages::wording_data()
                           "fichier : laiss\u00e9 tel quel.");
     QTest::newRow("report header") << ReportCsvHeader.join(u';')
                                    << QStringLiteral("Fichier;R\u00e9sultat;Ligne;Recherche;Remplacement;"
-                                                     "Occurrences;Motif");
+                                                     "Occurrences;Motif;Emplacements");
     QTest::newRow("report written") << ReportWritten << QStringLiteral("\u00e9crit");
     QTest::newRow("report left") << ReportLeft << QStringLiteral("laiss\u00e9 tel quel");
     QTest::newRow("report failed") << ReportFailed << QStringLiteral("\u00e9chec");
@@ -245,6 +245,35 @@ void TestMessages::wording_data()
     QTest::newRow("no run numbered") << noRunNumbered(4)
                                      << QStringLiteral("Le journal ne garde pas d'ex\u00e9cution n\u00b0 4 (voir "
                                                        "tolvan_RTF --history)");
+    QTest::newRow("report no occurrence") << ReportNoOccurrence << QStringLiteral("aucune occurrence");
+    QTest::newRow("report columns") << ReportColumns.join(u',')
+                                    << QStringLiteral("Fichier, ligne,Recherche,Remplacement,Occurrences,Emplacements");
+    QTest::newRow("report rows without occurrence")
+        << ReportRowsWithoutOccurrence << QStringLiteral("Lignes de la liste sans occurrence");
+    // Where a text stands; guillemets and colons with no-break spaces, as French sets them.
+    QTest::newRow("body") << BodyStory << QStringLiteral("Corps du texte");
+    QTest::newRow("header") << storyName(HeaderStory, 0, {}, 0) << QStringLiteral("En-t\u00eate");
+    QTest::newRow("first page header, section 2") << storyName(HeaderStory, 0, FirstPageStory, 2)
+                                                  << QStringLiteral("En-t\u00eate (premi\u00e8re page, section 2)");
+    QTest::newRow("left pages footer") << storyName(FooterStory, 0, LeftPagesStory, 0)
+                                       << QStringLiteral("Pied de page (pages de gauche)");
+    QTest::newRow("right pages header") << storyName(HeaderStory, 0, RightPagesStory, 0)
+                                        << QStringLiteral("En-t\u00eate (pages de droite)");
+    QTest::newRow("footer, section 2") << storyName(FooterStory, 0, {}, 2)
+                                       << QStringLiteral("Pied de page (section 2)");
+    QTest::newRow("footnote") << storyName(FootnoteStory, 3, {}, 0) << QStringLiteral("Note de bas de page 3");
+    QTest::newRow("endnote") << storyName(EndnoteStory, 1, {}, 0) << QStringLiteral("Note de fin 1");
+    QTest::newRow("text box") << storyName(TextBoxStory, 0, {}, 0) << QStringLiteral("Zone de texte");
+    QTest::newRow("occurrence places") << occurrencePlaces({{BodyStory, 2}, {storyName(HeaderStory, 0, {}, 0), 1}})
+                                       << QStringLiteral("Corps du texte\u00a0: 2 ; En-t\u00eate\u00a0: 1");
+    QTest::newRow("row without occurrence")
+        << rowWithoutOccurrence(2, QStringLiteral("MUTUELLE DES \u00c9COLES"))
+        << QStringLiteral("Ligne 3 \u00ab\u00a0MUTUELLE DES \u00c9COLES\u00a0\u00bb\u00a0: aucune occurrence");
+    QTest::newRow("row without occurrence, line breaks as the list writes them")
+        << rowWithoutOccurrence(0, QStringLiteral("fin\rd\u00e9but\r\nici"))
+        << QStringLiteral("Ligne 1 \u00ab\u00a0fin|d\u00e9but|ici\u00a0\u00bb\u00a0: aucune occurrence");
+    QTest::newRow("preview place column") << PreviewPlaceColumn << QStringLiteral("Emplacement");
+    QTest::newRow("preview summary name") << PreviewSummaryName << QStringLiteral("R\u00e9sum\u00e9 de l'aper\u00e7u");
     QTest::newRow("not in file list") << notInFileList("a.rtf")
                                       << QStringLiteral("Le fichier \"a.rtf\" n'est plus dans la liste des fichiers.");
     QTest::newRow("discard edits") << discardEditsQuestion("/t/a.rtf", "b.rtf")
@@ -339,6 +368,11 @@ void TestMessages::wording_data()
     QTest::newRow("run total") << runTotal(2, 5, 3)
                                << QStringLiteral("Total : 2 fichier(s) \u00e9crit(s) sur 5 ; 3 fichier(s) "
                                                  "trait\u00e9(s)");
+    QTest::newRow("preview occurrence line")
+        << previewOccurrenceLine("Cher ", "client", "patient", ",", storyName(HeaderStory, 0, {}, 0))
+        << QStringLiteral("    En-t\u00eate\u00a0: ...Cher [client -> patient],...");
+    QTest::newRow("preview occurrence line, code") << previewOccurrenceLine("\\f0 ", "Arial", "Helvetica", ";", {})
+                                                   << QStringLiteral("    ...\\f0 [Arial -> Helvetica];...");
     QTest::newRow("preview total")
         << previewTotal(2, 1, 0, 3)
         << QStringLiteral("Aper\u00e7u : 2 fichier(s) \u00e0 modifier, 1 sans changement, 0 en \u00e9chec ; 3 "

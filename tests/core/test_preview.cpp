@@ -10,6 +10,7 @@
 #include "kinds/CodeList.h"
 #include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
+#include "messages/Messages.h"
 #include "preview/OccurrenceContext.h"
 #include "preview/RowEdits.h"
 #include "preview/RunPreview.h"
@@ -243,12 +244,18 @@ void TestPreview::previewEqualsRun()
     for (const FileCount &file : run)
         count += file.rows;
     QCOMPARE(preview.count(), count);
+    // The rows that apply in no file are named: the text list's "absent".
+    QStringList without;
+    for (const PreviewRow &row : preview.withoutOccurrence)
+        without.append(QStringLiteral("%1 %2 %3").arg(row.row).arg(row.search, row.replacement));
     if (code) {
         QCOMPARE(run.keys(), (QStringList{"a.rtf", "b.rtf", "d.rtf"}));
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("c.rtf"))), PreviewLetters.at(2).second);
+        QCOMPARE(without, QStringList());
     } else {
         QCOMPARE(run.keys(), (QStringList{"a.rtf", "b.rtf", "d.rtf"}));
         QCOMPARE(run.value(QStringLiteral("a.rtf")), (FileCount{2, 2}));
+        QCOMPARE(without, QStringList{"3 absent x"});
     }
 }
 
@@ -270,6 +277,7 @@ void TestPreview::occurrencesInContext()
         for (const PreviewRow &row : file.rows) {
             for (const PreviewOccurrence &occurrence : row.listed) {
                 QCOMPARE(text.mid(occurrence.start, occurrence.length), occurrence.found);
+                QCOMPARE(occurrence.story, QString()); // the code has no stories
                 seen.append(QFileInfo(file.path).fileName() + u' ' + QString::number(row.row) + u' '
                             + shown(occurrence));
             }
@@ -296,6 +304,7 @@ void TestPreview::occurrencesInContext()
         for (const PreviewRow &row : file.rows) {
             for (const PreviewOccurrence &occurrence : row.listed) {
                 QCOMPARE(now.mid(occurrence.start, occurrence.length), occurrence.found);
+                QCOMPARE(occurrence.story, Messages::BodyStory);
                 seen.append(QFileInfo(file.path).fileName() + u' ' + QString::number(row.row) + u' '
                             + shown(occurrence));
             }

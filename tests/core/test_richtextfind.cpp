@@ -55,6 +55,8 @@ private slots:
     void wordRule();
     void oneFlow_data();
     void oneFlow();
+    void storyEdges_data();
+    void storyEdges();
     void selectionWithBreaks();
     void followsEditsFromEveryStart();
     void replaceLoopEnds();
@@ -313,6 +315,47 @@ void TestRichTextFind::oneFlow()
     QVERIFY(match.found());
     QCOMPARE(documentTextCR(doc).mid(match.start, match.length), found);
     QVERIFY(containsMatch(doc, term, FindOption::WholeWord | FindOption::OneFlow));
+}
+
+// The view's search, without options, matches across paragraphs but never leaves the
+// body or the story it begins in; inside a story it goes over its paragraph breaks.
+void TestRichTextFind::storyEdges_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("found"); // the text at the match; empty: not found
+
+    const QByteArray stories = "{\\header \\pard un\\par deux\\par}{\\footer \\pard pied\\par}"
+                               "\\pard corps\\par\\pard avant {\\shp{\\*\\shpinst{\\shptxt \\pard zone\\par}}}\\par"
+                               "\\pard apr\\'e8s\\par";
+    QTest::newRow("from a header into the body") << stories << "deux\rcorps"
+                                                 << "";
+    QTest::newRow("from the body into a footer") << stories << "apr\u00e8s\rpied"
+                                                 << "";
+    QTest::newRow("from the body into a text box") << stories << "avant \rzone"
+                                                   << "";
+    QTest::newRow("from a text box into the body") << stories << "zone\rapr\u00e8s"
+                                                   << "";
+    QTest::newRow("over a header's own paragraph break") << stories << "un\rdeux"
+                                                         << "un\rdeux";
+    QTest::newRow("over the body's paragraph break") << stories << "corps\ravant"
+                                                     << "corps\ravant";
+}
+
+void TestRichTextFind::storyEdges()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, term);
+    QFETCH(QString, found);
+    QTextDocument doc;
+    rtf::loadFormatted(doc, rtfBody(body), false);
+    const TextMatch match = findMatch(doc, term, 0, doc.characterCount());
+    if (found.isEmpty()) {
+        QCOMPARE(match.start, -1);
+        return;
+    }
+    QVERIFY(match.found());
+    QCOMPARE(documentTextCR(doc).mid(match.start, match.length), found);
 }
 
 void TestRichTextFind::selectionWithBreaks()

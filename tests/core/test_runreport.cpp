@@ -12,11 +12,13 @@
 #include "report/ReportCsv.h"
 #include "report/ReportJson.h"
 #include "report/RunReport.h"
+#include "rtf/RichTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -25,6 +27,13 @@ QList<ListPair> codeListOf(const QStringList &lines)
     ReplacementList list;
     list.replaceLines(lines);
     return codeListKind().pairsOf(list);
+}
+
+QList<ListPair> textListOf(const QStringList &lines)
+{
+    ReplacementList list;
+    list.replaceLines(lines);
+    return textListKind().pairsOf(list);
 }
 
 // The CSV's text after its byte-order mark.
@@ -46,6 +55,9 @@ private slots:
     void csvFields();
     void savedCsv();
     void keptAsJson();
+    void placesOfOccurrences();
+    void rowsWithoutOccurrence_data();
+    void rowsWithoutOccurrence();
 };
 
 // A file written after a list: the rows that applied, each with its occurrences; the
@@ -99,12 +111,12 @@ void TestRunReport::csv()
     const QString written = Messages::ReportWritten;
     QCOMPARE(csvText(csv),
              Messages::ReportCsvHeader.join(u';') + QStringLiteral("\r\n")
-                 + QStringLiteral("/mod\u00e8les/a.rtf;%1;1;client;patient;1;\r\n"
-                                  "/mod\u00e8les/a.rtf;%1;2;nom;pr\u00e9nom;2;\r\n"
-                                  "/mod\u00e8les/b.rtf;%1;;;;0;\r\n"
-                                  "/mod\u00e8les/c.rtf;%2;;;;;%3\r\n"
-                                  "/mod\u00e8les/d.rtf;%4;;;;;\"Impossible \"\"ici\"\";\r\nvoil\u00e0\"\r\n"
-                                  "/mod\u00e8les/e.rtf;%5;;;;;\r\n")
+                 + QStringLiteral("/mod\u00e8les/a.rtf;%1;1;client;patient;1;;\r\n"
+                                  "/mod\u00e8les/a.rtf;%1;2;nom;pr\u00e9nom;2;;\r\n"
+                                  "/mod\u00e8les/b.rtf;%1;;;;0;;\r\n"
+                                  "/mod\u00e8les/c.rtf;%2;;;;;%3;\r\n"
+                                  "/mod\u00e8les/d.rtf;%4;;;;;\"Impossible \"\"ici\"\";\r\nvoil\u00e0\";\r\n"
+                                  "/mod\u00e8les/e.rtf;%5;;;;;;\r\n")
                        .arg(written, Messages::ReportLeft, Messages::ChangedSinceRun, Messages::ReportFailed,
                             Messages::ReportNotReached));
 }
@@ -154,7 +166,7 @@ void TestRunReport::csvFields()
     report.addWritten(QStringLiteral("/m/a.rtf"), pairs, result);
     const QString csv = csvText(reportCsv(report));
     const QString line = csv.mid(csv.indexOf(QLatin1String("\r\n")) + 2);
-    QCOMPARE(line, QStringLiteral("/m/a.rtf;%1;1;%2;r;1;\r\n").arg(Messages::ReportWritten, field));
+    QCOMPARE(line, QStringLiteral("/m/a.rtf;%1;1;%2;r;1;;\r\n").arg(Messages::ReportWritten, field));
 }
 
 // Saved whole where the user asks, or an error that names the file.
@@ -224,6 +236,81 @@ void TestRunReport::keptAsJson()
          {QByteArray("{\"format\":1,\"comm"), QByteArray("[]"), QByteArray(R"({"format":9,"command":"undo"})"),
           QByteArray(R"({"format":1,"command":"nothing"})")})
         QVERIFY2(!reportFromJson(noReport), noReport.constData());
+}
+
+// Each row of the text list says where its occurrences stood in the file, story by
+// story in reading order, in the dialog's column and the CSV's last field.
+void TestRunReport::placesOfOccurrences()
+{
+    QTextDocument doc;
+    rtf::loadFormatted(doc, "{\\rtf1\\ansi{\\header \\pard client\\par}\\pard client et client\\par}", false);
+    const QList<ListPair> pairs = textListOf({"client=patient"});
+    RunReport report(textListKind().allFilesCommand(), QStringLiteral("/m"));
+    report.addWritten(QStringLiteral("/m/a.rtf"), pairs, applyTextPairs(doc, pairs, IdenticalPair::Applied));
+    const OccurrencePlaces places{{Messages::HeaderStory, 1}, {Messages::BodyStory, 2}};
+    QCOMPARE(report.written().constFirst().rows.constFirst().places, places);
+    const QString csv = csvText(reportCsv(report));
+    const std::optional<RunReport> kept = reportFromJson(reportJson(report));
+    QVERIFY(kept);
+    QCOMPARE(kept->written().constFirst().rows.constFirst().places, places);
+    QVERIFY2(csv.endsWith(QStringLiteral(";patient;3;;\"%1\"\r\n").arg(Messages::occurrencePlaces(places))),
+             qPrintable(csv));
+}
+
+// Every row of the list that applied in no file is listed, by the report and by its
+// CSV: rows looked for in a run, or up to the row an open-file command stopped at.
+void TestRunReport::rowsWithoutOccurrence_data()
+{
+    QTest::addColumn<bool>("run");          // a run over files, or the open-file command
+    QTest::addColumn<int>("rowsLookedFor"); // by the open-file command
+    QTest::addColumn<QList<qsizetype>>("without");
+
+    QTest::newRow("run: the rows found nowhere") << true << 0 << QList<qsizetype>{1, 3};
+    QTest::newRow("open file: every row looked for") << false << 4 << QList<qsizetype>{1, 3};
+    QTest::newRow("open file stopped at the third row") << false << 2 << QList<qsizetype>{1};
+}
+
+void TestRunReport::rowsWithoutOccurrence()
+{
+    QFETCH(bool, run);
+    QFETCH(int, rowsLookedFor);
+    QFETCH(QList<qsizetype>, without);
+    const QList<ListPair> pairs =
+        textListOf({"client=patient", "MUTUELLE DES \u00c9COLES=MUTUELLE", "nom=x", "fin|d\u00e9but=suite"});
+    QTextDocument a;
+    a.setPlainText(QStringLiteral("client"));
+    QTextDocument b;
+    b.setPlainText(QStringLiteral("nom"));
+    RunReport report(textListKind().allFilesCommand(), QStringLiteral("/m"));
+    if (run) {
+        report.setList(pairs);
+        report.addWritten(QStringLiteral("/m/a.rtf"), pairs, applyTextPairs(a, pairs, IdenticalPair::Applied));
+        report.addUnchanged();
+        report.addWritten(QStringLiteral("/m/b.rtf"), pairs, applyTextPairs(b, pairs, IdenticalPair::Applied));
+    } else {
+        PairsResult result = applyTextPairs(b, pairs, IdenticalPair::Applied);
+        result.rows.resize(rowsLookedFor);
+        result.rows[0] = applyTextPairs(a, pairs, IdenticalPair::Applied).rows.constFirst();
+        report.addWritten(QStringLiteral("/m/a.rtf"), pairs, result);
+    }
+    QList<qsizetype> listed;
+    QString lines;
+    for (const ReportRow &row : report.rowsWithoutOccurrence()) {
+        listed.append(row.row);
+        QCOMPARE(row.search, pairs.at(row.row).search);
+        QCOMPARE(row.occurrences, 0);
+        lines += QStringLiteral(";%1;%2;%3;%4;0;;\r\n")
+                     .arg(Messages::ReportNoOccurrence)
+                     .arg(row.row + 1)
+                     .arg(row.row == 3 ? QStringLiteral("\"fin\rd\u00e9but\"") : pairs.at(row.row).search)
+                     .arg(pairs.at(row.row).replacement);
+    }
+    QCOMPARE(listed, without);
+    const QString csv = csvText(reportCsv(report));
+    QVERIFY2(csv.endsWith(lines), qPrintable(csv));
+    const std::optional<RunReport> kept = reportFromJson(reportJson(report));
+    QVERIFY(kept);
+    QCOMPARE(reportCsv(*kept), reportCsv(report));
 }
 
 QTEST_GUILESS_MAIN(TestRunReport)

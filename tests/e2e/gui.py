@@ -101,15 +101,16 @@ def activate(title_part):
     d.close()
 
 
-def click_at(node):
-    """A real left click in the middle of node, through the X server."""
+def click_at(node, clicks=1):
+    """A real left click (or a double click) in the middle of node, through the X server."""
     import pyatspi
     wait_until(lambda: showing(node), 'a control on screen')
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     d = display.Display()
     xtest.fake_input(d, X.MotionNotify, x=box.x + box.width // 2, y=box.y + box.height // 2)
-    xtest.fake_input(d, X.ButtonPress, 1)
-    xtest.fake_input(d, X.ButtonRelease, 1)
+    for _ in range(clicks):
+        xtest.fake_input(d, X.ButtonPress, 1)
+        xtest.fake_input(d, X.ButtonRelease, 1)
     d.sync()
     d.close()
 

@@ -82,12 +82,14 @@ class Program:
         return result
 
 
-def make_letters():
+def make_letters(header=b''):
+    """The letters, each with header (RTF) as its letterhead, if given."""
     folder = os.path.join(ROOT, 'modeles')
     os.makedirs(folder, exist_ok=True)
     for i in range(1, LETTERS + 1):
         with open(os.path.join(folder, 'lettre_%d.rtf' % i), 'wb') as f:
-            f.write(b'{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Cher client,\\par Votre dossier %d\\par}' % i)
+            f.write(b'{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 %sCher client,\\par Votre dossier %d\\par}'
+                    % (header, i))
     return folder
 
 
@@ -118,10 +120,25 @@ def show_tab(app, name):
     return tab
 
 
+def click_first_cell(app, table):
+    """Clicks the first key cell of a grid, again if the display missed the click (under
+    load): the keys typed next would go to the folder box, which had the focus. A grid's
+    cells always say they have the focus, so the folder box is the one asked."""
+    folder = atspi.find(app, 'text', name='Dossier des modèles')
+    for _ in range(3):
+        gui.click_at(atspi.find_all(table, 'table cell')[0])
+        try:
+            wait_until(lambda: not gui.has_focus(folder), 'the focus out of the folder box', timeout=10)
+            return
+        except AssertionError:
+            print('grid clicked a second time')
+    assert not gui.has_focus(folder), 'the grid never took the focus'
+
+
 def type_pair(app, table_name, key, value):
     """Clicks the first key cell of a grid and types a pair into it, as a user would."""
     table = atspi.find(app, 'table', name=table_name)
-    gui.click_at(atspi.find_all(table, 'table cell')[0])
+    click_first_cell(app, table)
     gui.type_text(key + '\t' + value + '\n')
     wait_until(lambda: [c.name for c in atspi.find_all(table, 'table cell')][:2] == [key, value], 'the pair in the grid')
 
@@ -314,8 +331,82 @@ def keyboard_only(program):
     wait_until(lambda: not shown_windows(app, 'Rapport de la dernière exécution'), 'the report to close')
 
 
+def selected_text(view):
+    text = view.queryText()
+    if text.getNSelections() == 0:
+        return ''
+    start, end = text.getSelection(0)
+    return text.getText(start, end)
+
+
+def header_word_replaced(program):
+    """The organisation's name in every letterhead: the search of the formatted view finds
+    it, the preview names "En-tête" and a double click on the occurrence selects it in
+    the view, "Remplacer dans le fichier ouvert" writes it replaced inside the header's
+    group of the open letter and of no other."""
+    header = b'{\\header \\pard MUTUELLE DES ECOLES\\par}'
+    letters = make_letters(header)
+    before = letter_bytes(letters)
+    app = program.start()
+    pick_folder(app, letters)
+    show_tab(app, 'RTF')
+    view = atspi.find(app, 'text', name='Texte mis en forme')
+    # A click the display takes while the list is still being laid out can be missed:
+    # a user would click again.
+    for _ in range(3):
+        gui.click_at(atspi.find(atspi.find(app, 'list', name='Fichiers'), name='lettre_1.rtf'))
+        try:
+            wait_until(lambda: 'MUTUELLE DES ECOLES' in atspi.text_of(view), 'the first letter in the view', timeout=10)
+            break
+        except AssertionError:
+            print('file clicked a second time')
+    assert 'MUTUELLE DES ECOLES' in atspi.text_of(view), 'the first letter is not in the formatted view'
+
+    atspi.set_text(atspi.find(app, 'text', name='Terme à rechercher dans le texte'), 'ecoles')
+    atspi.click(atspi.find(app, 'push button', name='Rechercher dans le texte'))
+    wait_until(lambda: selected_text(view) == 'ECOLES', 'the word of the header selected')
+    wait_until(lambda: view.description == 'En-tête', 'the view telling the caret is in the header')
+
+    # The pair typed over the list's first row; Tab after the value leaves the grid
+    # without adding an empty row, which the open-file command would stop at.
+    table = atspi.find(app, 'table', name='Liste des expressions RTF')
+    click_first_cell(app, table)
+    gui.type_text('MUTUELLE DES ECOLES\tMUTUELLE NATIONALE\t')
+    wait_until(lambda: [c.name for c in atspi.find_all(table, 'table cell')][:2]
+               == ['MUTUELLE DES ECOLES', 'MUTUELLE NATIONALE'], 'the pair in the grid')
+    atspi.click(atspi.find(app, 'push button', name='Aperçu des remplacements RTF'))
+    preview = window_titled(app, 'Aperçu des remplacements')
+    tree = atspi.find(preview, name='Remplacements prévus')
+    places = wait_until(lambda: [c for c in atspi.find_all(tree, 'table cell') if c.name == 'En-tête'],
+                        'the occurrences named "En-tête"')
+    assert len(places) == LETTERS, [c.name for c in atspi.find_all(tree, 'table cell')]
+    gui.activate(TITLE)
+    atspi.set_text(atspi.find(app, 'text', name='Terme à rechercher dans le texte'), 'dossier')
+    atspi.click(atspi.find(app, 'push button', name='Rechercher dans le texte'))
+    wait_until(lambda: selected_text(view) == 'dossier', 'the selection moved into the body')
+    gui.activate('Aperçu des remplacements')
+    gui.click_at(places[0], clicks=2)
+    wait_until(lambda: selected_text(view) == 'MUTUELLE DES ECOLES', 'the occurrence selected in the view')
+    gui.activate('Aperçu des remplacements')
+    gui.press('Escape')
+    wait_until(lambda: not shown_windows(app, 'Aperçu des remplacements'), 'the preview to close')
+    gui.activate(TITLE)
+
+    atspi.click(atspi.find(app, 'push button', name='Remplacer dans le fichier ouvert'))
+    after = wait_until(lambda: (lambda now: now if now != before else None)(letter_bytes(letters)),
+                       'the open letter written')
+    written = after['lettre_1.rtf']
+    start = written.find(b'{\\header')
+    assert start >= 0 and b'MUTUELLE NATIONALE' in written[start:written.find(b'}', start)], written
+    assert b'ECOLES' not in written, written
+    for name in sorted(before)[1:]:
+        assert after[name] == before[name], '%s was written' % name
+    boxes = [d for d in atspi.dialogs(app) if gui.showing(d)]
+    assert not boxes, [atspi.dialog_text(d) for d in boxes]
+
+
 SCENARIOS = {f.__name__: f for f in (folder_and_code_run, esc_stops_run, close_box_and_restart, quit_writes_nothing,
-                                     keyboard_only)}
+                                     keyboard_only, header_word_replaced)}
 
 
 def main():

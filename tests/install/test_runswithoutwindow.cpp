@@ -106,6 +106,8 @@ private slots:
     void undoThatRestoresNothingFails();
     void historyAndAnyRunTakenBack();
     void previewWritesNothing();
+    void storiesAndRowsFoundNowhere_data();
+    void storiesAndRowsFoundNowhere();
     void stopsAtTheFirstError();
     void failedBackupStopsTheRun_data();
     void failedBackupStopsTheRun();
@@ -279,6 +281,44 @@ void TestRunsWithoutWindow::previewWritesNothing()
     QVERIFY(QDir(place.dataFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     // Nothing to take back.
     QCOMPARE(place.run({"--undo"}).exitCode, 1);
+}
+
+// The formatted list's preview names the story of each occurrence, and both the
+// preview and the run say which row of the list found nothing in any file.
+void TestRunsWithoutWindow::storiesAndRowsFoundNowhere_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("preview") << true;
+    QTest::newRow("run") << false;
+}
+
+void TestRunsWithoutWindow::storiesAndRowsFoundNowhere()
+{
+    QFETCH(bool, preview);
+    Place place;
+    writeBytes(place.doc("d.rtf"), letter("{\\header \\pard Dupont en t\\'eate\\par}\\pard Lettre"));
+    writeBytes(place.list(), "Dupont=Durand\r\nabsent=x\r\n");
+    QStringList arguments{"--run", "text", "--folder", place.folder(), "--list", place.list()};
+    if (preview)
+        arguments.append(QStringLiteral("--preview"));
+    const Outcome outcome = place.run(arguments);
+    QCOMPARE(outcome.exitCode, 0);
+    QVERIFY2(outcome.err.isEmpty(), qPrintable(outcome.err));
+    const QStringList out = lines(outcome.out);
+    QVERIFY2(out.contains(Messages::rowWithoutOccurrence(1, QStringLiteral("absent"))), qPrintable(outcome.out));
+    QVERIFY(!out.contains(Messages::rowWithoutOccurrence(0, QStringLiteral("Dupont"))));
+    if (preview) {
+        QVERIFY2(out.contains(Messages::previewOccurrenceLine({}, QStringLiteral("Dupont"), QStringLiteral("Durand"),
+                                                              QStringLiteral(" en t\u00eate"), Messages::HeaderStory)),
+                 qPrintable(outcome.out));
+    } else {
+        const QByteArray written = readBytes(place.doc("d.rtf"));
+        // Replaced inside the header's group, which holds no group of its own.
+        const qsizetype header = written.indexOf("{\\header");
+        const qsizetype replaced = written.indexOf("Durand en t", header);
+        QVERIFY2(header >= 0 && replaced > header && replaced < written.indexOf('}', header), written.constData());
+        QVERIFY(!written.contains("Dupont"));
+    }
 }
 
 // The first error ends the run with a message and exit code 1; the files before it

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -129,6 +130,8 @@ private slots:
     void openingSelectsTheOccurrence();
     void openingAsksBeforeDroppingEdits();
     void openingAFileChangedSince();
+    void summaryFitsItsText_data();
+    void summaryFitsItsText();
 };
 
 void PreviewWindowTest::previewEqualsRun_data()
@@ -284,7 +287,7 @@ void PreviewWindowTest::aFileTheRunWouldStopAtIsNamed()
     QTreeWidgetItem *failed = dialog.tree()->findItems(QStringLiteral("b.rtf"), Qt::MatchExactly).value(0);
     QVERIFY(failed);
     QCOMPARE(failed->childCount(), 0);
-    QVERIFY(failed->text(2).contains(dialog.result().failed.constFirst().reason.section(u'\n', 0, 0)));
+    QVERIFY(failed->text(3).contains(dialog.result().failed.constFirst().reason.section(u'\n', 0, 0)));
     const QString summary = summaryOf(dialog);
     QVERIFY2(summary.contains(QStringLiteral("s'arr\u00eaterait au fichier \u00ab b.rtf \u00bb")), qPrintable(summary));
     QVERIFY(!summary.contains(QStringLiteral("annoncera")));
@@ -461,6 +464,40 @@ void PreviewWindowTest::openingAFileChangedSince()
     QTreeWidgetItem *inA = dialog.tree()->topLevelItem(0);
     emit dialog.tree()->itemActivated(inA->child(0)->child(0), 0);
     QCOMPARE(fixture.boxes.texts(), QStringList{Messages::notInFileList(QStringLiteral("a.rtf"))});
+}
+
+// The summary takes the height of its text, no more, so the tree keeps the rest; one
+// that names many rows found nowhere stops at eight lines and scrolls.
+void PreviewWindowTest::summaryFitsItsText_data()
+{
+    QTest::addColumn<int>("rowsFoundNowhere");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("one row found nowhere") << 1 << false;
+    QTest::newRow("twenty rows found nowhere") << 20 << true;
+}
+
+void PreviewWindowTest::summaryFitsItsText()
+{
+    QFETCH(int, rowsFoundNowhere);
+    QFETCH(bool, scrolls);
+    WindowFixture fixture;
+    TForm1 &form = openOnLetters(fixture, false);
+    QStringList lines = PreviewTextLines;
+    for (int row = 0; row < rowsFoundNowhere; ++row)
+        lines.append(QStringLiteral("absent%1=x").arg(row));
+    form.ValueListEditor1->Strings().replaceLines(lines);
+    PreviewDialog &dialog = preview(form, false);
+    dialog.resize(860, 560);
+    QCoreApplication::processEvents();
+    const QLabel &summary = *dialog.findChild<QLabel *>(QStringLiteral("PreviewSummary"));
+    QVERIFY(summary.text().contains(
+        Messages::rowWithoutOccurrence(lines.size() - 1, lines.constLast().section(u'=', 0, 0))));
+    const auto &area = *dialog.findChild<QScrollArea *>(QStringLiteral("PreviewSummaryArea"));
+    const int textHeight = summary.heightForWidth(area.viewport()->width());
+    const int cap = dialog.fontMetrics().lineSpacing() * 8;
+    QCOMPARE(area.height(), qMin(textHeight, cap));
+    QCOMPARE(textHeight > cap, scrolls);
+    QVERIFY(dialog.tree()->height() > dialog.height() / 2);
 }
 
 QTEST_MAIN(PreviewWindowTest)

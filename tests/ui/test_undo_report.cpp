@@ -359,8 +359,12 @@ void UndoReportTest::report()
     QCOMPARE(summary->text(QAccessible::Name), QStringLiteral("R\u00e9sum\u00e9 de l'ex\u00e9cution"));
     QCOMPARE(summary->text(QAccessible::Description), dialog->summary()->text());
     QTreeWidget *tree = dialog->files();
-    QCOMPARE(tree->topLevelItemCount(), 1);
-    QTreeWidgetItem *written = tree->topLevelItem(0);
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    // The row that found nothing comes first: no one may take it for applied.
+    QTreeWidgetItem *without = tree->topLevelItem(0);
+    QCOMPARE(without->text(0), Messages::ReportRowsWithoutOccurrence + QStringLiteral(" (1)"));
+    QCOMPARE(without->child(0)->text(0), Messages::rowWithoutOccurrence(1, QStringLiteral("absent")));
+    QTreeWidgetItem *written = tree->topLevelItem(1);
     QCOMPARE(written->text(0), Messages::ReportWrittenFiles + QStringLiteral(" (1)"));
     QCOMPARE(written->child(0)->text(0), QStringLiteral("a.rtf"));
     QCOMPARE(written->child(0)->toolTip(0), QDir::toNativeSeparators(path));

@@ -73,6 +73,7 @@ void RecordedCommand::writeDocument(const QString &path, const QByteArray &bytes
 FileRunEnd RecordedCommand::runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
                                          const QList<ListPair> &pairs)
 {
+    m_report.setList(pairs);
     qsizetype reached = -1;
     steps.reached = [&reached, reachedStep = std::move(steps.reached)](qsizetype index) {
         reached = index;

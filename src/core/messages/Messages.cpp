@@ -49,6 +49,36 @@ QString wildcardSyntaxError(const QString &pattern)
            + pattern + QStringLiteral("\r\n\r\nBalise de fermeture ] non trouv\u00e9e !");
 }
 
+QString storyName(const QString &story, int number, const QString &pages, int section)
+{
+    QString name = number > 0 ? QStringLiteral("%1 %2").arg(story).arg(number) : story;
+    QStringList which;
+    if (!pages.isEmpty())
+        which.append(pages);
+    if (section > 0)
+        which.append(QStringLiteral("section %1").arg(section));
+    if (!which.isEmpty())
+        name += QStringLiteral(" (%1)").arg(which.join(QStringLiteral(", ")));
+    return name;
+}
+
+QString occurrencePlaces(const QList<std::pair<QString, int>> &places)
+{
+    QStringList parts;
+    for (const auto &[place, count] : places)
+        parts.append(QStringLiteral("%1\u00a0: %2").arg(place).arg(count));
+    return parts.join(QStringLiteral(" ; "));
+}
+
+QString rowWithoutOccurrence(qsizetype row, const QString &search)
+{
+    QString key = search;
+    key.replace(QLatin1String("\r\n"), QLatin1String("|"));
+    key.replace(u'\r', u'|');
+    key.replace(u'\n', u'|');
+    return QStringLiteral("Ligne %1 \u00ab\u00a0%2\u00a0\u00bb\u00a0: aucune occurrence").arg(row + 1).arg(key);
+}
+
 QString keyExists(const QString &key)
 {
     return QStringLiteral("Une cl\u00e9 nomm\u00e9e \"%1\" existe d\u00e9j\u00e0").arg(key);
@@ -366,9 +396,10 @@ QString previewRowLine(qsizetype row, const QString &search, const QString &repl
 }
 
 QString previewOccurrenceLine(const QString &before, const QString &found, const QString &replacement,
-                              const QString &after)
+                              const QString &after, const QString &story)
 {
-    return QStringLiteral("    ...%1[%2 -> %3]%4...").arg(before, found, replacement, after);
+    const QString place = story.isEmpty() ? QString() : story + QStringLiteral("\u00a0: ");
+    return QStringLiteral("    %1...%2[%3 -> %4]%5...").arg(place, before, found, replacement, after);
 }
 
 QString previewFailedLine(const QString &path, const QString &reason)

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // Every text the tool shows in a box or reports as an error, word for word (the
 // typos and double spaces included: users and their notes know them so). The
@@ -26,6 +27,27 @@ QString filesProcessed(int count);
 // Search.
 QString notFound(const QString &term);
 QString wildcardSyntaxError(const QString &pattern);
+
+// Where a text stands: the body or a story beside it (headers, footers, notes, text
+// boxes), as the formatted view labels the stories and the preview and the report name
+// the place of an occurrence.
+inline const QString BodyStory = QStringLiteral("Corps du texte");
+inline const QString HeaderStory = QStringLiteral("En-t\u00eate");
+inline const QString FooterStory = QStringLiteral("Pied de page");
+inline const QString FootnoteStory = QStringLiteral("Note de bas de page");
+inline const QString EndnoteStory = QStringLiteral("Note de fin");
+inline const QString TextBoxStory = QStringLiteral("Zone de texte");
+inline const QString FirstPageStory = QStringLiteral("premi\u00e8re page");
+inline const QString LeftPagesStory = QStringLiteral("pages de gauche");
+inline const QString RightPagesStory = QStringLiteral("pages de droite");
+// story: one of the names above; number: a note's, 0 for none; pages: those a header or
+// footer is for, empty for all; section: from 1, 0 where the document has one section.
+QString storyName(const QString &story, int number, const QString &pages, int section);
+// Where a row's occurrences in a file stood: each place and its count, in reading order.
+QString occurrencePlaces(const QList<std::pair<QString, int>> &places);
+// A row of a list that matched in no file (row from 0; search as looked for, its line
+// breaks shown as the list writes them).
+QString rowWithoutOccurrence(qsizetype row, const QString &search);
 
 // Lists: how the window and the preview name each list, and what its commands replace in.
 inline const QString TextListName = QStringLiteral("Liste des expressions RTF");
@@ -129,11 +151,13 @@ QString reportSummary(const QString &command, const QString &folder, int written
 inline const QString ReportStopped = QStringLiteral("L'ex\u00e9cution a \u00e9t\u00e9 arr\u00eat\u00e9e (\u00c9chap).");
 inline const QString ReportEndedByError = QStringLiteral("L'ex\u00e9cution s'est arr\u00eat\u00e9e sur une erreur.");
 inline const QStringList ReportColumns = {QStringLiteral("Fichier, ligne"), QStringLiteral("Recherche"),
-                                          QStringLiteral("Remplacement"), QStringLiteral("Occurrences")};
+                                          QStringLiteral("Remplacement"), QStringLiteral("Occurrences"),
+                                          QStringLiteral("Emplacements")};
 inline const QString ReportWrittenFiles = QStringLiteral("Fichiers \u00e9crits");
 inline const QString ReportLeftFiles = QStringLiteral("Fichiers laiss\u00e9s tels quels");
 inline const QString ReportFailedFiles = QStringLiteral("Fichiers en \u00e9chec");
 inline const QString ReportNotReachedFiles = QStringLiteral("Fichiers non trait\u00e9s");
+inline const QString ReportRowsWithoutOccurrence = QStringLiteral("Lignes de la liste sans occurrence");
 QString reportRow(qsizetype row); // a row of the list, from 0
 inline const QString SaveReportCsv = QStringLiteral("Enregistrer en CSV...");
 inline const QString CloseReport = QStringLiteral("Fermer");
@@ -203,8 +227,9 @@ QString runTotal(int filesWritten, qsizetype files, int count);
 QString runStoppedOnError(int filesWritten);
 QString previewFileLine(const QString &path, int rows, int occurrences);
 QString previewRowLine(qsizetype row, const QString &search, const QString &replacement, int occurrences);
+// story: where the occurrence stands (storyName), empty in the code list's text.
 QString previewOccurrenceLine(const QString &before, const QString &found, const QString &replacement,
-                              const QString &after);
+                              const QString &after, const QString &story);
 QString previewFailedLine(const QString &path, const QString &reason);
 QString previewTotal(int changed, int unchanged, int failed, int count);
 QString undoneLine(const QString &path);
@@ -215,13 +240,16 @@ QString undoTotal(const QString &command, const QDateTime &started, int restored
 inline const QStringList ReportCsvHeader = {QStringLiteral("Fichier"),      QStringLiteral("R\u00e9sultat"),
                                             QStringLiteral("Ligne"),        QStringLiteral("Recherche"),
                                             QStringLiteral("Remplacement"), QStringLiteral("Occurrences"),
-                                            QStringLiteral("Motif")};
+                                            QStringLiteral("Motif"),        QStringLiteral("Emplacements")};
 inline const QString ReportWritten = QStringLiteral("\u00e9crit");
 inline const QString ReportLeft = QStringLiteral("laiss\u00e9 tel quel");
 inline const QString ReportFailed = QStringLiteral("\u00e9chec");
 inline const QString ReportNotReached = QStringLiteral("non trait\u00e9");
+inline const QString ReportNoOccurrence = QStringLiteral("aucune occurrence");
 
-// Preview of an all-files run: opening an occurrence it lists.
+// Preview of an all-files run: where each occurrence stands; opening an occurrence it lists.
+inline const QString PreviewPlaceColumn = QStringLiteral("Emplacement");
+inline const QString PreviewSummaryName = QStringLiteral("R\u00e9sum\u00e9 de l'aper\u00e7u");
 QString notInFileList(const QString &name);
 QString discardEditsQuestion(const QString &viewFile, const QString &name);
 QString changedSincePreview(const QString &name);

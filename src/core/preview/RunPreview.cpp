@@ -40,11 +40,27 @@ FilePreview previewOf(const QString &path, const QList<ListPair> &pairs, const P
                 written = edits.at(later).toAfter(written);
             const OccurrenceContext context = contextOf(finalText, written);
             shown.listed.append(
-                {source.start, source.length(), span.found, context.before, context.text, context.after});
+                {source.start, source.length(), span.found, context.before, context.text, context.after, span.story});
         }
         file.rows.append(std::move(shown));
     }
     return file;
+}
+
+// The rows of pairs that apply in none of files.
+QList<PreviewRow> rowsWithoutOccurrence(const QList<ListPair> &pairs, const QList<FilePreview> &files)
+{
+    QList<bool> applied(pairs.size(), false);
+    for (const FilePreview &file : files) {
+        for (const PreviewRow &row : file.rows)
+            applied[row.row] = true;
+    }
+    QList<PreviewRow> rows;
+    for (qsizetype r = 0; r < pairs.size(); ++r) {
+        if (!applied.at(r))
+            rows.append({r, pairs.at(r).search, pairs.at(r).replacement, 0, {}});
+    }
+    return rows;
 }
 
 // A file on its way through the preview: nothing to write, its preview or the
@@ -121,5 +137,6 @@ RunPreview previewRun(const ListKind &kind, const QStringList &files, const QLis
         return true;
     };
     runOverFiles(files, steps, PreviewLimits);
+    preview.withoutOccurrence = rowsWithoutOccurrence(pairs, preview.changed);
     return preview;
 }

@@ -28,6 +28,7 @@ struct PreviewOccurrence
     QString before;      // a few words before it, as the file will read
     QString replacement; // what will stand in its place
     QString after;       // a few words after it
+    QString story;       // the story it stands in, named (storyName); empty in the code view's text
 };
 
 // A row that would apply to a file.
@@ -69,7 +70,10 @@ struct RunPreview
     QList<FilePreview> changed; // files where a row applies, in the list's order
     int unchangedFiles = 0;     // files where no row applies: counted, not listed
     QList<FailedFile> failed;   // files at which the run would stop, and why
-    qsizetype filesSeen = 0;    // less than the files given when the preview was cancelled
+    // The rows of the list that apply in no file seen, in the list's order: none of their
+    // occurrences, as looked for in the list.
+    QList<PreviewRow> withoutOccurrence;
+    qsizetype filesSeen = 0; // less than the files given when the preview was cancelled
     bool cancelled = false;
 
     // The count the run's final box gives: rows applied, once per file.

@@ -2,6 +2,7 @@
 
 #include "replace/MatchWalk.h"
 #include "rtf/KeptProperties.h"
+#include "rtf/Stories.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -148,6 +149,12 @@ Flow flowOf(const QTextBlock &block)
     return {cursor.currentFrame()};
 }
 
+// The story a block is in (null in the body): a match never leaves it, whatever the options.
+const QTextFrame *storyOf(const QTextBlock &block)
+{
+    return rtf::storyFrameAt(*block.document(), block.position());
+}
+
 bool holdsSource(const QTextFormat &format, int property)
 {
     return !format.property(property).toByteArray().isEmpty();
@@ -247,10 +254,11 @@ std::optional<Window> windowAt(const QTextBlock &block, int start, qsizetype bre
     Window window{text.mid(from), block.position() + int(from), 0};
     window.firstPart = window.source.size() + (breaks > 0 ? 1 : 0);
     const Flow flow = oneFlow && breaks > 0 ? flowOf(block) : Flow{};
+    const QTextFrame *story = breaks > 0 ? storyOf(block) : nullptr;
     QTextBlock next = block;
     for (qsizetype i = 0; i < breaks; ++i) {
         next = next.next();
-        if (!next.isValid() || (oneFlow && flowOf(next) != flow))
+        if (!next.isValid() || (oneFlow && flowOf(next) != flow) || storyOf(next) != story)
             return std::nullopt;
         window.source += QLatin1Char('\r');
         window.source += next.text();

@@ -28,7 +28,8 @@ struct TextMatch
 // the first occurrence beginning in [start, start + range], or none. Letter case
 // is ignored character by character and canonically equal texts are equal; an
 // occurrence never begins or ends between a letter and its combining marks. An
-// empty term is never found. A call reads the document from the start offset up
+// empty term is never found. An occurrence never leaves the body or the story
+// (header, footer, note, text box) it begins in. A call reads the document from the start offset up
 // to the match only. The word rule of WholeWord and the flows of OneFlow are
 // written down where they are applied, in RichTextFind.cpp.
 TextMatch findMatch(const QTextDocument &doc, const QString &term, int start, int range, FindOptions options = {});

@@ -1,6 +1,7 @@
 #include "replace/TextReplace.h"
 
 #include "replace/MatchWalk.h"
+#include "replace/StoryName.h"
 #include "rtf/KeptProperties.h"
 
 #include <QTextBlock>
@@ -342,8 +343,9 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
         matched.setPosition(match.start);
         matched.setPosition(match.end(), QTextCursor::KeepAnchor);
         const QString found = selectedTextCR(matched);
+        QString story = storyNameAt(doc, match.start);
         result.end = replaceMatch(doc, match, replacement);
-        result.spans.append({match.start, result.end - match.start, found});
+        result.spans.append({match.start, result.end - match.start, found, std::move(story)});
         ++result.replaced;
     }
     cursor.endEditBlock();

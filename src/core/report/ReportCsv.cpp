@@ -39,6 +39,25 @@ QString pathField(const QString &path)
     return textField(QDir::toNativeSeparators(path));
 }
 
+QString placesField(const ReportRow &row)
+{
+    return row.places.isEmpty() ? QString() : Messages::occurrencePlaces(row.places);
+}
+
+// The rows of the list that applied nowhere: no user may read the report as though they had.
+void addRowsWithoutOccurrence(QString &csv, const RunReport &report)
+{
+    for (const ReportRow &row : report.rowsWithoutOccurrence())
+        addLine(csv, {{},
+                      Messages::ReportNoOccurrence,
+                      QString::number(row.row + 1),
+                      textField(row.search),
+                      textField(row.replacement),
+                      QStringLiteral("0"),
+                      {},
+                      {}});
+}
+
 } // namespace
 
 QByteArray reportCsv(const RunReport &report)
@@ -47,7 +66,7 @@ QByteArray reportCsv(const RunReport &report)
     addLine(csv, Messages::ReportCsvHeader);
     for (const ReportFile &file : report.written()) {
         if (file.rows.isEmpty())
-            addLine(csv, {pathField(file.path), Messages::ReportWritten, {}, {}, {}, QStringLiteral("0"), {}});
+            addLine(csv, {pathField(file.path), Messages::ReportWritten, {}, {}, {}, QStringLiteral("0"), {}, {}});
         for (const ReportRow &row : file.rows)
             addLine(csv, {pathField(file.path),
                           Messages::ReportWritten,
@@ -55,14 +74,16 @@ QByteArray reportCsv(const RunReport &report)
                           textField(row.search),
                           textField(row.replacement),
                           QString::number(row.occurrences),
-                          {}});
+                          {},
+                          placesField(row)});
     }
     for (const FailedFile &file : report.left())
-        addLine(csv, {pathField(file.path), Messages::ReportLeft, {}, {}, {}, {}, textField(file.reason)});
+        addLine(csv, {pathField(file.path), Messages::ReportLeft, {}, {}, {}, {}, textField(file.reason), {}});
     for (const FailedFile &file : report.failed())
-        addLine(csv, {pathField(file.path), Messages::ReportFailed, {}, {}, {}, {}, textField(file.reason)});
+        addLine(csv, {pathField(file.path), Messages::ReportFailed, {}, {}, {}, {}, textField(file.reason), {}});
     for (const QString &path : report.notReached())
-        addLine(csv, {pathField(path), Messages::ReportNotReached, {}, {}, {}, {}, {}});
+        addLine(csv, {pathField(path), Messages::ReportNotReached, {}, {}, {}, {}, {}, {}});
+    addRowsWithoutOccurrence(csv, report);
     return QByteArray("\xEF\xBB\xBF") + csv.toUtf8();
 }
 

@@ -12,14 +12,17 @@ class RunReport;
 //
 // One header row, then one line per row of the list applied to a file written, one
 // line for a file written without a row applied, one per file left as it was, one
-// per file that failed and one per file the run never reached:
-//   Fichier       the file's full path
-//   Résultat      "écrit", "laissé tel quel", "échec" or "non traité"
+// per file that failed, one per file the run never reached and one per row of the
+// list that applied in no file:
+//   Fichier       the file's full path (empty for a row that applied nowhere)
+//   Résultat      "écrit", "laissé tel quel", "échec", "non traité" or "aucune occurrence"
 //   Ligne         the row of the list, from 1 (empty without a row)
 //   Recherche     the text looked for (a wildcard key as resolved in that file)
 //   Remplacement  the text put in its place
 //   Occurrences   how many occurrences the row replaced in the file
 //   Motif         why a file was left as it was or failed
+//   Emplacements  where in the file they stood, for the text list: "Corps du texte : 2 ;
+//                 En-tête : 1" (occurrencePlaces)
 // A text field that begins with "=", "+", "-", "@", a tab or a CR is written with an
 // apostrophe before it, so that a spreadsheet program shows it and never runs it as
 // a formula.

@@ -19,6 +19,7 @@ const QString WrittenKey = QStringLiteral("written");
 const QString LeftKey = QStringLiteral("left");
 const QString FailedKey = QStringLiteral("failed");
 const QString NotReachedKey = QStringLiteral("notReached");
+const QString ListKey = QStringLiteral("list");
 
 const QList<std::pair<RunEnd, QString>> &endNames()
 {
@@ -46,6 +47,42 @@ RunEnd endFromJson(const QJsonValue &json)
     return RunEnd::Complete;
 }
 
+QJsonArray placesToJson(const OccurrencePlaces &places)
+{
+    QJsonArray array;
+    for (const auto &[story, occurrences] : places)
+        array.append(QJsonArray{story, occurrences});
+    return array;
+}
+
+OccurrencePlaces placesFromJson(const QJsonArray &array)
+{
+    OccurrencePlaces places;
+    for (const QJsonValue &value : array) {
+        const QJsonArray place = value.toArray();
+        places.append({place.at(0).toString(), place.at(1).toInt()});
+    }
+    return places;
+}
+
+QJsonArray listToJson(const QList<ListPair> &pairs)
+{
+    QJsonArray array;
+    for (const ListPair &pair : pairs)
+        array.append(QJsonArray{pair.search, pair.replacement});
+    return array;
+}
+
+QList<ListPair> listFromJson(const QJsonArray &array)
+{
+    QList<ListPair> pairs;
+    for (const QJsonValue &value : array) {
+        const QJsonArray pair = value.toArray();
+        pairs.append({pair.at(0).toString(), pair.at(1).toString()});
+    }
+    return pairs;
+}
+
 QJsonArray writtenToJson(const QList<ReportFile> &files)
 {
     QJsonArray array;
@@ -55,7 +92,8 @@ QJsonArray writtenToJson(const QList<ReportFile> &files)
             rows.append(QJsonObject{{QStringLiteral("row"), row.row},
                                     {QStringLiteral("search"), row.search},
                                     {QStringLiteral("replacement"), row.replacement},
-                                    {QStringLiteral("occurrences"), row.occurrences}});
+                                    {QStringLiteral("occurrences"), row.occurrences},
+                                    {QStringLiteral("places"), placesToJson(row.places)}});
         array.append(QJsonObject{{QStringLiteral("path"), file.path}, {QStringLiteral("rows"), rows}});
     }
     return array;
@@ -71,7 +109,8 @@ void writtenFromJson(const QJsonArray &array, RunReport &report)
             file.rows.append({qsizetype(row.value(QStringLiteral("row")).toInteger()),
                               row.value(QStringLiteral("search")).toString(),
                               row.value(QStringLiteral("replacement")).toString(),
-                              row.value(QStringLiteral("occurrences")).toInt()});
+                              row.value(QStringLiteral("occurrences")).toInt(),
+                              placesFromJson(row.value(QStringLiteral("places")).toArray())});
         }
         report.addWritten(std::move(file));
     }
@@ -105,7 +144,8 @@ QByteArray reportJson(const RunReport &report)
                              {WrittenKey, writtenToJson(report.written())},
                              {LeftKey, whyToJson(report.left())},
                              {FailedKey, whyToJson(report.failed())},
-                             {NotReachedKey, QJsonArray::fromStringList(report.notReached())}};
+                             {NotReachedKey, QJsonArray::fromStringList(report.notReached())},
+                             {ListKey, listToJson(report.rowsLookedFor())}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -117,6 +157,7 @@ std::optional<RunReport> reportFromJson(const QByteArray &json)
     if (error.error != QJsonParseError::NoError || object.value(FormatKey).toInt() != ReportFormat || !command)
         return std::nullopt;
     RunReport report(*command, object.value(FolderKey).toString());
+    report.setList(listFromJson(object.value(ListKey).toArray()));
     report.setEnd(endFromJson(object.value(EndKey)));
     report.addUnchanged(qMax(0, object.value(UnchangedKey).toInt()));
     writtenFromJson(object.value(WrittenKey).toArray(), report);

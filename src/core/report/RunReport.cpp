@@ -1,5 +1,6 @@
 #include "report/RunReport.h"
 
+#include <algorithm>
 #include <numeric>
 
 int ReportFile::occurrences() const
@@ -12,13 +13,42 @@ RunReport::RunReport(DocumentCommand command, QString folder)
     : m_command(std::move(command)), m_folder(std::move(folder))
 {}
 
+namespace {
+
+// Each story the spans stand in, with how many, in the order first met.
+OccurrencePlaces placesOf(const QList<ReplacedSpan> &spans)
+{
+    OccurrencePlaces places;
+    for (const ReplacedSpan &span : spans) {
+        if (span.story.isEmpty())
+            continue;
+        const auto known = std::find_if(places.begin(), places.end(),
+                                        [&span](const auto &place) { return place.first == span.story; });
+        if (known != places.end())
+            ++known->second;
+        else
+            places.append({span.story, 1});
+    }
+    return places;
+}
+
+} // namespace
+
+void RunReport::setList(const QList<ListPair> &pairs)
+{
+    m_list = pairs;
+    m_rowsLookedFor = pairs.size();
+}
+
 void RunReport::addWritten(const QString &path, const QList<ListPair> &pairs, const PairsResult &result)
 {
+    m_list = pairs;
+    m_rowsLookedFor = qMax(m_rowsLookedFor, result.rows.size());
     ReportFile file{path, {}};
     for (qsizetype r = 0; r < result.rows.size(); ++r) {
         const RowResult &row = result.rows.at(r);
         if (row.applied)
-            file.rows.append({r, row.search, pairs.at(r).replacement, row.occurrences});
+            file.rows.append({r, row.search, pairs.at(r).replacement, row.occurrences, placesOf(row.spans)});
     }
     m_written.append(std::move(file));
 }
@@ -41,6 +71,24 @@ void RunReport::addLeft(const QString &path, const QString &reason)
 void RunReport::addFailed(const QString &path, const QString &reason)
 {
     m_failed.append({path, reason});
+}
+
+QList<ReportRow> RunReport::rowsWithoutOccurrence() const
+{
+    const qsizetype lookedFor = qMin(m_rowsLookedFor, m_list.size());
+    QList<bool> applied(lookedFor, false);
+    for (const ReportFile &file : m_written) {
+        for (const ReportRow &row : file.rows) {
+            if (row.row < lookedFor)
+                applied[row.row] = true;
+        }
+    }
+    QList<ReportRow> rows;
+    for (qsizetype r = 0; r < lookedFor; ++r) {
+        if (!applied.at(r))
+            rows.append({r, m_list.at(r).search, m_list.at(r).replacement, 0, {}});
+    }
+    return rows;
 }
 
 int RunReport::count() const

@@ -8,10 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // What a command that writes documents did: the files it wrote, per file the rows
 // of the list that applied and how many occurrences each replaced, the files it
 // left as they were (with why), those that failed (with the error) and those a run
 // stopped or failed before reaching.
+
+// Where a row's occurrences in a file stood: a story's name (storyName) and how many.
+using OccurrencePlaces = QList<std::pair<QString, int>>;
 
 struct ReportRow
 {
@@ -19,6 +24,7 @@ struct ReportRow
     QString search;    // as looked for: a code key's wildcard resolved against this file
     QString replacement;
     int occurrences = 0;
+    OccurrencePlaces places; // in reading order; none for the code list, whose text has no stories
 };
 
 struct ReportFile
@@ -37,7 +43,10 @@ class RunReport
 public:
     RunReport(DocumentCommand command, QString folder);
 
-    // A file written after pairs gave result.
+    // The list a run over files applies, each row looked for in every file.
+    void setList(const QList<ListPair> &pairs);
+    // A file written after pairs (the command's list) gave result, a result for each
+    // row looked for.
     void addWritten(const QString &path, const QList<ListPair> &pairs, const PairsResult &result);
     // A file written without a list: restored by an undo, saved from a view.
     void addWritten(const QString &path);
@@ -61,6 +70,12 @@ public:
     const QStringList &notReached() const { return m_notReached; }
     RunEnd end() const { return m_end; }
 
+    // The rows of the list looked for and applied in no file written, in the list's
+    // order, as written in the list.
+    QList<ReportRow> rowsWithoutOccurrence() const;
+    // The list's rows the command looked for, as the report keeps them.
+    QList<ListPair> rowsLookedFor() const { return m_list.mid(0, qMin(m_rowsLookedFor, m_list.size())); }
+
     // The all-files runs' count: rows applied, once per file.
     int count() const;
     int occurrences() const;
@@ -68,6 +83,8 @@ public:
 private:
     DocumentCommand m_command;
     QString m_folder;
+    QList<ListPair> m_list;
+    qsizetype m_rowsLookedFor = 0; // the list's first rows, those the command looked for
     QList<ReportFile> m_written;
     int m_unchanged = 0;
     QList<FailedFile> m_left;

@@ -1,6 +1,7 @@
 #include "DocumentBuilder.h"
 
 #include "KeptProperties.h"
+#include "Stories.h"
 
 #include <QMultiMap>
 #include <QRegularExpression>
@@ -28,7 +29,7 @@ QTextFrameFormat storyFormat(const Story &story)
     format.setBorderBrush(QColor(0xb4, 0xb4, 0xb4));
     format.setBackground(QColor(0xf2, 0xf2, 0xf2));
     format.setPadding(4);
-    format.setTopMargin(6);
+    format.setTopMargin(StoryLabelBand);
     format.setBottomMargin(6);
     format.setProperty(Kept::StoryId, story.id);
     format.setProperty(Kept::StoryKindValue, int(story.kind));

@@ -97,6 +97,29 @@ int sectionCount(const QTextDocument &doc)
     return qMax(1, doc.rootFrame()->frameFormat().intProperty(Kept::SectionCount));
 }
 
+QList<QTextBlock> storyFillers(const QTextDocument &doc)
+{
+    QList<QTextBlock> fillers;
+    bool afterStory = false;
+    QTextBlock candidate; // an empty block after something else than a story, until what follows it is known
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *frame = it.currentFrame()) {
+            afterStory = isStoryFrame(frame);
+            if (afterStory && candidate.isValid())
+                fillers.append(candidate);
+            candidate = QTextBlock();
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const bool empty = !block.blockFormat().hasProperty(Kept::BlockId) && block.length() <= 1;
+        if (empty && afterStory)
+            fillers.append(block);
+        candidate = empty && !afterStory ? block : QTextBlock();
+        afterStory = false;
+    }
+    return fillers;
+}
+
 void sealStories(QTextDocument &doc)
 {
     for (QTextFrame *frame : doc.rootFrame()->childFrames()) {

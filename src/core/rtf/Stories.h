@@ -1,6 +1,9 @@
 #pragma once
 #include "RtfModel.h"
 
+#include <QList>
+
+class QTextBlock;
 class QTextDocument;
 class QTextFrame;
 
@@ -32,6 +35,14 @@ QList<const QTextFrame *> storyFrames(const QTextDocument &doc);
 
 // The number of the body's sections (1 when it has no section break).
 int sectionCount(const QTextDocument &doc);
+
+// The empty blocks Qt keeps before, between and after the story frames: no paragraphs
+// of the document (the writer leaves them out), which the formatted view hides.
+QList<QTextBlock> storyFillers(const QTextDocument &doc);
+
+// The margin above a story's frame, in pixels, where the formatted view writes what
+// the story is.
+inline constexpr int StoryLabelBand = 16;
 
 // Records each story as read, so that the writer writes one nothing changed as it was.
 void sealStories(QTextDocument &doc);

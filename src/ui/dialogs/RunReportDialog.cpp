@@ -54,6 +54,22 @@ void addNotReached(QTreeWidget *tree, const QString &folder, const QStringList &
         fileItem(notReached, folder, path, {Messages::ReportNotReached});
 }
 
+QString placesOf(const ReportRow &row)
+{
+    return row.places.isEmpty() ? QString() : Messages::occurrencePlaces(row.places);
+}
+
+// The rows of the list that applied nowhere, said as plainly as the files written.
+void addRowsWithoutOccurrence(QTreeWidget *tree, const QList<ReportRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    QTreeWidgetItem *parent = section(tree, Messages::ReportRowsWithoutOccurrence, rows.size());
+    for (const ReportRow &row : rows)
+        (new QTreeWidgetItem(parent, {Messages::rowWithoutOccurrence(row.row, row.search)}))
+            ->setFirstColumnSpanned(true);
+}
+
 } // namespace
 
 RunReportDialog::RunReportDialog(RunReport report, MessageBoxService &boxes, PlatformServices &platform,
@@ -113,12 +129,13 @@ void RunReportDialog::fill()
     const QString &folder = m_report.folder();
     if (!m_report.failed().isEmpty())
         addWhy(section(m_files, Messages::ReportFailedFiles, m_report.failed().size()), folder, m_report.failed());
+    addRowsWithoutOccurrence(m_files, m_report.rowsWithoutOccurrence());
     QTreeWidgetItem *written = section(m_files, Messages::ReportWrittenFiles, m_report.written().size());
     for (const ReportFile &file : m_report.written()) {
         QTreeWidgetItem *item = fileItem(written, folder, file.path, {{}, {}, QString::number(file.occurrences())});
         for (const ReportRow &row : file.rows)
-            new QTreeWidgetItem(
-                item, {Messages::reportRow(row.row), row.search, row.replacement, QString::number(row.occurrences)});
+            new QTreeWidgetItem(item, {Messages::reportRow(row.row), row.search, row.replacement,
+                                       QString::number(row.occurrences), placesOf(row)});
     }
     if (!m_report.left().isEmpty())
         addWhy(section(m_files, Messages::ReportLeftFiles, m_report.left().size()), folder, m_report.left());

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -19,11 +20,13 @@
 
 namespace {
 
-enum Column { LabelColumn, CountColumn, TextColumn };
+enum Column { LabelColumn, CountColumn, PlaceColumn, TextColumn };
 
 // Roles of an occurrence's item: where it stands and what stands there.
 enum Role { PathRole = Qt::UserRole + 1, StartRole, LengthRole, FoundRole };
 
+// The summary's lines shown at once; more scroll.
+constexpr int SummaryLines = 8;
 // Items above this number are shown folded to their files.
 constexpr int UnfoldedItems = 400;
 // Files the preview may run past the progress the window has shown (see PreviewJob).
@@ -44,7 +47,7 @@ QString oneLine(QString text)
 QTreeWidgetItem *item(QTreeWidgetItem *parent, const QString &label, const QString &count = {},
                       const QString &text = {})
 {
-    auto *made = new QTreeWidgetItem(parent, {label, count, text});
+    auto *made = new QTreeWidgetItem(parent, {label, count, {}, text});
     made->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
     return made;
 }
@@ -84,13 +87,15 @@ PreviewDialog::PreviewDialog(QWidget *parent) : QDialog(parent)
         "Par fichier, chaque ligne de la liste qui s'appliquerait et chaque occurrence dans son contexte ; "
         "Entr\u00e9e ou un double-clic ouvre le fichier sur l'occurrence"));
     m_tree->setHeaderLabels({QStringLiteral("Fichier, ligne de la liste, texte trouv\u00e9"),
-                             QStringLiteral("Occurrences"), QStringLiteral("Texte apr\u00e8s remplacement")});
+                             QStringLiteral("Occurrences"), Messages::PreviewPlaceColumn,
+                             QStringLiteral("Texte apr\u00e8s remplacement")});
     m_tree->setUniformRowHeights(true);
     m_tree->setAlternatingRowColors(true);
     m_tree->setItemDelegateForColumn(TextColumn, new ContextDelegate(m_tree));
     m_tree->header()->setStretchLastSection(true);
     m_tree->setColumnWidth(LabelColumn, 240);
     m_tree->setColumnWidth(CountColumn, 90);
+    m_tree->setColumnWidth(PlaceColumn, 150);
     connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *activated) { activate(activated); });
 
     m_summary = new QLabel(this);
@@ -116,7 +121,17 @@ PreviewDialog::PreviewDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_heading);
     layout->addLayout(progressRow);
     layout->addWidget(m_tree, 1);
-    layout->addWidget(m_summary);
+    // A summary that names many rows of the list scrolls rather than squeezing the tree.
+    auto *summaryArea = new QScrollArea(this);
+    summaryArea->setObjectName(QStringLiteral("PreviewSummaryArea"));
+    summaryArea->setAccessibleName(Messages::PreviewSummaryName);
+    summaryArea->setFocusPolicy(Qt::NoFocus); // the summary's text takes the focus itself
+    summaryArea->setWidget(m_summary);
+    summaryArea->setWidgetResizable(true);
+    summaryArea->setFrameShape(QFrame::NoFrame);
+    summaryArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_summaryArea = summaryArea;
+    layout->addWidget(summaryArea);
     layout->addWidget(buttons);
 }
 
@@ -141,8 +156,11 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_request = request;
     m_result = {};
     m_tree->clear();
+    // Shown once an occurrence stands in a named place: the code list's text has none.
+    m_tree->setColumnHidden(PlaceColumn, true);
     m_filesListed = 0;
     m_summary->clear();
+    fitSummary();
     m_heading->setText(
         QStringLiteral("%1 appliqu\u00e9e aux %2 fichier(s) de %3. L'aper\u00e7u ne modifie aucun fichier.")
             .arg(request.kind->listName)
@@ -242,13 +260,30 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
         unchanged += QStringLiteral(" Le remplacement dans %1 les enregistre aussi, sans changer leur texte.")
                          .arg(m_request.kind->replacedIn);
     lines << unchanged;
+    for (const PreviewRow &row : preview.withoutOccurrence)
+        lines << Messages::rowWithoutOccurrence(row.row, row.search);
     if (!preview.failed.isEmpty())
         lines << QStringLiteral("Le remplacement s'arr\u00eaterait au fichier \u00ab %1 \u00bb (%2 fichier(s) en "
                                 "erreur, voir la liste).")
                      .arg(QFileInfo(preview.failed.constFirst().path).fileName())
                      .arg(preview.failed.size());
     m_summary->setText(lines.join(u'\n'));
+    fitSummary();
     m_tree->setFocus();
+}
+
+// The summary's area as tall as its text at the area's width, up to SummaryLines: the
+// label's own size hint guesses a width, which left a gap under the tree.
+void PreviewDialog::fitSummary()
+{
+    const int text = m_summary->text().isEmpty() ? 0 : m_summary->heightForWidth(m_summaryArea->viewport()->width());
+    m_summaryArea->setFixedHeight(qMin(text, fontMetrics().lineSpacing() * SummaryLines));
+}
+
+void PreviewDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitSummary();
 }
 
 QTreeWidgetItem *PreviewDialog::fileItem(const FilePreview &file)
@@ -264,6 +299,10 @@ QTreeWidgetItem *PreviewDialog::fileItem(const FilePreview &file)
             const QString replacement = oneLine(occurrence.replacement);
             const QString after = oneLine(occurrence.after);
             auto *occurrenceItem = item(rowItem, oneLine(occurrence.found), {}, before + replacement + after);
+            if (!occurrence.story.isEmpty()) {
+                occurrenceItem->setText(PlaceColumn, occurrence.story);
+                m_tree->setColumnHidden(PlaceColumn, false);
+            }
             occurrenceItem->setData(LabelColumn, PathRole, file.path);
             occurrenceItem->setData(LabelColumn, StartRole, occurrence.start);
             occurrenceItem->setData(LabelColumn, LengthRole, occurrence.length);

@@ -13,6 +13,7 @@ struct ListKind;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -54,9 +55,11 @@ signals:
 
 protected:
     void reject() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void showResult(const RunPreview &preview, const QString &error);
+    void fitSummary();
     QTreeWidgetItem *fileItem(const FilePreview &file);
     void activate(QTreeWidgetItem *item);
 
@@ -70,6 +73,7 @@ private:
     QLabel *m_status = nullptr;
     QTreeWidget *m_tree = nullptr;
     QLabel *m_summary = nullptr;
+    QScrollArea *m_summaryArea = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_close = nullptr;
 };

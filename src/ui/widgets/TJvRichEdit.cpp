@@ -5,6 +5,7 @@
 #include "files/zt32_FILE.h"
 #include "replace/RichTextFind.h"
 #include "rtf/RichTextFile.h"
+#include "widgets/StoryTextEdit.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -44,7 +45,7 @@ TJvRichEdit::TJvRichEdit(Mode mode, QWidget *parent) : QWidget(parent), m_mode(m
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (mode == Mode::RichText) {
-        m_rich = new QTextEdit(this);
+        m_rich = new StoryTextEdit(this);
         m_rich->setAcceptRichText(true);
         layout->addWidget(m_rich);
     } else {
@@ -107,7 +108,7 @@ void TJvRichEdit::showDocument(const QString &path, std::unique_ptr<QTextDocumen
     // No page size yet: the layout the editor makes for the document then waits for
     // the editor's width instead of first laying the document out without one.
     doc->setPageSize(QSizeF(0, 0));
-    m_rich->setDocument(doc.release());
+    m_rich->showDocument(doc.release());
     if (ours)
         delete former;
     setCursor(QTextCursor(document()));

@@ -9,7 +9,7 @@ class QAbstractScrollArea;
 class QPlainTextEdit;
 class QTextCursor;
 class QTextDocument;
-class QTextEdit;
+class StoryTextEdit;
 
 // A rich-edit view: formatted text (RTF) or, in plain-text mode, the file's bytes as
 // Windows-1252 text. Offsets, find and selection count a paragraph break as one
@@ -82,6 +82,6 @@ private:
     QString m_file;
     QByteArray m_fileDigest;
     int m_searchPosition = 0;
-    QTextEdit *m_rich = nullptr;
+    StoryTextEdit *m_rich = nullptr;
     QPlainTextEdit *m_plain = nullptr;
 };

@@ -28,9 +28,8 @@ void TForm1::btn_Remplace_Code1Click()
         return;
     const QString file = Memo1->fileName();
     runRecorded(kind.openFileCommand(), file, false, [&](RecordedCommand &command) {
-        // The rows written, for the report: gathered however the command ends.
+        // The rows looked for and those written, for the report: gathered however the command ends.
         PairsResult written;
-        written.rows.resize(pairs.size());
         bool wroteAny = false;
         const auto report = qScopeGuard([&] {
             if (wroteAny)
@@ -39,6 +38,7 @@ void TForm1::btn_Remplace_Code1Click()
         // One row at a time, each written and shown before the next as the user answers its boxes.
         const auto showRow = [&](qsizetype row, const RowResult &done, QString &text) {
             if (!done.applied) {
+                written.rows.resize(row + 1);
                 DLG_Warning(m_boxes, Messages::occurrenceNotFound(done.search));
                 return true;
             }
@@ -48,6 +48,7 @@ void TForm1::btn_Remplace_Code1Click()
             DLG_Info(m_boxes, Messages::occurrenceReplaced(done.search, pairs.at(row).replacement));
             if (!writeView(*Memo1, command))
                 return false;
+            written.rows.resize(row + 1);
             written.rows[row] = done;
             wroteAny = true;
             RTF->loadFromFile(Memo1->fileName());
