@@ -96,6 +96,13 @@ QString fileNotSaved(const QString &path, const QString &cause)
     return QStringLiteral("Impossible d'enregistrer le fichier \"%1\". %2").arg(path, cause);
 }
 
+QString inPlaceCopyNotKept(const QString &cause)
+{
+    return QStringLiteral("Sa copie de s\u00e9curit\u00e9 n'a pas pu \u00eatre \u00e9crite avant de l'\u00e9crire sur "
+                          "place : %1")
+        .arg(cause);
+}
+
 QString fileNotRead(const QString &path, const QString &cause)
 {
     return QStringLiteral("Impossible de lire le fichier \"%1\". %2").arg(path, cause);

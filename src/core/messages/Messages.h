@@ -58,6 +58,8 @@ inline const QString FileNotWrittenWhole = QStringLiteral("Le fichier n'a pas pu
 inline const QString FormerContentNotRestored =
     QStringLiteral(" Son contenu pr\u00e9c\u00e9dent n'a pas pu \u00eatre r\u00e9tabli.");
 QString fileNotSaved(const QString &path, const QString &cause);
+// Why a write over a file's own bytes did not start: its safety copy could not be kept.
+QString inPlaceCopyNotKept(const QString &cause);
 QString fileNotRead(const QString &path, const QString &cause);
 QString fileNotCreated(const QString &path, const QString &cause);
 QString fileNotOpened(const QString &path, const QString &cause);
