@@ -3,11 +3,10 @@
 #include "files/CodeViewText.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
-#include "rtf/CodePage.h"
 
 QString PreparedCodeFile::text() const
 {
-    return CodePage::ansiToString(codeBytes);
+    return codeViewText(codeBytes);
 }
 
 namespace {
@@ -24,7 +23,7 @@ std::unique_ptr<PreparedFile> prepareCodeFile(const QString &path, const QList<L
     if (replacementsFitCodePage(pairs)) {
         file->result = applyCodePairs(file->codeBytes, pairs, IdenticalPair::Applied);
     } else {
-        QString text = CodePage::ansiToString(file->codeBytes);
+        QString text = codeViewText(file->codeBytes);
         file->result = applyCodePairs(text, pairs, IdenticalPair::Applied);
         if (file->result.appliedRows() > 0)
             file->codeBytes = codeViewBytes(text, path);
