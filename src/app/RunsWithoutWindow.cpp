@@ -99,9 +99,11 @@ int previewFromCommandLine(const FolderRunRequest &request)
                                                               occurrence.replacement, occurrence.after));
         }
     }
+    for (const FailedFile &left : preview.left)
+        progress.line(Messages::fileLeftLine(QDir::toNativeSeparators(left.path), left.reason));
     for (const FailedFile &failed : preview.failed)
         print(stderr, Messages::previewFailedLine(QDir::toNativeSeparators(failed.path), failed.reason) + u'\n');
-    progress.line(Messages::previewTotal(int(preview.changed.size()), preview.unchangedFiles,
+    progress.line(Messages::previewTotal(int(preview.changed.size()), preview.unchangedFiles, int(preview.left.size()),
                                          int(preview.failed.size()), preview.count()));
     return preview.failed.isEmpty() ? 0 : 1;
 }
@@ -117,10 +119,14 @@ int runFromCommandLine(const FolderRunRequest &request)
         progress.line(
             Messages::fileWrittenLine(QDir::toNativeSeparators(file.path), int(file.rows.size()), file.occurrences()));
     };
+    events.left = [&](const FailedFile &file) {
+        progress.line(Messages::fileLeftLine(QDir::toNativeSeparators(file.path), file.reason));
+    };
     try {
         const RunReport report = runOverFolder(request, Journal(Journal::defaultFolder()), events);
         progress.line(Messages::runTotal(int(report.written().size()),
-                                         report.written().size() + report.unchangedFiles(), report.count()));
+                                         report.written().size() + report.unchangedFiles() + report.left().size(),
+                                         int(report.left().size()), report.count()));
         return 0;
     } catch (const AppError &error) {
         progress.clear();
@@ -137,7 +143,7 @@ int undoFromCommandLine()
     for (const ReportFile &file : report.written())
         print(stdout, Messages::undoneLine(QDir::toNativeSeparators(file.path)) + u'\n');
     for (const FailedFile &file : report.left())
-        print(stdout, Messages::undoLeftLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
+        print(stdout, Messages::fileLeftLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
     for (const FailedFile &file : report.failed())
         print(stderr, Messages::undoFailedLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
     print(stdout,

@@ -177,7 +177,7 @@ void TestRunsWithoutWindow::previewWritesNothing()
     QVERIFY(out.contains(Messages::previewFileLine(QDir::toNativeSeparators(place.doc("c.rtf")), 2, 2)));
     QVERIFY(std::any_of(out.cbegin(), out.cend(),
                         [](const QString &line) { return line.contains(QStringLiteral("[Dupont -> Durand] et")); }));
-    QCOMPARE(out.constLast(), Messages::previewTotal(2, 1, 0, 3));
+    QCOMPARE(out.constLast(), Messages::previewTotal(2, 1, 0, 0, 3));
     QCOMPARE(place.documents(), before);
     QVERIFY(!QFileInfo::exists(QDir(place.folder()).filePath(QStringLiteral("SAUVE"))));
     QVERIFY(QDir(place.dataFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));

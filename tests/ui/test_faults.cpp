@@ -187,8 +187,8 @@ void TestFaults::documentBecomesAFolderBeforeItsWrite()
     QCOMPARE(form.RTF->text(), formerView);
 }
 
-// The second of three files is a link to /proc/self/mem, which opens but cannot be
-// read (read-only modes do not stop root): the first is done, the third untouched.
+// The second of three files cannot be read (its mode forbids it, and root is made
+// to obey it as a user does): the first is done, the third untouched.
 void TestFaults::unreadableDocument_data()
 {
     QTest::addColumn<Run>("run");
@@ -201,12 +201,12 @@ void TestFaults::unreadableDocument()
     QFETCH(Run, run);
     WindowFixture fixture;
     fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("mot\\par"));
+    const QString unreadable = fixture.writeTemplate(QStringLiteral("b.rtf"), rtfDocument("mot\\par"));
     fixture.writeTemplate(QStringLiteral("c.rtf"), rtfDocument("mot\\par"));
+    QVERIFY(QFile::setPermissions(unreadable, {}));
     TForm1 &form = fixture.open();
-    const QString linked = QDir(fixture.templateFolder()).filePath(QStringLiteral("b.rtf"));
-    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), linked));
-    form.Raffraichir1->trigger();
     QCOMPARE(form.JvFileListBox1->count(), 3);
+    const WithoutFileOverride asAUser;
 
     startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
 
@@ -215,7 +215,6 @@ void TestFaults::unreadableDocument()
     QVERIFY2(reports.first().contains(QStringLiteral("b.rtf")), qPrintable(reports.first()));
     QVERIFY(fixture.readTemplate(QStringLiteral("a.rtf")).contains("nom"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), rtfDocument("mot\\par"));
-    QVERIFY(QFileInfo(linked).isSymLink());
 
     // Selecting it later gives the load's own message and leaves the window usable.
     fixture.boxes.clear();

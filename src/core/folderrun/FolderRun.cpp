@@ -75,7 +75,13 @@ RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal,
     steps.committed = [&](RunFile &file) {
         if (file.newBytes && events.written)
             events.written(command.report().written().constLast());
+        if (!file.leftReason.isEmpty() && events.left)
+            events.left(command.report().left().constLast());
         return true;
+    };
+    steps.left = [&](const QString &path, const QString &reason) {
+        if (events.left)
+            events.left({path, reason});
     };
     // An error ends the run here: the journal keeps the files written so far.
     command.runOverFiles(files, steps, kind.runLimits, pairs);

@@ -37,6 +37,8 @@ struct FolderRunEvents
     std::function<void(qsizetype index, qsizetype total, const QString &path)> reached;
     // Once a file was written; none when empty.
     std::function<void(const ReportFile &file)> written;
+    // Once a file was left as it is, and why; none when empty.
+    std::function<void(const FailedFile &file)> left;
 };
 
 // Copies the files to the folder's backup folder first when asked, then applies the

@@ -36,8 +36,9 @@ public:
 
     // Runs steps over files as this command, whose files are PreparedFile of pairs:
     // each batch goes to the journal before any of it is replaced, each file
-    // committed goes to the report (the rows it applied, or unchanged) before the
-    // steps' own committed, and a stopped run is reported as stopped.
+    // committed goes to the report (the rows it applied, unchanged, or left as it
+    // is and why) before the steps' own committed, as does each file the run leaves
+    // unprepared, and a stopped run is reported as stopped.
     FileRunEnd runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
                             const QList<ListPair> &pairs);
 

@@ -1,7 +1,6 @@
 #include "kinds/CodeList.h"
 
 #include "files/CodeViewText.h"
-#include "files/zt32_FILE.h"
 #include "messages/Messages.h"
 
 QString PreparedCodeFile::text() const
@@ -11,11 +10,12 @@ QString PreparedCodeFile::text() const
 
 namespace {
 
-std::unique_ptr<PreparedFile> prepareCodeFile(const QString &path, const QList<ListPair> &pairs, const QFont &)
+std::unique_ptr<PreparedFile> prepareCodeFile(const QString &path, QByteArray bytes, const QList<ListPair> &pairs,
+                                              const QFont &)
 {
     auto file = std::make_unique<PreparedCodeFile>();
     file->path = path;
-    file->bytes = readWholeFile(path);
+    file->bytes = std::move(bytes);
     file->codeBytes = codeViewLineBreaks(file->bytes);
     // On the bytes when the text keeps to Windows-1252: no text to decode and encode
     // again, and a much quicker search. A replacement outside it takes the text,

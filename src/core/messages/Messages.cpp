@@ -108,6 +108,22 @@ QString fileNotRead(const QString &path, const QString &cause)
     return QStringLiteral("Impossible de lire le fichier \"%1\". %2").arg(path, cause);
 }
 
+QString fileTooLarge(const QString &path, qint64 megabytes, qint64 largestMegabytes)
+{
+    return QStringLiteral("Le fichier \"%1\" est trop volumineux pour \u00eatre trait\u00e9 (%2 Mo ; au plus %3 Mo). "
+                          "Il n'a pas \u00e9t\u00e9 lu.")
+        .arg(path)
+        .arg(megabytes)
+        .arg(largestMegabytes);
+}
+
+QString fileTooLargeForMemory(const QString &path)
+{
+    return QStringLiteral("Le fichier \"%1\" est trop volumineux pour la m\u00e9moire disponible : il n'a pas "
+                          "\u00e9t\u00e9 trait\u00e9.")
+        .arg(path);
+}
+
 QString fileNotCreated(const QString &path, const QString &cause)
 {
     return QStringLiteral("Impossible de cr\u00e9er le fichier \"%1\". %2").arg(path, cause);
@@ -269,6 +285,18 @@ QString undoOutcome(const QStringList &restored, const QStringList &left, const 
     return text;
 }
 
+QString runLeftFiles(const QStringList &left)
+{
+    return QStringLiteral("Des fichiers ont \u00e9t\u00e9 laiss\u00e9s tels quels.")
+           + namesBlock(QStringLiteral("%1 fichier(s) laiss\u00e9(s) tel(s) quel(s) :"), left);
+}
+
+QString sameFileAs(const QString &firstName)
+{
+    return QStringLiteral("Autre nom du fichier \"%1\", d\u00e9j\u00e0 trait\u00e9 : laiss\u00e9 tel quel.")
+        .arg(firstName);
+}
+
 QString reportSummary(const QString &command, const QString &folder, int written, int rows, int occurrences,
                       int unchanged, int left, int failed)
 {
@@ -321,9 +349,10 @@ QString runProgressLine(qsizetype done, qsizetype total, const QString &name)
     return QStringLiteral("[%1/%2] %3").arg(done).arg(total).arg(name);
 }
 
-QString runTotal(int filesWritten, qsizetype files, int count)
+QString runTotal(int filesWritten, qsizetype files, int left, int count)
 {
-    return QStringLiteral("Total : %1 fichier(s) \u00e9crit(s) sur %2 ; ").arg(filesWritten).arg(files)
+    const QString leftFiles = left > 0 ? QStringLiteral(", %1 laiss\u00e9(s) tel(s) quel(s)").arg(left) : QString();
+    return QStringLiteral("Total : %1 fichier(s) \u00e9crit(s) sur %2%3 ; ").arg(filesWritten).arg(files).arg(leftFiles)
            + filesProcessed(count);
 }
 
@@ -358,11 +387,13 @@ QString previewFailedLine(const QString &path, const QString &reason)
     return QStringLiteral("%1 : %2").arg(path, reason);
 }
 
-QString previewTotal(int changed, int unchanged, int failed, int count)
+QString previewTotal(int changed, int unchanged, int left, int failed, int count)
 {
-    return QStringLiteral("Aper\u00e7u : %1 fichier(s) \u00e0 modifier, %2 sans changement, %3 en \u00e9chec ; ")
+    const QString leftFiles = left > 0 ? QStringLiteral(", %1 laiss\u00e9(s) tel(s) quel(s)").arg(left) : QString();
+    return QStringLiteral("Aper\u00e7u : %1 fichier(s) \u00e0 modifier, %2 sans changement%3, %4 en \u00e9chec ; ")
                .arg(changed)
                .arg(unchanged)
+               .arg(leftFiles)
                .arg(failed)
            + filesProcessed(count) + QStringLiteral(". Rien n'a \u00e9t\u00e9 \u00e9crit.");
 }
@@ -372,7 +403,7 @@ QString undoneLine(const QString &path)
     return QStringLiteral("R\u00e9tabli : %1").arg(path);
 }
 
-QString undoLeftLine(const QString &path, const QString &reason)
+QString fileLeftLine(const QString &path, const QString &reason)
 {
     return QStringLiteral("Laiss\u00e9 tel quel : %1 (%2)").arg(path, reason);
 }
@@ -429,6 +460,11 @@ QString changedSincePreview(const QString &name)
     return QStringLiteral("Le fichier \"%1\" a chang\u00e9 depuis l'aper\u00e7u : l'occurrence n'est plus \u00e0 "
                           "sa place. Relancez l'aper\u00e7u.")
         .arg(name);
+}
+
+QString previewLeftFiles(int count)
+{
+    return QStringLiteral("%1 fichier(s) que le remplacement laisserait tel(s) quel(s), voir la liste.").arg(count);
 }
 
 } // namespace Messages

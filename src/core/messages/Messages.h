@@ -61,6 +61,9 @@ QString fileNotSaved(const QString &path, const QString &cause);
 // Why a write over a file's own bytes did not start: its safety copy could not be kept.
 QString inPlaceCopyNotKept(const QString &cause);
 QString fileNotRead(const QString &path, const QString &cause);
+// A document larger than a command reads (megabytes: its size, the largest read).
+QString fileTooLarge(const QString &path, qint64 megabytes, qint64 largestMegabytes);
+QString fileTooLargeForMemory(const QString &path);
 QString fileNotCreated(const QString &path, const QString &cause);
 QString fileNotOpened(const QString &path, const QString &cause);
 QString unwritableCharacter(const QString &path, const QString &character, uint code, qsizetype line);
@@ -97,6 +100,14 @@ inline const QString RunNotFinished = QStringLiteral(
 inline const QString ChangedSinceRun = QStringLiteral("Modifi\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
 inline const QString MissingSinceRun =
     QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
+// Why a run leaves a file as it is.
+inline const QString ChangedDuringRun =
+    QStringLiteral("Modifi\u00e9 pendant l'ex\u00e9cution par un autre programme : laiss\u00e9 tel quel.");
+inline const QString LinkOutsideFolder = QStringLiteral("Lien vers un fichier hors du dossier : laiss\u00e9 tel quel.");
+inline const QString NotADocument =
+    QStringLiteral("Ni un document RTF ni un fichier texte (il contient des octets qui ne sont pas du texte) : "
+                   "laiss\u00e9 tel quel.");
+QString sameFileAs(const QString &firstName);
 inline const QString WrittenNotNoted = QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a "
                                                       "\u00e9crit dans ce fichier : laiss\u00e9 tel quel.");
 // The names of the commands that write documents, as the undo and the report name them;
@@ -109,6 +120,8 @@ inline const QString UndoCommandName = QStringLiteral("Annulation d'une ex\u00e9
 QString undoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files);
 // What an undo did; each list holds "name : why" texts, shortened past a few names.
 QString undoOutcome(const QStringList &restored, const QStringList &left, const QStringList &failed);
+// The end of an all-files run that left files as they were; "name : why" texts, shortened past a few.
+QString runLeftFiles(const QStringList &left);
 inline const QString NoRunYet =
     QStringLiteral("Aucune commande n'a encore \u00e9crit de document depuis l'ouverture de la fen\u00eatre.");
 inline const QString ReportTitle = QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution");
@@ -150,16 +163,16 @@ QString noSuchFolder(const QString &folder);
 QString backupFailed(const QString &backupFolder, const QStringList &failedNames);
 QString fileWrittenLine(const QString &path, int rows, int occurrences);
 QString runProgressLine(qsizetype done, qsizetype total, const QString &name);
-QString runTotal(int filesWritten, qsizetype files, int count);
+QString runTotal(int filesWritten, qsizetype files, int left, int count);
 QString runStoppedOnError(int filesWritten);
 QString previewFileLine(const QString &path, int rows, int occurrences);
 QString previewRowLine(qsizetype row, const QString &search, const QString &replacement, int occurrences);
 QString previewOccurrenceLine(const QString &before, const QString &found, const QString &replacement,
                               const QString &after);
 QString previewFailedLine(const QString &path, const QString &reason);
-QString previewTotal(int changed, int unchanged, int failed, int count);
+QString previewTotal(int changed, int unchanged, int left, int failed, int count);
 QString undoneLine(const QString &path);
-QString undoLeftLine(const QString &path, const QString &reason);
+QString fileLeftLine(const QString &path, const QString &reason);
 QString undoFailedLine(const QString &path, const QString &reason);
 QString undoTotal(const QString &command, const QDateTime &started, int restored, int left, int failed);
 
@@ -175,5 +188,7 @@ inline const QString ReportFailed = QStringLiteral("\u00e9chec");
 QString notInFileList(const QString &name);
 QString discardEditsQuestion(const QString &viewFile, const QString &name);
 QString changedSincePreview(const QString &name);
+// The preview's summary of the files the run would leave as they are.
+QString previewLeftFiles(int count);
 
 } // namespace Messages

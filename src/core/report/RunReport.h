@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What a command that writes documents did: the files it wrote, per file the rows
 // of the list that applied and how many occurrences each replaced, the files it
@@ -26,6 +27,9 @@ struct ReportFile
 
     int occurrences() const;
 };
+
+// Each file as "name : why", as the window's boxes list them.
+QStringList namesWithReasons(const QList<FailedFile> &files);
 
 // How a run ended.
 enum class RunEnd { Complete, Stopped, Failed };

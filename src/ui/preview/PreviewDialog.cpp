@@ -198,6 +198,12 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
     m_tree->setUpdatesEnabled(false);
     for (const FilePreview &file : preview.changed.mid(m_filesListed))
         m_tree->addTopLevelItem(fileItem(file));
+    for (const FailedFile &left : preview.left) {
+        auto *leftItem = item(nullptr, QFileInfo(left.path).fileName(), {}, oneLine(left.reason));
+        leftItem->setIcon(LabelColumn, style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        leftItem->setToolTip(LabelColumn, QDir::toNativeSeparators(left.path));
+        m_tree->addTopLevelItem(leftItem);
+    }
     for (const FailedFile &failed : preview.failed) {
         auto *failedItem = item(nullptr, QFileInfo(failed.path).fileName(), {},
                                 QStringLiteral("Le remplacement s'arr\u00eaterait ici : ") + oneLine(failed.reason));
@@ -242,6 +248,8 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
         unchanged += QStringLiteral(" Le remplacement dans %1 les enregistre aussi, sans changer leur texte.")
                          .arg(m_request.kind->replacedIn);
     lines << unchanged;
+    if (!preview.left.isEmpty())
+        lines << Messages::previewLeftFiles(int(preview.left.size()));
     if (!preview.failed.isEmpty())
         lines << QStringLiteral("Le remplacement s'arr\u00eaterait au fichier \u00ab %1 \u00bb (%2 fichier(s) en "
                                 "erreur, voir la liste).")

@@ -2,6 +2,8 @@
 
 #include "journal/RecordedCommand.h"
 #include "kinds/ListKind.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
 #include "platform/BusyCursor.h"
 #include "widgets/TJvFileListBox.h"
 #include "window/RunGuard.h"
@@ -71,5 +73,8 @@ void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command
         return;
     if (command.finish)
         command.finish();
+    // The files the run left as they were, and why, once it is done.
+    if (m_lastReport && !m_lastReport->left().isEmpty())
+        DLG_Warning(m_boxes, Messages::runLeftFiles(namesWithReasons(m_lastReport->left())));
     gauge.hide();
 }

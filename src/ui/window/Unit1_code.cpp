@@ -111,9 +111,9 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     command.steps.writing = [&](RunFile &file) { last = static_cast<PreparedCodeFile &>(file); };
     command.steps.committed = [&](RunFile &committed) {
         const auto &file = static_cast<const PreparedCodeFile &>(committed);
-        replaced += file.result.appliedRows();
         if (!file.newBytes)
             return true;
+        replaced += file.result.appliedRows();
         last->bytes = *file.newBytes;
         lastWritten = file.path;
         return true;

@@ -36,18 +36,6 @@ void TForm1::runRecorded(const DocumentCommand &documentCommand, const QString &
     command.end();
 }
 
-namespace {
-
-QStringList withReasons(const QList<FailedFile> &files)
-{
-    QStringList lines;
-    for (const FailedFile &file : files)
-        lines.append(QFileInfo(file.path).fileName() + QStringLiteral(" : ") + file.reason);
-    return lines;
-}
-
-} // namespace
-
 void TForm1::UndoLastRunClick()
 {
     const RunToUndo planned = runToUndo(m_journal);
@@ -76,8 +64,8 @@ void TForm1::UndoLastRunClick()
     QStringList names;
     for (const ReportFile &file : outcome.report.written())
         names.append(QFileInfo(file.path).fileName());
-    DLG_Info(m_boxes,
-             Messages::undoOutcome(names, withReasons(outcome.report.left()), withReasons(outcome.report.failed())));
+    DLG_Info(m_boxes, Messages::undoOutcome(names, namesWithReasons(outcome.report.left()),
+                                            namesWithReasons(outcome.report.failed())));
 }
 
 void TForm1::LastRunReportClick()
