@@ -8,6 +8,7 @@
 #include "journal/Undo.h"
 #include "kinds/ListKinds.h"
 #include "messages/Messages.h"
+#include "settings/DataLocations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ FolderRunRequest requestOf(const CommandLine &line)
 int previewFromCommandLine(const FolderRunRequest &request)
 {
     ProgressLine progress;
-    const QStringList files = filesOf(request);
+    const QStringList files = filesOf(request).names;
     const RunPreview preview = previewFolder(request, [&](const RunPreview &soFar) {
         const qsizetype seen = soFar.filesSeen;
         if (seen < files.size())
@@ -193,6 +194,8 @@ int dispatch(const CommandLine &line)
 
 int runWithoutWindow(const CommandLine &line)
 {
+    // Noted as the window notes them: what a killed run left half-made goes now.
+    startNotingWrites();
     int exitCode = 0;
     std::optional<QString> usage;
     const std::optional<QString> error = errorMessageOf([&] {

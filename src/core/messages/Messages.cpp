@@ -32,6 +32,11 @@ QString backupFailedQuestion(const QStringList &failedNames)
            + QStringLiteral("\r\n\r\nVoulez vous continuer sans leur sauvegarde ?");
 }
 
+QString backupFolderNotMadeQuestion(const QString &folder)
+{
+    return folderNotCreated(folder) + QStringLiteral("\r\n\r\nVoulez vous continuer sans sauvegarde ?");
+}
+
 QString filesProcessed(int count)
 {
     return QString::number(count) + QStringLiteral(" fichier(s) trait\u00e9(s)");
@@ -66,6 +71,14 @@ QString listKeptAsCopy(const QString &path, const QString &copyPath)
         .arg(path, copyPath);
 }
 
+QString listChangedOnDiskQuestion(const QString &path, const QString &listName)
+{
+    return QStringLiteral("Le fichier \"%1\" de la %2 a \u00e9t\u00e9 modifi\u00e9 sur le disque depuis son "
+                          "chargement (par une autre fen\u00eatre ?).\r\n\r\n"
+                          "L'\u00e9craser avec la liste affich\u00e9e ?")
+        .arg(path, listName.left(1).toLower() + listName.mid(1));
+}
+
 QString deleteFileQuestion(const QString &name)
 {
     return QStringLiteral("Supprimer ce fihcier ?\r\n\r\n") + name;
@@ -84,6 +97,18 @@ QString folderNotCreated(const QString &folder)
 QString folderMissing(const QString &folder)
 {
     return QStringLiteral("Le dossier \"%1\" n'existe pas").arg(folder);
+}
+
+QString folderUnreadable(const QString &folder, const QString &cause)
+{
+    return QStringLiteral("Le dossier \"%1\" est illisible : %2").arg(folder, cause);
+}
+
+QString undecodableNamesSkipped(const QStringList &names)
+{
+    return QStringLiteral("%1 ignor\u00e9(s), nom illisible : %2")
+        .arg(names.size())
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 QString folderNotMade(const QString &folder)
@@ -289,6 +314,22 @@ QString runLeftFiles(const QStringList &left)
 {
     return QStringLiteral("Des fichiers ont \u00e9t\u00e9 laiss\u00e9s tels quels.")
            + namesBlock(QStringLiteral("%1 fichier(s) laiss\u00e9(s) tel(s) quel(s) :"), left);
+}
+
+QString folderBusy(const QString &folder, const QString &program, qint64 pid, const QString &user)
+{
+    QStringList holder;
+    if (!program.isEmpty())
+        holder.append(program);
+    if (pid > 0)
+        holder.append(QStringLiteral("processus %1").arg(pid));
+    if (!user.isEmpty())
+        holder.append(QStringLiteral("utilisateur %1").arg(user));
+    const QString who = holder.isEmpty() ? QStringLiteral("un autre programme") : holder.join(QStringLiteral(", "));
+    return QStringLiteral("Le dossier \"%1\" est d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution (%2). "
+                          "Aucun fichier n'a \u00e9t\u00e9 modifi\u00e9 : r\u00e9essayez quand elle sera "
+                          "termin\u00e9e.")
+        .arg(folder, who);
 }
 
 QString sameFileAs(const QString &firstName)

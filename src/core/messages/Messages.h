@@ -20,6 +20,7 @@ QString codeRunQuestion(int files);
 // The start question of the all-files run over the text list.
 QString textRunQuestion(int files);
 QString backupFailedQuestion(const QStringList &failedNames);
+QString backupFolderNotMadeQuestion(const QString &folder);
 // The count of an all-files run: (file, row) pairs applied.
 QString filesProcessed(int count);
 
@@ -43,6 +44,8 @@ inline const QString KeyWithEqualSign = QStringLiteral("La cl\u00e9 ne doit pas 
 QString keyExists(const QString &key);
 QString noSuchRow(int row);
 QString listKeptAsCopy(const QString &path, const QString &copyPath);
+// listName: how the window names the list (CodeListName, TextListName).
+QString listChangedOnDiskQuestion(const QString &path, const QString &listName);
 
 // Files and folders.
 inline const QString FileLoadContext = QStringLiteral("JvFileListBox1Change\r\n"); // before the error of a file load
@@ -50,6 +53,13 @@ QString deleteFileQuestion(const QString &name);
 QString recycleFailed(const QString &path, const QString &cause);
 QString folderNotCreated(const QString &folder); // the backup folder
 QString folderMissing(const QString &folder);
+QString folderUnreadable(const QString &folder, const QString &cause);
+// A file whose name the system's encoding cannot decode: what becomes of it.
+inline const QString UndecodableName =
+    QStringLiteral("Nom de fichier illisible dans le codage du syst\u00e8me : ni affich\u00e9, ni trait\u00e9, ni "
+                   "sauvegard\u00e9. Renommez-le pour qu'il le soit.");
+// Beside the file list: the files of the mask whose names cannot be decoded.
+QString undecodableNamesSkipped(const QStringList &names);
 QString folderNotMade(const QString &folder); // a folder of the program's data
 inline const QString NothingSaved =
     QStringLiteral("Aucun fichier s\u00e9lectionn\u00e9 : rien n'a \u00e9t\u00e9 enregistr\u00e9");
@@ -100,6 +110,8 @@ inline const QString RunNotFinished = QStringLiteral(
 inline const QString ChangedSinceRun = QStringLiteral("Modifi\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
 inline const QString MissingSinceRun =
     QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
+// Another run holds the folder: its program, process and user, each empty (0) when unknown.
+QString folderBusy(const QString &folder, const QString &program, qint64 pid, const QString &user);
 // Why a run leaves a file as it is.
 inline const QString ChangedDuringRun =
     QStringLiteral("Modifi\u00e9 pendant l'ex\u00e9cution par un autre programme : laiss\u00e9 tel quel.");

@@ -156,10 +156,14 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_stop->setEnabled(true);
     m_stop->show();
 
-    m_job =
-        new PreviewJob([kind = request.kind, files = request.files, pairs = request.pairs, font = request.defaultFont](
-                           const PreviewProgress &progress) { return previewRun(*kind, files, pairs, font, progress); },
-                       PreviewLead, this);
+    m_job = new PreviewJob(
+        [kind = request.kind, files = request.files, pairs = request.pairs, font = request.defaultFont,
+         left = request.left](const PreviewProgress &progress) {
+            RunPreview preview = previewRun(*kind, files, pairs, font, progress);
+            preview.left = left + preview.left;
+            return preview;
+        },
+        PreviewLead, this);
     // Listed as found: a long list is not all built at the end, while the window waits.
     connect(m_job, &PreviewJob::changedFilesFound, this, [this](const QList<FilePreview> &files) {
         for (const FilePreview &file : files)

@@ -5,11 +5,13 @@
 #include "messages/Messages.h"
 #include "messages/zt32_Dialogs.h"
 #include "platform/BusyCursor.h"
+#include "run/FolderLock.h"
 #include "widgets/TJvFileListBox.h"
 #include "window/RunGuard.h"
 #include "window/RunProgress.h"
 #include "window/Unit1.h"
 
+#include <QDir>
 #include <QProgressBar>
 #include <QStringList>
 #include <optional>
@@ -24,6 +26,8 @@
 void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command)
 {
     const QStringList files = JvFileListBox1->filePaths();
+    // Another run over the folder (another window, the command line) would lose replacements.
+    const FolderLock lock(JvFileListBox1->folder());
     const RunGuard guard(*this);
     m_stopRequested = false;
     gauge.setRange(0, int(files.size()));
@@ -36,6 +40,9 @@ void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command
     QString current;
     try {
         runRecorded(command.kind->allFilesCommand(), current, true, [&](RecordedCommand &record) {
+            // The files of the mask that the list cannot name are left, and said so.
+            for (const QString &name : JvFileListBox1->undecodableNames())
+                record.report().addLeft(QDir(JvFileListBox1->folder()).filePath(name), Messages::UndecodableName);
             RunProgress progress(gauge, *JvFileListBox1);
             std::optional<BusyCursor> busy;
             FileRunSteps steps;
