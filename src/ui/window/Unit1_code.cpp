@@ -71,15 +71,7 @@ bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
                                             MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Yes);
     if (answer == MsgAnswer::Cancel)
         return false;
-    if (answer == MsgAnswer::No)
-        return true;
-    const QStringList failed = form.MakeBackup();
-    if (failed.isEmpty())
-        return true;
-    // A run without the copies the user asked for goes ahead only on an explicit yes.
-    return DLG_MessageBox(boxes, Messages::backupFailedQuestion(failed), MsgKind::Warning,
-                          MsgButton::Yes | MsgButton::No, MsgButton::No)
-           == MsgAnswer::Yes;
+    return answer == MsgAnswer::No || form.MakeBackup();
 }
 } // namespace
 
