@@ -76,6 +76,35 @@ void TestMessages::wording_data()
     QTest::newRow("backup folder not created")
         << folderNotCreated("/x/SAUVE") << QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n/x/SAUVE");
     QTest::newRow("folder missing") << folderMissing("/x") << QStringLiteral("Le dossier \"/x\" n'existe pas");
+    QTest::newRow("backup folder not made, asked")
+        << backupFolderNotMadeQuestion("/x/SAUVE")
+        << QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n/x/SAUVE\r\n\r\nVoulez vous continuer sans "
+                          "sauvegarde ?");
+    QTest::newRow("folder unreadable") << folderUnreadable("/x", "Permission non accord\u00e9e")
+                                       << QStringLiteral("Le dossier \"/x\" est illisible : Permission non "
+                                                         "accord\u00e9e");
+    QTest::newRow("undecodable name") << UndecodableName
+                                      << QStringLiteral("Nom de fichier illisible dans le codage du syst\u00e8me : ni "
+                                                        "affich\u00e9, ni trait\u00e9, ni sauvegard\u00e9. "
+                                                        "Renommez-le pour qu'il le soit.");
+    QTest::newRow("undecodable names skipped")
+        << undecodableNamesSkipped({"caf\\xE9.rtf", "b\\xE8.rtf"})
+        << QStringLiteral("2 ignor\u00e9(s), nom illisible : caf\\xE9.rtf, b\\xE8.rtf");
+    QTest::newRow("list changed on disk")
+        << listChangedOnDiskQuestion("/d/L.TXT", "Liste du texte")
+        << QStringLiteral("Le fichier \"/d/L.TXT\" de la liste du texte a \u00e9t\u00e9 modifi\u00e9 sur le disque "
+                          "depuis son chargement (par une autre fen\u00eatre ?).\r\n\r\nL'\u00e9craser avec la "
+                          "liste affich\u00e9e ?");
+    QTest::newRow("folder busy, holder known")
+        << folderBusy("/m", "tolvan_RTF", 42, "anne")
+        << QStringLiteral("Le dossier \"/m\" est d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution "
+                          "(tolvan_RTF, processus 42, utilisateur anne). Aucun fichier n'a \u00e9t\u00e9 "
+                          "modifi\u00e9 : r\u00e9essayez quand elle sera termin\u00e9e.");
+    QTest::newRow("folder busy, holder unknown")
+        << folderBusy("/m", {}, 0, {})
+        << QStringLiteral("Le dossier \"/m\" est d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution "
+                          "(un autre programme). Aucun fichier n'a \u00e9t\u00e9 modifi\u00e9 : r\u00e9essayez "
+                          "quand elle sera termin\u00e9e.");
     QTest::newRow("data folder not made")
         << folderNotMade("/x") << QStringLiteral("Impossible de cr\u00e9er le dossier \"/x\"");
     QTest::newRow("nothing saved")
