@@ -481,6 +481,7 @@ void TestRunsWithoutWindow::foldersAsPeopleKeepThem()
         QCOMPARE(place.documents(), before);
         break;
     case Folder::UndecodableName:
+        QCOMPARE(::unlink((QFile::encodeName(place.folder()) + "/caf\xe9.rtf").constData()), 0);
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(
             all.contains(Messages::fileLeftLine(native + QStringLiteral("/caf\\xE9.rtf"), Messages::UndecodableName)),
