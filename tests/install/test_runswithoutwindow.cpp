@@ -5,6 +5,7 @@
 #include "commandline/CommandLine.h"
 #include "messages/Messages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +133,7 @@ private slots:
     void wrongCommandLines();
     void foldersAsPeopleKeepThem_data();
     void foldersAsPeopleKeepThem();
+    void leftoversOfAKilledRunRemoved();
 };
 
 void TestRunsWithoutWindow::help()
@@ -508,6 +511,31 @@ void TestRunsWithoutWindow::foldersAsPeopleKeepThem()
         break;
     }
     }
+}
+
+// A run killed while it wrote a document left its temporary file and its note beside
+// the settings (here the program's folder): the next run, as the window's start, removes it.
+void TestRunsWithoutWindow::leftoversOfAKilledRunRemoved()
+{
+    Place place;
+    const pid_t writer = fork();
+    if (writer == 0)
+        _exit(0);
+    QVERIFY(writer > 0);
+    waitpid(writer, nullptr, 0);
+    const QByteArray written = letter("Durand");
+    const QString note = QFileInfo(QStringLiteral(TOLVAN_RTF_PROGRAM)).absolutePath()
+                         + QStringLiteral("/.tolvan_RTF-ecriture-%1").arg(writer);
+    writeBytes(note, place.doc("a.rtf").toUtf8() + '\n' + QByteArray::number(QDateTime::currentMSecsSinceEpoch() - 1000)
+                         + '\n' + QByteArray::number(written.size()) + '\n' + written.left(64).toHex() + '\n');
+    const QString leftover = place.doc("a.rtf.Ab12Cd");
+    writeBytes(leftover, written.left(20));
+
+    QCOMPARE(place.runCode().exitCode, 0);
+    const bool noteLeft = QFileInfo::exists(note);
+    QFile::remove(note);
+    QVERIFY(!noteLeft);
+    QVERIFY(!QFileInfo::exists(leftover));
 }
 
 QTEST_GUILESS_MAIN(TestRunsWithoutWindow)
