@@ -483,13 +483,17 @@ void TestRunsWithoutWindow::foldersAsPeopleKeepThem()
         QVERIFY2(run.err.contains(QStringLiteral("illisible")), qPrintable(run.err));
         QCOMPARE(place.documents(), before);
         break;
-    case Folder::UndecodableName:
+    case Folder::UndecodableName: {
+        // The preview names it as the run does.
+        const Outcome preview = place.run(arguments + QStringList{"--preview"});
         QCOMPARE(::unlink((QFile::encodeName(place.folder()) + "/caf\xe9.rtf").constData()), 0);
         QCOMPARE(run.exitCode, 0);
-        QVERIFY2(
-            all.contains(Messages::fileLeftLine(native + QStringLiteral("/caf\\xE9.rtf"), Messages::UndecodableName)),
-            qPrintable(all));
+        const QString line =
+            Messages::fileLeftLine(native + QStringLiteral("/caf\\xE9.rtf"), Messages::UndecodableName);
+        QVERIFY2(all.contains(line), qPrintable(all));
+        QVERIFY2(preview.out.contains(line), qPrintable(preview.out));
         break;
+    }
     case Folder::Utf8ListWithoutMark:
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(readBytes(place.doc("b.rtf")).contains("assur"), readBytes(place.doc("b.rtf")).constData());
