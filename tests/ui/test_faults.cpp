@@ -583,12 +583,16 @@ void TestFaults::folderAsTheWindowMeetsIt()
     case FolderCase::HeldByAnotherRun: {
         const int held = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        // Refused before its backup too: the other run's files are not copied half-done.
+        if (run == Run::CodeAllFiles)
+            fixture.boxes.answer(MsgAnswer::Yes);
         startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
         ::close(held);
         const QString last = fixture.boxes.texts().constLast();
         QVERIFY2(last.contains(QStringLiteral("d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution")),
                  qPrintable(last));
         QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), letter);
+        QCOMPARE(entriesOf(fixture.templateFolder()), QStringList{QStringLiteral("a.rtf")});
         QVERIFY(!form.runInProgress());
         break;
     }

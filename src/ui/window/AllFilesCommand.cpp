@@ -28,6 +28,8 @@ void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command
     const QStringList files = JvFileListBox1->filePaths();
     // Another run over the folder (another window, the command line) would lose replacements.
     const FolderLock lock(JvFileListBox1->folder());
+    if (command.backup && !MakeBackup())
+        return;
     const RunGuard guard(*this);
     m_stopRequested = false;
     gauge.setRange(0, int(files.size()));

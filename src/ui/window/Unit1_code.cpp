@@ -64,14 +64,15 @@ void TForm1::btn_Remplace_Code1Click()
 }
 
 namespace {
-// The start question of the all-files run, with the backup it offers. False: the run does not start.
-bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
+// The start question of the all-files run, with the backup it offers: whether to back
+// up first; none when the run does not start.
+std::optional<bool> askCodeRunStart(MessageBoxService &boxes, int files)
 {
     const MsgAnswer answer = DLG_MessageBox(boxes, Messages::codeRunQuestion(files), MsgKind::Warning,
                                             MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Yes);
     if (answer == MsgAnswer::Cancel)
-        return false;
-    return answer == MsgAnswer::No || form.MakeBackup();
+        return std::nullopt;
+    return answer == MsgAnswer::Yes;
 }
 } // namespace
 
@@ -86,10 +87,12 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
         return;
     }
     JvFileListBox1->setItemIndex(0);
-    if (!askCodeRunStart(*this, m_boxes, JvFileListBox1->count()))
+    const std::optional<bool> backup = askCodeRunStart(m_boxes, JvFileListBox1->count());
+    if (!backup)
         return;
 
     AllFilesCommand command;
+    command.backup = *backup;
     command.kind = &codeListKind();
     command.pairs = command.kind->pairsOf(ValueListEditor2->Strings());
     int replaced = 0;
