@@ -62,9 +62,12 @@ public:
 
     QMap<QString, QByteArray> documents() const
     {
+        // A sparse giant is compared by its size, not read.
         QMap<QString, QByteArray> all;
-        for (const QString &name : QDir(folder()).entryList(QDir::Files))
-            all.insert(name, readBytes(doc(name)));
+        for (const QString &name : QDir(folder()).entryList(QDir::Files)) {
+            if (QFileInfo(doc(name)).size() <= (1 << 20))
+                all.insert(name, readBytes(doc(name)));
+        }
         return all;
     }
 
@@ -338,6 +341,7 @@ enum class Folder {
     UndecodableName,
     Utf8ListWithoutMark,
     FileSizeLimit,
+    TooLargeDocument,
     FolderHeld
 };
 Q_DECLARE_METATYPE(Folder)
@@ -357,6 +361,7 @@ void TestRunsWithoutWindow::foldersAsPeopleKeepThem_data()
         {"non-UTF-8 name", Folder::UndecodableName},
         {"UTF-8 list without mark", Folder::Utf8ListWithoutMark},
         {"file-size limit", Folder::FileSizeLimit},
+        {"document past 512 MB", Folder::TooLargeDocument},
         {"folder held by another run", Folder::FolderHeld},
     };
     for (const char *list : {"code", "text"}) {
@@ -431,6 +436,12 @@ void TestRunsWithoutWindow::foldersAsPeopleKeepThem()
             setrlimit(RLIMIT_FSIZE, &limit);
         };
         break;
+    case Folder::TooLargeDocument: {
+        // Sparse: no disk is spent, and no read may take it whole.
+        QFile large(place.doc("b.rtf"));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(513LL * 1024 * 1024));
+        break;
+    }
     case Folder::FolderHeld:
         heldFolder = ::open(QFile::encodeName(place.folder()).constData(), O_RDONLY | O_DIRECTORY);
         QVERIFY(heldFolder >= 0 && ::flock(heldFolder, LOCK_EX) == 0);
@@ -503,6 +514,13 @@ void TestRunsWithoutWindow::foldersAsPeopleKeepThem()
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith(QStringLiteral("tolvan_RTF : ")), qPrintable(run.err));
         QCOMPARE(place.documents(), before);
+        break;
+    case Folder::TooLargeDocument:
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(Messages::fileTooLarge(QDir::toNativeSeparators(place.doc("b.rtf")), 513, 512)),
+                 qPrintable(run.err));
+        QCOMPARE(readBytes(place.doc("c.rtf")), before.value("c.rtf"));
+        QCOMPARE(QFileInfo(place.doc("b.rtf")).size(), 513LL * 1024 * 1024);
         break;
     case Folder::FolderHeld: {
         QCOMPARE(run.exitCode, 1);
