@@ -9,6 +9,7 @@
 #include "journal/Undo.h"
 #include "kinds/ListKinds.h"
 #include "messages/Messages.h"
+#include "settings/DataLocations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ FolderRunRequest requestOf(const CommandLine &line)
 int previewFromCommandLine(const FolderRunRequest &request)
 {
     ProgressLine progress;
-    const QStringList files = filesOf(request);
+    const QStringList files = filesOf(request).names;
     const RunPreview preview = previewFolder(request, [&](const RunPreview &soFar) {
         const qsizetype seen = soFar.filesSeen;
         if (seen < files.size())
@@ -101,11 +102,13 @@ int previewFromCommandLine(const FolderRunRequest &request)
                     occurrence.before, occurrence.found, occurrence.replacement, occurrence.after, occurrence.story));
         }
     }
+    for (const FailedFile &left : preview.left)
+        progress.line(Messages::fileLeftLine(QDir::toNativeSeparators(left.path), left.reason));
     for (const PreviewRow &row : preview.withoutOccurrence)
         progress.line(Messages::rowWithoutOccurrence(row.row, row.search));
     for (const FailedFile &failed : preview.failed)
         print(stderr, Messages::previewFailedLine(QDir::toNativeSeparators(failed.path), failed.reason) + u'\n');
-    progress.line(Messages::previewTotal(int(preview.changed.size()), preview.unchangedFiles,
+    progress.line(Messages::previewTotal(int(preview.changed.size()), preview.unchangedFiles, int(preview.left.size()),
                                          int(preview.failed.size()), preview.count()));
     return preview.failed.isEmpty() ? 0 : 1;
 }
@@ -121,12 +124,16 @@ int runFromCommandLine(const FolderRunRequest &request, const Journal &journal)
         progress.line(
             Messages::fileWrittenLine(QDir::toNativeSeparators(file.path), int(file.rows.size()), file.occurrences()));
     };
+    events.left = [&](const FailedFile &file) {
+        progress.line(Messages::fileLeftLine(QDir::toNativeSeparators(file.path), file.reason));
+    };
     try {
         const RunReport report = runOverFolder(request, journal, events);
         for (const ReportRow &row : report.rowsWithoutOccurrence())
             progress.line(Messages::rowWithoutOccurrence(row.row, row.search));
         progress.line(Messages::runTotal(int(report.written().size()),
-                                         report.written().size() + report.unchangedFiles(), report.count()));
+                                         report.written().size() + report.unchangedFiles() + report.left().size(),
+                                         int(report.left().size()), report.count()));
         return 0;
     } catch (const AppError &error) {
         progress.clear();
@@ -145,7 +152,7 @@ int undoFromCommandLine(const Journal &journal, std::optional<int> number)
     for (const ReportFile &file : report.written())
         print(stdout, Messages::undoneLine(QDir::toNativeSeparators(file.path)) + u'\n');
     for (const FailedFile &file : report.left())
-        print(stdout, Messages::undoLeftLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
+        print(stdout, Messages::fileLeftLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
     for (const FailedFile &file : report.failed())
         print(stderr, Messages::undoFailedLine(QDir::toNativeSeparators(file.path), file.reason) + u'\n');
     print(stdout,
@@ -230,6 +237,8 @@ int dispatch(const CommandLine &line, const Journal &journal)
 
 int runWithoutWindow(const CommandLine &line)
 {
+    // Noted as the window notes them: what a killed run left half-made goes now.
+    startNotingWrites();
     const Journal journal(Journal::defaultFolder());
     int exitCode = 0;
     std::optional<QString> usage;

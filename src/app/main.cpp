@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
+#include <csignal>
 #include <cstdio>
 
 // Errors that escape a handler are shown by the default error report; the
@@ -65,6 +66,10 @@ std::optional<CommandLine> commandLineAfterQt()
 
 int main(int argc, char *argv[])
 {
+    // A write past the file-size limit fails with its error, which the user reads,
+    // instead of the system's signal killing the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // --help and --version answer without a display when nothing else is given;
     // with Qt's own options (-platform ...) they are answered after Qt took those.
     std::optional<int> early;
@@ -79,6 +84,8 @@ int main(int argc, char *argv[])
         if (!argumentsOf(argc, argv).contains(QStringLiteral("-platform")))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
+        // The system's error texts in French, as the window shows them.
+        installFrenchTranslations(app);
         const std::optional<CommandLine> line = commandLineAfterQt();
         if (!line)
             return 2;

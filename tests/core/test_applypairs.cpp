@@ -4,6 +4,8 @@
 // occurrences it replaced.
 #include "TestFiles.h"
 #include "errors/AppError.h"
+#include "files/BinaryData.h"
+#include "files/CodeViewText.h"
 #include "kinds/CodeList.h"
 #include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
@@ -49,6 +51,15 @@ QStringList rowsOf(const PairsResult &result)
 
 const QByteArray Letter = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Cher client,\\par un client\\par}";
 
+// A picture's bytes stored as \binN data: lone CR and LF, a CR LF pair, a NUL, braces,
+// a backslash and a word that the list looks for.
+const QByteArray PictureData("\xff\xd8\r\x41\nclient\r\n\x00{\\}\xff\xd9", 18);
+QByteArray letterWithPicture(const QByteArray &outside)
+{
+    return "{\\rtf1\\ansi " + outside + "\\par\r\n{\\pict\\jpegblip\\bin18 " + PictureData + "}\r\n" + outside
+           + "\\par\r\n}";
+}
+
 } // namespace
 
 class TestApplyPairs : public QObject
@@ -66,6 +77,9 @@ private slots:
     void replacedSpans_data();
     void replacedSpans();
     void preparedFiles();
+    void binaryDataKept_data();
+    void binaryDataKept();
+    void binaryDataInTheCodeView();
     void unreadableFile_data();
     void unreadableFile();
 };
@@ -364,6 +378,61 @@ void TestApplyPairs::preparedFiles()
     writeBytes(txt, "{\\rtf1 client}");
     const auto plain = textListKind().prepare(txt, pairsFrom({"client=patient"}, textListKind()), QFont());
     QCOMPARE(static_cast<const PreparedTextFile &>(*plain).textAfter(), QStringLiteral("{\\rtf1 patient}"));
+}
+
+void TestApplyPairs::binaryDataKept_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("an identical row") << QStringList{"\\rtf1=\\rtf1"} << letterWithPicture("client")
+                                      << QStringList{"\\rtf1:1"};
+    QTest::newRow("a word also in the picture")
+        << QStringList{"client=patient"} << letterWithPicture("patient") << QStringList{"client:2"};
+    QTest::newRow("a line break") << QStringList{"|="}
+                                  << QByteArray("{\\rtf1\\ansi client\\par{\\pict\\jpegblip\\bin18 " + PictureData
+                                                + "}client\\par}")
+                                  << QStringList{"\r\n:3"};
+    QTest::newRow("a wildcard") << QStringList{"cl[*]nt=X"} << letterWithPicture("X") << QStringList{"client:2"};
+}
+
+// Bytes of \binN data are kept as they are: no line break mended in them, no
+// occurrence found in them or across them, whether the list works on the bytes or
+// (a replacement outside Windows-1252) on the code view's text.
+void TestApplyPairs::binaryDataKept()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
+    writeBytes(path, letterWithPicture("client"));
+    for (const bool onText : {false, true}) {
+        // A row that never applies, whose replacement the bytes cannot hold.
+        const QStringList list = onText ? lines + QStringList{"zzz=\u03c0"} : lines;
+        const std::unique_ptr<PreparedFile> file =
+            codeListKind().prepare(path, pairsFrom(list, codeListKind()), QFont());
+        QCOMPARE(*file->newBytes, expected);
+        QCOMPARE(rowsOf(file->result).mid(0, rows.size()), rows);
+        QCOMPARE(replacementsFitCodePage(pairsFrom(list, codeListKind())), !onText);
+    }
+}
+
+// The code view shows the data's CR and LF bytes as symbols, no line breaks, and
+// writes them back as those bytes; the line breaks around it are mended as ever.
+void TestApplyPairs::binaryDataInTheCodeView()
+{
+    const QByteArray bytes = "{\\rtf1 a\rb\n{\\pict\\bin18 " + PictureData + "}c\r\n}";
+    const QString text = codeViewText(bytes);
+    QCOMPARE(text.count(u'\n'), 3);
+    QCOMPARE(text.count(QChar(BinaryCarriageReturn)), 2);
+    QCOMPARE(text.count(QChar(BinaryLineFeed)), 2);
+    const QByteArray mended = "{\\rtf1 a\r\nb\r\n{\\pict\\bin18 " + PictureData + "}c\r\n}";
+    QCOMPARE(codeViewLineBreaks(bytes), mended);
+    QCOMPARE(codeViewBytes(text, QStringLiteral("lettre.rtf")), mended);
+    QCOMPARE(binaryData(text).size(), 1);
+    // A file that is no RTF document holds no such data.
+    QCOMPARE(codeViewLineBreaks("a\\bin2 \r\n\r"), QByteArray("a\\bin2 \r\n\r\n"));
 }
 
 void TestApplyPairs::unreadableFile_data()

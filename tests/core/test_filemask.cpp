@@ -91,7 +91,7 @@ void TestFileMask::listing()
         touch(dir.filePath(QString::fromUtf8(name)));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.rtf")));
     touch(dir.filePath(QStringLiteral("folder.rtf/inner.rtf")));
-    QCOMPARE(listFolder(dir.path(), mask), listed);
+    QCOMPARE(listFolder(dir.path(), mask).names, listed);
 }
 
 void TestFileMask::missingFolderRefused()

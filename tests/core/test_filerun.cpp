@@ -2,14 +2,19 @@
 // handed over in list order, a stop or an error leaving every later file as it was.
 #include "TestFiles.h"
 #include "errors/AppError.h"
+#include "files/AtomicWrite.h"
+#include "messages/Messages.h"
 #include "run/FileRun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -59,7 +64,11 @@ private slots:
     void stopLeavesLaterFilesUntouched();
     void errorEndsTheRunAtItsFile_data();
     void errorEndsTheRunAtItsFile();
-    void twoNamesOfOneFileAreDoneInTurn();
+    void eachFileOnce_data();
+    void eachFileOnce();
+    void linkOutsideTheFolderIsLeft();
+    void anotherWriterMeanwhile_data();
+    void anotherWriterMeanwhile();
 };
 
 void FileRunTest::stepsComeInListOrder()
@@ -164,20 +173,114 @@ void FileRunTest::errorEndsTheRunAtItsFile()
     QCOMPARE(folder.entries(), entries);
 }
 
-// A file listed under two names (a link) is read the second time after its first write, as
-// a loop over the files would.
-void FileRunTest::twoNamesOfOneFileAreDoneInTurn()
+void FileRunTest::eachFileOnce_data()
 {
+    QTest::addColumn<bool>("hardLink");
+    QTest::newRow("a link") << false;
+    QTest::newRow("a hard link") << true;
+}
+
+// A file listed under two names is done once, under the first; the second name is
+// left as it is, and said so.
+void FileRunTest::eachFileOnce()
+{
+    QFETCH(bool, hardLink);
     Folder folder({"x", "y"});
-    const QString link = folder.dir.filePath(QStringLiteral("link.rtf"));
-    QVERIFY(QFile::link(folder.files.at(0), link));
+    const QString second = folder.dir.filePath(QStringLiteral("link.rtf"));
+    if (hardLink)
+        QCOMPARE(::link(QFile::encodeName(folder.files.at(0)).constData(), QFile::encodeName(second).constData()), 0);
+    else
+        QVERIFY(QFile::link(folder.files.at(0), second));
+    QStringList seen;
     FileRunSteps steps;
     steps.prepare = doubled;
-    steps.committed = [](RunFile &) { return true; };
+    steps.committed = [&](RunFile &file) {
+        seen.append(QFileInfo(file.path).fileName());
+        return true;
+    };
+    steps.left = [&](const QString &path, const QString &reason) {
+        seen.append(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
+    };
 
-    QCOMPARE(runOverFiles({folder.files.at(0), folder.files.at(1), link}, steps, FarAhead), FileRunEnd::Complete);
+    QCOMPARE(runOverFiles({folder.files.at(0), folder.files.at(1), second}, steps, FarAhead), FileRunEnd::Complete);
 
-    QCOMPARE(readBytes(link), QByteArray("xxxx"));
+    QCOMPARE(readBytes(second), QByteArray("xx"));
+    QCOMPARE(seen, (QStringList{"f0.rtf", "f1.rtf", "link.rtf: " + Messages::sameFileAs("f0.rtf")}));
+}
+
+// A link to a file outside the folder that lists it is never written through; a link
+// to a file inside it is.
+void FileRunTest::linkOutsideTheFolderIsLeft()
+{
+    Folder folder({"x"});
+    QTemporaryDir outside;
+    const QString target = outside.filePath(QStringLiteral("ailleurs.rtf"));
+    writeBytes(target, "o");
+    const QString link = folder.dir.filePath(QStringLiteral("lien.rtf"));
+    QVERIFY(QFile::link(target, link));
+    QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("sous")));
+    const QString below = folder.dir.filePath(QStringLiteral("sous/dessous.rtf"));
+    writeBytes(below, "d");
+    const QString inside = folder.dir.filePath(QStringLiteral("vers-dessous.rtf"));
+    QVERIFY(QFile::link(below, inside));
+    QStringList left;
+    FileRunSteps steps;
+    steps.prepare = doubled;
+    steps.left = [&](const QString &path, const QString &reason) {
+        left.append(QFileInfo(path).fileName() + QStringLiteral(": ") + reason);
+    };
+
+    QCOMPARE(runOverFiles({link, folder.files.at(0), inside}, steps, FarAhead), FileRunEnd::Complete);
+
+    QCOMPARE(left, QStringList{"lien.rtf: " + Messages::LinkOutsideFolder});
+    QCOMPARE(readBytes(target), QByteArray("o"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readBytes(folder.files.at(0)), QByteArray("xx"));
+    QCOMPARE(readBytes(below), QByteArray("dd"));
+}
+
+// A file another program writes between its reading and its turn to be replaced
+// keeps that program's bytes, and the run says so; one removed meanwhile ends the
+// run there, as a file that cannot be written does.
+void FileRunTest::anotherWriterMeanwhile_data()
+{
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("written by another program") << false;
+    QTest::newRow("removed") << true;
+}
+
+void FileRunTest::anotherWriterMeanwhile()
+{
+    QFETCH(bool, removed);
+    Folder folder({"a", "b", "c"});
+    QStringList seen;
+    FileRunSteps steps;
+    steps.prepare = [&](const QString &path) {
+        std::unique_ptr<RunFile> file = doubled(path);
+        // Another program at work on the second file once the run has read it.
+        if (path == folder.files.at(1)) {
+            if (removed)
+                QFile::remove(path);
+            else
+                writeBytes(path, "saved by another program");
+        }
+        return file;
+    };
+    steps.committed = [&](RunFile &file) {
+        seen.append(QString::fromLatin1(readBytes(file.path)) + QLatin1Char(' ') + file.leftReason);
+        return true;
+    };
+
+    if (removed) {
+        QVERIFY_THROWS_EXCEPTION(FileWriteError, runOverFiles(folder.files, steps, FarAhead));
+        QCOMPARE(seen, QStringList{"aa "});
+        QVERIFY(!QFileInfo::exists(folder.files.at(1)));
+        QCOMPARE(readBytes(folder.files.at(2)), QByteArray("c"));
+    } else {
+        QCOMPARE(runOverFiles(folder.files, steps, FarAhead), FileRunEnd::Complete);
+        QCOMPARE(seen, (QStringList{"aa ", "saved by another program " + Messages::ChangedDuringRun, "cc "}));
+    }
+    QCOMPARE(folder.entries().size(), removed ? 2 : 3);
 }
 
 QTEST_GUILESS_MAIN(FileRunTest)

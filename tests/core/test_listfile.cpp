@@ -38,6 +38,7 @@ private slots:
     void linesAfterNulKeepFormerFile();
     void missingFileLeavesListUnchanged();
     void failedSaveLeavesFileIntact();
+    void changedOnDiskSinceRead();
 };
 
 void TestListFile::decode_data()
@@ -59,6 +60,12 @@ void TestListFile::decode_data()
                                         << ListEncoding::Ansi;
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\xC3\xA9=\xE2\x82\xAC\r\n")
                                      << QStringList{"\u00e9=\u20ac"} << ListEncoding::Utf8;
+    QTest::newRow("UTF-8 without mark, as a Linux editor saves it")
+        << QByteArray("adh\xC3\xA9rente=assur\xC3\xA9\x65\n") << QStringList{"adh\u00e9rente=assur\u00e9\x65"}
+        << ListEncoding::Utf8WithoutMark;
+    QTest::newRow("Windows-1252 that happens to hold a UTF-8 sequence")
+        << QByteArray("\xC3\xA9=\xe9") << QStringList{"\u00c3\u00a9=\u00e9"} << ListEncoding::Ansi;
+    QTest::newRow("ASCII alone") << QByteArray("a=1") << QStringList{"a=1"} << ListEncoding::Ansi;
     QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") + utf16("\u00e9=\u03a9\r\nb=2", true)
                                << QStringList{"\u00e9=\u03a9", "b=2"} << ListEncoding::Utf16LE;
     QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") + utf16("\u00e9=\u03a9\nb=2\n", false)
@@ -86,6 +93,8 @@ void TestListFile::writtenBack_data()
         << QByteArray("\xe9=\x80\x8d\r\n") << QByteArray("\xe9=\x80\x8d\r\n");
     QTest::newRow("UTF-8 keeps its mark")
         << QByteArray("\xEF\xBB\xBF\xC3\xA9=x\n") << QByteArray("\xEF\xBB\xBF\xC3\xA9=x\r\n");
+    QTest::newRow("UTF-8 without mark stays without")
+        << QByteArray("\xC3\xA9=\xE2\x82\xAC\n") << QByteArray("\xC3\xA9=\xE2\x82\xAC\r\n");
     QTest::newRow("UTF-16 LE keeps its mark")
         << QByteArray("\xFF\xFE") + utf16("a=\u03a9", true) << QByteArray("\xFF\xFE") + utf16("a=\u03a9\r\n", true);
     QTest::newRow("UTF-16 BE keeps its mark")
@@ -229,6 +238,29 @@ void TestListFile::failedSaveLeavesFileIntact()
     QVERIFY2(message.startsWith(Messages::fileNotCreated(path, QString())), qPrintable(message));
     QCOMPARE(readBytes(blocker), QByteArray("x"));
     QCOMPARE(list.lines(), QStringList{"a=1"});
+}
+
+// Another window over the same settings saved its list after this one read or wrote it.
+void TestListFile::changedOnDiskSinceRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(textListKind().listFileName);
+    ListFileState state;
+    ReplacementList list;
+    QVERIFY(!listFileChangedOnDisk(path, state));
+    list.replaceLines({QStringLiteral("a=1")});
+    saveListFile(list, path, state);
+    QVERIFY(!listFileChangedOnDisk(path, state));
+    writeBytes(path, "a=1\r\nb=2\r\nc=3\r\n");
+    QVERIFY(listFileChangedOnDisk(path, state));
+    loadListFile(list, path, state);
+    QVERIFY(!listFileChangedOnDisk(path, state));
+    // A file made since a load that found none is another's too.
+    QVERIFY(QFile::remove(path));
+    ListFileState none;
+    QVERIFY_THROWS_EXCEPTION(AppError, loadListFile(list, path, none));
+    writeBytes(path, "a=1\r\n");
+    QVERIFY(listFileChangedOnDisk(path, none));
 }
 
 QTEST_GUILESS_MAIN(TestListFile)

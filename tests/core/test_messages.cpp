@@ -76,6 +76,35 @@ void TestMessages::wording_data()
     QTest::newRow("backup folder not created")
         << folderNotCreated("/x/SAUVE") << QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n/x/SAUVE");
     QTest::newRow("folder missing") << folderMissing("/x") << QStringLiteral("Le dossier \"/x\" n'existe pas");
+    QTest::newRow("backup folder not made, asked")
+        << backupFolderNotMadeQuestion("/x/SAUVE")
+        << QStringLiteral("Echec de cr\u00e9ation du dossier \r\n\r\n/x/SAUVE\r\n\r\nVoulez vous continuer sans "
+                          "sauvegarde ?");
+    QTest::newRow("folder unreadable") << folderUnreadable("/x", "Permission non accord\u00e9e")
+                                       << QStringLiteral("Le dossier \"/x\" est illisible : Permission non "
+                                                         "accord\u00e9e");
+    QTest::newRow("undecodable name") << UndecodableName
+                                      << QStringLiteral("Nom de fichier illisible dans le codage du syst\u00e8me : ni "
+                                                        "affich\u00e9, ni trait\u00e9, ni sauvegard\u00e9. "
+                                                        "Renommez-le pour qu'il le soit.");
+    QTest::newRow("undecodable names skipped")
+        << undecodableNamesSkipped({"caf\\xE9.rtf", "b\\xE8.rtf"})
+        << QStringLiteral("2 ignor\u00e9(s), nom illisible : caf\\xE9.rtf, b\\xE8.rtf");
+    QTest::newRow("list changed on disk")
+        << listChangedOnDiskQuestion("/d/L.TXT", "Liste du texte")
+        << QStringLiteral("Le fichier \"/d/L.TXT\" de la liste du texte a \u00e9t\u00e9 modifi\u00e9 sur le disque "
+                          "depuis son chargement (par une autre fen\u00eatre ?).\r\n\r\nL'\u00e9craser avec la "
+                          "liste affich\u00e9e ?");
+    QTest::newRow("folder busy, holder known")
+        << folderBusy("/m", "tolvan_RTF", 42, "anne")
+        << QStringLiteral("Le dossier \"/m\" est d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution "
+                          "(tolvan_RTF, processus 42, utilisateur anne). Aucun fichier n'a \u00e9t\u00e9 "
+                          "modifi\u00e9 : r\u00e9essayez quand elle sera termin\u00e9e.");
+    QTest::newRow("folder busy, holder unknown")
+        << folderBusy("/m", {}, 0, {})
+        << QStringLiteral("Le dossier \"/m\" est d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution "
+                          "(un autre programme). Aucun fichier n'a \u00e9t\u00e9 modifi\u00e9 : r\u00e9essayez "
+                          "quand elle sera termin\u00e9e.");
     QTest::newRow("data folder not made")
         << folderNotMade("/x") << QStringLiteral("Impossible de cr\u00e9er le dossier \"/x\"");
     QTest::newRow("nothing saved")
@@ -365,7 +394,7 @@ void TestMessages::wording_data()
                                       << QStringLiteral("--run attend code ou text, et non \"tout\"");
     QTest::newRow("file written line") << fileWrittenLine("/m/a.rtf", 2, 3)
                                        << QStringLiteral("/m/a.rtf : 2 ligne(s) appliqu\u00e9e(s), 3 occurrence(s)");
-    QTest::newRow("run total") << runTotal(2, 5, 3)
+    QTest::newRow("run total") << runTotal(2, 5, 0, 3)
                                << QStringLiteral("Total : 2 fichier(s) \u00e9crit(s) sur 5 ; 3 fichier(s) "
                                                  "trait\u00e9(s)");
     QTest::newRow("preview occurrence line")
@@ -373,10 +402,53 @@ void TestMessages::wording_data()
         << QStringLiteral("    En-t\u00eate\u00a0: ...Cher [client -> patient],...");
     QTest::newRow("preview occurrence line, code") << previewOccurrenceLine("\\f0 ", "Arial", "Helvetica", ";", {})
                                                    << QStringLiteral("    ...\\f0 [Arial -> Helvetica];...");
+    QTest::newRow("run total, files left")
+        << runTotal(2, 5, 1, 3)
+        << QStringLiteral("Total : 2 fichier(s) \u00e9crit(s) sur 5, 1 laiss\u00e9(s) tel(s) quel(s) ; 3 fichier(s) "
+                          "trait\u00e9(s)");
     QTest::newRow("preview total")
-        << previewTotal(2, 1, 0, 3)
+        << previewTotal(2, 1, 0, 0, 3)
         << QStringLiteral("Aper\u00e7u : 2 fichier(s) \u00e0 modifier, 1 sans changement, 0 en \u00e9chec ; 3 "
                           "fichier(s) trait\u00e9(s). Rien n'a \u00e9t\u00e9 \u00e9crit.");
+    QTest::newRow("preview total, files left")
+        << previewTotal(2, 1, 2, 0, 3)
+        << QStringLiteral("Aper\u00e7u : 2 fichier(s) \u00e0 modifier, 1 sans changement, 2 laiss\u00e9(s) tel(s) "
+                          "quel(s), 0 en \u00e9chec ; 3 fichier(s) trait\u00e9(s). Rien n'a \u00e9t\u00e9 "
+                          "\u00e9crit.");
+
+    // Files a command leaves or refuses.
+    QTest::newRow("in-place copy not kept")
+        << inPlaceCopyNotKept(cause)
+        << QStringLiteral("Sa copie de s\u00e9curit\u00e9 n'a pas pu \u00eatre \u00e9crite avant de l'\u00e9crire sur "
+                          "place : Permission non accord\u00e9e");
+    QTest::newRow("changed during run")
+        << ChangedDuringRun
+        << QStringLiteral("Modifi\u00e9 pendant l'ex\u00e9cution par un autre programme : laiss\u00e9 tel quel.");
+    QTest::newRow("link outside folder") << LinkOutsideFolder
+                                         << QStringLiteral(
+                                                "Lien vers un fichier hors du dossier : laiss\u00e9 tel quel.");
+    QTest::newRow("not a document") << NotADocument
+                                    << QStringLiteral("Ni un document RTF ni un fichier texte (il contient des octets "
+                                                      "qui ne sont pas du texte) : laiss\u00e9 tel quel.");
+    QTest::newRow("same file")
+        << sameFileAs("a.rtf")
+        << QStringLiteral("Autre nom du fichier \"a.rtf\", d\u00e9j\u00e0 trait\u00e9 : laiss\u00e9 tel quel.");
+    QTest::newRow("file left line") << fileLeftLine("/m/a.jpg", "pas un document")
+                                    << QStringLiteral("Laiss\u00e9 tel quel : /m/a.jpg (pas un document)");
+    QTest::newRow("run left files")
+        << runLeftFiles({"a.jpg : pas un document"})
+        << QStringLiteral("Des fichiers ont \u00e9t\u00e9 laiss\u00e9s tels quels.\r\n\r\n1 fichier(s) "
+                          "laiss\u00e9(s) tel(s) quel(s) :\r\n    a.jpg : pas un document");
+    QTest::newRow("preview left files") << previewLeftFiles(
+        2) << QStringLiteral("2 fichier(s) que le remplacement laisserait tel(s) quel(s), voir la liste.");
+    QTest::newRow("file too large")
+        << fileTooLarge(file, 513, 512)
+        << QStringLiteral("Le fichier \"/mod\u00e8les/a.rtf\" est trop volumineux pour \u00eatre trait\u00e9 (513 Mo ; "
+                          "au plus 512 Mo). Il n'a pas \u00e9t\u00e9 lu.");
+    QTest::newRow("file too large for memory")
+        << fileTooLargeForMemory(file)
+        << QStringLiteral("Le fichier \"/mod\u00e8les/a.rtf\" est trop volumineux pour la m\u00e9moire disponible : il "
+                          "n'a pas \u00e9t\u00e9 trait\u00e9.");
 }
 
 void TestMessages::wording()

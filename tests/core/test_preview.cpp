@@ -381,9 +381,14 @@ void TestPreview::listedLimitAndCancel()
     QCOMPARE(previewFile(codeListKind(), path, pairs, QFont(), AllListed).rows.at(0).listed.size(), 5);
 
     // Each report has the files seen and the changed files found so far.
+    QStringList files{path};
+    for (const char *name : {"b.rtf", "c.rtf"}) {
+        files.append(dir.filePath(QString::fromLatin1(name)));
+        writeBytes(files.constLast(), "x x x x x");
+    }
     QStringList progress;
-    const RunPreview cancelled = previewRun(
-        textListKind(), {path, path, path}, pairsFrom({"x=y"}, textListKind()), QFont(), [&](const RunPreview &soFar) {
+    const RunPreview cancelled =
+        previewRun(textListKind(), files, pairsFrom({"x=y"}, textListKind()), QFont(), [&](const RunPreview &soFar) {
             progress.append(QStringLiteral("%1 %2").arg(soFar.filesSeen).arg(soFar.changed.size()));
             return soFar.filesSeen < 2;
         });

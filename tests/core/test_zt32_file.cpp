@@ -1,8 +1,10 @@
 #include "ErrorText.h"
 #include "FileSizeLimit.h"
 #include "TestFiles.h"
+#include "WithoutFileOverride.h"
 #include "files/AtomicWrite.h"
 #include "files/Backup.h"
+#include "files/WriteNote.h"
 #include "files/zt32_DIR.h"
 #include "files/zt32_FILE.h"
 #include "messages/Messages.h"
@@ -12,6 +14,43 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct stat statOf(const QString &path)
+{
+    struct stat info = {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// One write, alone or as a run's batch does it.
+void writeAs(bool inBatch, const QString &path, const QByteArray &bytes)
+{
+    if (inBatch) {
+        StagedWrite write(path, bytes, std::make_shared<WriteBatch>());
+        StagedWrite::syncAll({&write});
+        write.replace();
+    } else {
+        writeFileAtomically(path, bytes);
+    }
+}
+
+// The number of a process that has ended.
+qint64 endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
 
 class TestFileHelpers : public QObject
 {
@@ -32,6 +71,15 @@ private slots:
     void atomicWrite();
     void writeKeepsPermissionsAndLinks_data();
     void writeKeepsPermissionsAndLinks();
+    void writeRefusesReadOnlyFile_data();
+    void writeRefusesReadOnlyFile();
+    void writeKeepsOwnerAndGroup_data();
+    void writeKeepsOwnerAndGroup();
+    void hardLinksStayOneFile_data();
+    void hardLinksStayOneFile();
+    void writeInPlaceCutShort_data();
+    void writeInPlaceCutShort();
+    void backupNeverWritesThroughALink();
     void failedWriteLeavesFileIntact_data();
     void failedWriteLeavesFileIntact();
     void readFailure();
@@ -256,6 +304,168 @@ void TestFileHelpers::writeKeepsPermissionsAndLinks()
     // Owner, group and others (the user's own bits only restate them).
     const auto modeOf = [](const QString &path) { return QFile::permissions(path) & QFile::Permissions(0x7077); };
     QCOMPARE(modeOf(file), former ? formerPermissions : modeOf(reference));
+}
+
+void TestFileHelpers::writeRefusesReadOnlyFile_data()
+{
+    QTest::addColumn<bool>("inBatch");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("alone") << false << false;
+    QTest::newRow("alone, through a link") << false << true;
+    QTest::newRow("batch") << true << false;
+    QTest::newRow("batch, through a link") << true << true;
+}
+
+// A file the user may not write is refused, although its folder would let it be
+// replaced; root is made to obey the file's mode as a user does.
+void TestFileHelpers::writeRefusesReadOnlyFile()
+{
+    QFETCH(bool, inBatch);
+    QFETCH(bool, throughLink);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lettre.rtf"));
+    const QString link = dir.filePath(QStringLiteral("lien.rtf"));
+    writeBytes(file, "{\\rtf1 old}");
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (throughLink)
+        QVERIFY(QFile::link(file, link));
+    const QString path = throughLink ? link : file;
+    QString message;
+    {
+        const WithoutFileOverride asAUser;
+        message = errorTextOf([&] { writeAs(inBatch, path, "{\\rtf1 new}"); });
+    }
+    QCOMPARE(message, FileWriteError(
+                          path, QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(file))
+                          .message());
+    QCOMPARE(readBytes(file), QByteArray("{\\rtf1 old}"));
+    QCOMPARE(statOf(file).st_mode & 07777, mode_t(0444));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), throughLink ? 2 : 1);
+}
+
+void TestFileHelpers::writeKeepsOwnerAndGroup_data()
+{
+    QTest::addColumn<bool>("inBatch");
+    QTest::newRow("alone") << false;
+    QTest::newRow("batch") << true;
+}
+
+// The new file keeps the former one's owner, group and mode (set-group-id bit
+// included), where the system lets this user give them: root may give a file to
+// anyone, a user keeps the group when a member of it.
+void TestFileHelpers::writeKeepsOwnerAndGroup()
+{
+    QFETCH(bool, inBatch);
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("lettre.rtf"));
+    writeBytes(file, "{\\rtf1 old}");
+    QCOMPARE(::chown(QFile::encodeName(file).constData(), 4321, 4322), 0);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 02640), 0);
+    writeAs(inBatch, file, "{\\rtf1 new}");
+    QCOMPARE(readBytes(file), QByteArray("{\\rtf1 new}"));
+    const struct stat after = statOf(file);
+    QCOMPARE(after.st_uid, uid_t(4321));
+    QCOMPARE(after.st_gid, gid_t(4322));
+    QCOMPARE(after.st_mode & 07777, mode_t(02640));
+}
+
+void TestFileHelpers::hardLinksStayOneFile_data()
+{
+    QTest::addColumn<bool>("inBatch");
+    QTest::newRow("alone") << false;
+    QTest::newRow("batch") << true;
+}
+
+// A file of several names is written in place: every name shows the new content,
+// and no note of the write stays behind.
+void TestFileHelpers::hardLinksStayOneFile()
+{
+    QFETCH(bool, inBatch);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("notes")));
+    WriteNote::setFolder(dir.filePath(QStringLiteral("notes")));
+    const QString file = dir.filePath(QStringLiteral("lettre.rtf"));
+    const QString other = dir.filePath(QStringLiteral("autre-nom.rtf"));
+    writeBytes(file, "{\\rtf1 former, longer than the new}");
+    QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+    const ino_t inode = statOf(file).st_ino;
+    writeAs(inBatch, file, "{\\rtf1 new}");
+    WriteNote::setFolder(QString());
+    QCOMPARE(readBytes(file), QByteArray("{\\rtf1 new}"));
+    QCOMPARE(readBytes(other), QByteArray("{\\rtf1 new}"));
+    QCOMPARE(statOf(file).st_ino, inode);
+    QCOMPARE(statOf(file).st_nlink, nlink_t(2));
+    QVERIFY(
+        QDir(dir.filePath(QStringLiteral("notes"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestFileHelpers::writeInPlaceCutShort_data()
+{
+    const QByteArray former("{\\rtf1 the former letter, longer than the new one}");
+    const QByteArray written("{\\rtf1 the new letter}");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("cut after a few bytes") << written.left(12) + former.mid(12) << written;
+    QTest::newRow("cut before the tail was cut") << written + former.mid(written.size()) << written;
+    QTest::newRow("not begun") << former << former;
+    QTest::newRow("finished") << written << written;
+    QTest::newRow("changed by another program since") << QByteArray("{\\rtf1 autre}") << QByteArray("{\\rtf1 autre}");
+}
+
+// A write in place cut short by a killed program: the next start finishes it from
+// the note that kept its bytes, and leaves a file the write did not leave half-done.
+void TestFileHelpers::writeInPlaceCutShort()
+{
+    QFETCH(QByteArray, onDisk);
+    QFETCH(QByteArray, expected);
+    const QByteArray former("{\\rtf1 the former letter, longer than the new one}");
+    const QByteArray written("{\\rtf1 the new letter}");
+    QTemporaryDir dir;
+    const QString notes = dir.filePath(QStringLiteral("notes"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("notes")));
+    const QString file = dir.filePath(QStringLiteral("lettre.rtf"));
+    writeBytes(file, onDisk);
+    const QByteArray path = file.toUtf8().toPercentEncoding();
+    writeBytes(QDir(notes).filePath(QStringLiteral(".tolvan_RTF-en-place-%1-1").arg(endedProcess())),
+               "tolvan_RTF en place 1\n" + path + '\n' + QByteArray::number(former.size()) + '\n'
+                   + QByteArray::number(written.size()) + '\n' + former + written);
+    // A note cut short while it was kept: its write never began.
+    writeBytes(QDir(notes).filePath(QStringLiteral(".tolvan_RTF-en-place-%1-2").arg(endedProcess())),
+               "tolvan_RTF en place 1\n" + path + "\n40\n40\n" + former.left(10));
+
+    WriteNote::setFolder(notes);
+    WriteNote::removeLeftovers();
+    WriteNote::setFolder(QString());
+
+    QCOMPARE(readBytes(file), expected);
+    QVERIFY(QDir(notes).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// A link planted in the backup folder is replaced by the copy, never written
+// through; each copy keeps its source's mode, and a later backup replaces a copy
+// that mode leaves read-only.
+void TestFileHelpers::backupNeverWritesThroughALink()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Modeles"));
+    fillTemplates(source);
+    QVERIFY(QFile::setPermissions(source + QStringLiteral("/B.RTF"), QFile::ReadOwner | QFile::ReadGroup));
+    const QString outside = dir.filePath(QStringLiteral("ailleurs.rtf"));
+    writeBytes(outside, "hors du dossier");
+    QVERIFY(QDir().mkpath(backupFolderFor(source)));
+    QVERIFY(QFile::link(outside, backupFolderFor(source) + QStringLiteral("/a.rtf")));
+    for (int backup = 0; backup < 2; ++backup) {
+        const BackupOutcome outcome = backUpFolder(source, QStringLiteral("*.rtf"));
+        QVERIFY(outcome.failed.isEmpty());
+        QCOMPARE(readBytes(outside), QByteArray("hors du dossier"));
+        QVERIFY(!QFileInfo(outcome.folder + QStringLiteral("/a.rtf")).isSymLink());
+        QCOMPARE(readBytes(outcome.folder + QStringLiteral("/a.rtf")), QByteArray("a.rtf"));
+        QCOMPARE(statOf(outcome.folder + QStringLiteral("/B.RTF")).st_mode & 0777, mode_t(0440));
+        QCOMPARE(statOf(outcome.folder + QStringLiteral("/a.rtf")).st_mode & 0777,
+                 statOf(source + QStringLiteral("/a.rtf")).st_mode & 0777);
+    }
 }
 
 void TestFileHelpers::failedWriteLeavesFileIntact_data()

@@ -6,11 +6,22 @@
 #include "commandline/CommandLine.h"
 #include "messages/Messages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <linux/capability.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,17 +63,24 @@ public:
 
     QMap<QString, QByteArray> documents() const
     {
+        // A sparse giant is compared by its size, not read.
         QMap<QString, QByteArray> all;
-        for (const QString &name : QDir(folder()).entryList(QDir::Files))
-            all.insert(name, readBytes(doc(name)));
+        for (const QString &name : QDir(folder()).entryList(QDir::Files)) {
+            if (QFileInfo(doc(name)).size() <= (1 << 20))
+                all.insert(name, readBytes(doc(name)));
+        }
         return all;
     }
 
-    Outcome run(const QStringList &arguments, const QString &dataFolder = {}, const QString &workingFolder = {}) const
+    // inChild: done in the program's process before it starts (a limit of its own).
+    Outcome run(const QStringList &arguments, const QString &dataFolder = {}, const QString &workingFolder = {},
+                const std::function<void()> &inChild = {}) const
     {
         QProcess program;
         if (!workingFolder.isEmpty())
             program.setWorkingDirectory(workingFolder);
+        if (inChild)
+            program.setChildProcessModifier(inChild);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataFolder.isEmpty() ? this->dataFolder() : dataFolder);
         environment.insert(QStringLiteral("HOME"), m_dir.path());
@@ -86,6 +104,15 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// In the program's process before it starts: it obeys file modes as a user does,
+// also when the tests run as root (the rights that let root pass them are dropped
+// for good, so that the program cannot take them back).
+void obeyFileModes()
+{
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+}
 
 QStringList lines(const QString &text)
 {
@@ -115,6 +142,9 @@ private slots:
     void journalNotWritable();
     void wrongCommandLines_data();
     void wrongCommandLines();
+    void foldersAsPeopleKeepThem_data();
+    void foldersAsPeopleKeepThem();
+    void leftoversOfAKilledRunRemoved();
 };
 
 void TestRunsWithoutWindow::help()
@@ -205,9 +235,9 @@ void TestRunsWithoutWindow::undoThatRestoresNothingFails()
     const Outcome undo = place.run({"--undo"});
     QCOMPARE(undo.exitCode, 1);
     QVERIFY(undo.out.contains(
-        Messages::undoLeftLine(QDir::toNativeSeparators(place.doc("a.rtf")), Messages::ChangedSinceRun)));
+        Messages::fileLeftLine(QDir::toNativeSeparators(place.doc("a.rtf")), Messages::ChangedSinceRun)));
     QVERIFY(undo.out.contains(
-        Messages::undoLeftLine(QDir::toNativeSeparators(place.doc("c.rtf")), Messages::MissingSinceRun)));
+        Messages::fileLeftLine(QDir::toNativeSeparators(place.doc("c.rtf")), Messages::MissingSinceRun)));
     QVERIFY2(undo.err.endsWith(QStringLiteral("tolvan_RTF : %1\n").arg(Messages::NothingRestored)),
              qPrintable(undo.err));
 }
@@ -275,7 +305,7 @@ void TestRunsWithoutWindow::previewWritesNothing()
     QVERIFY(out.contains(Messages::previewFileLine(QDir::toNativeSeparators(place.doc("c.rtf")), 2, 2)));
     QVERIFY(std::any_of(out.cbegin(), out.cend(),
                         [](const QString &line) { return line.contains(QStringLiteral("[Dupont -> Durand] et")); }));
-    QCOMPARE(out.constLast(), Messages::previewTotal(2, 1, 0, 3));
+    QCOMPARE(out.constLast(), Messages::previewTotal(2, 1, 0, 0, 3));
     QCOMPARE(place.documents(), before);
     QVERIFY(!QFileInfo::exists(QDir(place.folder()).filePath(QStringLiteral("SAUVE"))));
     QVERIFY(QDir(place.dataFolder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
@@ -436,6 +466,238 @@ void TestRunsWithoutWindow::wrongCommandLines()
     QCOMPARE(outcome.exitCode, exitCode);
     QVERIFY2(outcome.err.startsWith(QStringLiteral("tolvan_RTF : ") + message), qPrintable(outcome.err));
     QVERIFY(outcome.out.isEmpty());
+}
+
+// Folders as people keep them, for both runs: each case's small fixture, and what the
+// run does with it (its exit code, what it says, what the folder holds after).
+enum class Folder {
+    PictureBytes,
+    ReadOnlyDocument,
+    PictureUnderMask,
+    LinkInside,
+    LinkOutside,
+    LinkInBackup,
+    UnreadableFolder,
+    UndecodableName,
+    Utf8ListWithoutMark,
+    FileSizeLimit,
+    TooLargeDocument,
+    FolderHeld
+};
+Q_DECLARE_METATYPE(Folder)
+
+void TestRunsWithoutWindow::foldersAsPeopleKeepThem_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<Folder>("folder");
+    const QList<std::pair<const char *, Folder>> cases = {
+        {"\\bin picture with CR and LF bytes", Folder::PictureBytes},
+        {"0444 document", Folder::ReadOnlyDocument},
+        {"JPEG under the mask", Folder::PictureUnderMask},
+        {"link inside the folder", Folder::LinkInside},
+        {"link outside the folder", Folder::LinkOutside},
+        {"link in SAUVE", Folder::LinkInBackup},
+        {"unreadable folder", Folder::UnreadableFolder},
+        {"non-UTF-8 name", Folder::UndecodableName},
+        {"UTF-8 list without mark", Folder::Utf8ListWithoutMark},
+        {"file-size limit", Folder::FileSizeLimit},
+        {"document past 512 MB", Folder::TooLargeDocument},
+        {"folder held by another run", Folder::FolderHeld},
+    };
+    for (const char *list : {"code", "text"}) {
+        for (const auto &[name, folder] : cases) {
+            // The formatted run writes pictures as its view holds them: their bytes are the code run's case.
+            if (folder == Folder::PictureBytes && QByteArray(list) == "text")
+                continue;
+            QTest::addRow("%s, %s", list, name) << QString::fromLatin1(list) << folder;
+        }
+    }
+}
+
+void TestRunsWithoutWindow::foldersAsPeopleKeepThem()
+{
+    QFETCH(QString, list);
+    QFETCH(Folder, folder);
+    Place place;
+    QStringList arguments{"--run", list, "--folder", place.folder(), "--list", place.list()};
+    const QString outside = QDir(place.root()).filePath(QStringLiteral("dehors.rtf"));
+    const QByteArray outsideBytes = letter("Dupont hors du dossier");
+    writeBytes(outside, outsideBytes);
+    std::function<void()> inChild;
+    int heldFolder = -1;
+    const QByteArray picture = QByteArray("\xff\xd8\r\n\rDupont\n\0\xff\xd9", 15);
+    switch (folder) {
+    case Folder::PictureBytes:
+        writeBytes(place.doc("d.rtf"), "{\\rtf1\\ansi Dupont {\\pict\\jpegblip\\bin15 " + picture + "}\\par}");
+        break;
+    case Folder::ReadOnlyDocument:
+        QVERIFY(QFile::setPermissions(place.doc("a.rtf"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        inChild = obeyFileModes;
+        break;
+    case Folder::PictureUnderMask:
+        writeBytes(place.doc("photo.jpg"), picture);
+        arguments << "--mask"
+                  << "*";
+        break;
+    case Folder::LinkInside:
+        writeBytes(place.list(), "Dupont=Dupont-Durand\r\n");
+        QVERIFY(QFile::link(QStringLiteral("a.rtf"), place.doc("a2.rtf")));
+        break;
+    case Folder::LinkOutside:
+        QVERIFY(QFile::link(outside, place.doc("x.rtf")));
+        break;
+    case Folder::LinkInBackup:
+        QVERIFY(QDir(place.folder()).mkdir(QStringLiteral("SAUVE")));
+        QVERIFY(QFile::link(outside, place.doc("SAUVE/a.rtf")));
+        arguments << "--backup";
+        break;
+    case Folder::UnreadableFolder:
+        QVERIFY(QFile::setPermissions(place.folder(), QFile::WriteOwner));
+        inChild = obeyFileModes;
+        break;
+    case Folder::UndecodableName: {
+        // A name in Windows-1252: no QString names it, the system's call makes it.
+        const int made =
+            ::open((QFile::encodeName(place.folder()) + "/caf\xe9.rtf").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(made >= 0);
+        ::close(made);
+        break;
+    }
+    case Folder::Utf8ListWithoutMark:
+        writeBytes(place.list(), "adh\xc3\xa9rente=assur\xc3\xa9\x65\r\n");
+        writeBytes(place.doc("b.rtf"), letter("Monsieur, adh\xe9rente"));
+        break;
+    case Folder::FileSizeLimit:
+        // Documents larger than a file may grow: neither their former bytes nor their new ones fit.
+        writeBytes(place.doc("a.rtf"), letter("Dupont " + QByteArray(12000, 'x')));
+        inChild = [] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{8192, 8192};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        break;
+    case Folder::TooLargeDocument: {
+        // Sparse: no disk is spent, and no read may take it whole.
+        QFile large(place.doc("b.rtf"));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(513LL * 1024 * 1024));
+        break;
+    }
+    case Folder::FolderHeld:
+        heldFolder = ::open(QFile::encodeName(place.folder()).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(heldFolder >= 0 && ::flock(heldFolder, LOCK_EX) == 0);
+        break;
+    }
+    const QMap<QString, QByteArray> before = place.documents();
+    const Outcome run = place.run(arguments, {}, {}, inChild);
+    if (heldFolder >= 0)
+        ::close(heldFolder);
+    QFile::setPermissions(place.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString all = run.out + run.err;
+    const QString native = QDir::toNativeSeparators(place.folder());
+    QCOMPARE(readBytes(outside), outsideBytes);
+
+    switch (folder) {
+    case Folder::PictureBytes:
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readBytes(place.doc("d.rtf")), "{\\rtf1\\ansi Durand {\\pict\\jpegblip\\bin15 " + picture + "}\\par}");
+        break;
+    case Folder::ReadOnlyDocument:
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(place.doc("a.rtf"))), qPrintable(run.err));
+        // The system's reason in the user's language, as the window gives it.
+        QVERIFY2(!run.err.contains(QStringLiteral("not writable")), qPrintable(run.err));
+        QCOMPARE(place.documents(), before);
+        break;
+    case Folder::PictureUnderMask:
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(all.contains(Messages::NotADocument), qPrintable(all));
+        QCOMPARE(readBytes(place.doc("photo.jpg")), picture);
+        break;
+    case Folder::LinkInside:
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(readBytes(place.doc("a.rtf")).contains("Dupont-Durand, Dupont-Durand\\par"),
+                 readBytes(place.doc("a.rtf")).constData());
+        QVERIFY(QFileInfo(place.doc("a2.rtf")).isSymLink());
+        break;
+    case Folder::LinkOutside:
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(all.contains(Messages::LinkOutsideFolder), qPrintable(all));
+        QVERIFY(QFileInfo(place.doc("x.rtf")).isSymLink());
+        break;
+    case Folder::LinkInBackup:
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!QFileInfo(place.doc("SAUVE/a.rtf")).isSymLink());
+        QCOMPARE(readBytes(place.doc("SAUVE/a.rtf")), before.value("a.rtf"));
+        break;
+    case Folder::UnreadableFolder:
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("illisible")), qPrintable(run.err));
+        QCOMPARE(place.documents(), before);
+        break;
+    case Folder::UndecodableName: {
+        // The preview names it as the run does.
+        const Outcome preview = place.run(arguments + QStringList{"--preview"});
+        QCOMPARE(::unlink((QFile::encodeName(place.folder()) + "/caf\xe9.rtf").constData()), 0);
+        QCOMPARE(run.exitCode, 0);
+        const QString line =
+            Messages::fileLeftLine(native + QStringLiteral("/caf\\xE9.rtf"), Messages::UndecodableName);
+        QVERIFY2(all.contains(line), qPrintable(all));
+        QVERIFY2(preview.out.contains(line), qPrintable(preview.out));
+        break;
+    }
+    case Folder::Utf8ListWithoutMark:
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(readBytes(place.doc("b.rtf")).contains("assur"), readBytes(place.doc("b.rtf")).constData());
+        break;
+    case Folder::FileSizeLimit:
+        // Said and ended, never killed by the system's signal.
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("tolvan_RTF : ")), qPrintable(run.err));
+        QCOMPARE(place.documents(), before);
+        break;
+    case Folder::TooLargeDocument:
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(Messages::fileTooLarge(QDir::toNativeSeparators(place.doc("b.rtf")), 513, 512)),
+                 qPrintable(run.err));
+        QCOMPARE(readBytes(place.doc("c.rtf")), before.value("c.rtf"));
+        QCOMPARE(QFileInfo(place.doc("b.rtf")).size(), 513LL * 1024 * 1024);
+        break;
+    case Folder::FolderHeld: {
+        QCOMPARE(run.exitCode, 1);
+        const passwd *user = ::getpwuid(::geteuid());
+        QVERIFY2(run.err.contains(Messages::folderBusy(
+                     native, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                     QCoreApplication::applicationPid(), QString::fromLocal8Bit(user ? user->pw_name : ""))),
+                 qPrintable(run.err));
+        QCOMPARE(place.documents(), before);
+        break;
+    }
+    }
+}
+
+// A run killed while it wrote a document left its temporary file and its note beside
+// the settings (here the program's folder): the next run, as the window's start, removes it.
+void TestRunsWithoutWindow::leftoversOfAKilledRunRemoved()
+{
+    Place place;
+    const pid_t writer = fork();
+    if (writer == 0)
+        _exit(0);
+    QVERIFY(writer > 0);
+    waitpid(writer, nullptr, 0);
+    const QByteArray written = letter("Durand");
+    const QString note = QFileInfo(QStringLiteral(TOLVAN_RTF_PROGRAM)).absolutePath()
+                         + QStringLiteral("/.tolvan_RTF-ecriture-%1").arg(writer);
+    writeBytes(note, place.doc("a.rtf").toUtf8() + '\n' + QByteArray::number(QDateTime::currentMSecsSinceEpoch() - 1000)
+                         + '\n' + QByteArray::number(written.size()) + '\n' + written.left(64).toHex() + '\n');
+    const QString leftover = place.doc("a.rtf.Ab12Cd");
+    writeBytes(leftover, written.left(20));
+
+    QCOMPARE(place.runCode().exitCode, 0);
+    const bool noteLeft = QFileInfo::exists(note);
+    QFile::remove(note);
+    QVERIFY(!noteLeft);
+    QVERIFY(!QFileInfo::exists(leftover));
 }
 
 QTEST_GUILESS_MAIN(TestRunsWithoutWindow)

@@ -363,8 +363,9 @@ void CodeReplaceTest::backupFolderNotMadeIsToldThenAsked()
     form.BTN_Remplace_CodeTOUS->click();
 
     const QString backup = QDir(fixture.templateFolder()).filePath(QStringLiteral("SAUVE"));
-    QCOMPARE(fixture.boxes.texts(), (QStringList{Messages::codeRunQuestion(1), Messages::folderNotCreated(backup),
-                                                 Messages::backupFailedQuestion({QStringLiteral("a.rtf")})}));
+    // One fault, one box: the folder is named in the question whether to go on (No by default).
+    QCOMPARE(fixture.boxes.texts(),
+             (QStringList{Messages::codeRunQuestion(1), Messages::backupFolderNotMadeQuestion(backup)}));
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), QByteArray("un"));
 }
 

@@ -30,7 +30,11 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <QLabel>
+
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +119,8 @@ class TestFaults : public QObject
     Q_OBJECT
 
 private slots:
+    void folderAsTheWindowMeetsIt_data();
+    void folderAsTheWindowMeetsIt();
     void fullDiskKeepsTheFormerDocument_data();
     void fullDiskKeepsTheFormerDocument();
     void documentBecomesAFolderBeforeItsWrite();
@@ -187,8 +193,8 @@ void TestFaults::documentBecomesAFolderBeforeItsWrite()
     QCOMPARE(form.RTF->text(), formerView);
 }
 
-// The second of three files is a link to /proc/self/mem, which opens but cannot be
-// read (read-only modes do not stop root): the first is done, the third untouched.
+// The second of three files cannot be read (its mode forbids it, and root is made
+// to obey it as a user does): the first is done, the third untouched.
 void TestFaults::unreadableDocument_data()
 {
     QTest::addColumn<Run>("run");
@@ -201,12 +207,12 @@ void TestFaults::unreadableDocument()
     QFETCH(Run, run);
     WindowFixture fixture;
     fixture.writeTemplate(QStringLiteral("a.rtf"), rtfDocument("mot\\par"));
+    const QString unreadable = fixture.writeTemplate(QStringLiteral("b.rtf"), rtfDocument("mot\\par"));
     fixture.writeTemplate(QStringLiteral("c.rtf"), rtfDocument("mot\\par"));
+    QVERIFY(QFile::setPermissions(unreadable, {}));
     TForm1 &form = fixture.open();
-    const QString linked = QDir(fixture.templateFolder()).filePath(QStringLiteral("b.rtf"));
-    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), linked));
-    form.Raffraichir1->trigger();
     QCOMPARE(form.JvFileListBox1->count(), 3);
+    const WithoutFileOverride asAUser;
 
     startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
 
@@ -215,7 +221,6 @@ void TestFaults::unreadableDocument()
     QVERIFY2(reports.first().contains(QStringLiteral("b.rtf")), qPrintable(reports.first()));
     QVERIFY(fixture.readTemplate(QStringLiteral("a.rtf")).contains("nom"));
     QCOMPARE(fixture.readTemplate(QStringLiteral("c.rtf")), rtfDocument("mot\\par"));
-    QVERIFY(QFileInfo(linked).isSymLink());
 
     // Selecting it later gives the load's own message and leaves the window usable.
     fixture.boxes.clear();
@@ -508,6 +513,90 @@ void TestFaults::leftoversOfAKilledWrite()
     QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), smallLetter);
     if (writerAlive)
         QFile::remove(note);
+}
+
+// What the window says of a folder it cannot fully do, for both all-files runs: one it
+// may not read (re-read), a file whose name does not decode (named beside the list and
+// at the run's end, left as it is), one another run holds (the run refused, nothing written).
+enum class FolderCase { Unreadable, UndecodableName, HeldByAnotherRun };
+Q_DECLARE_METATYPE(FolderCase)
+
+void TestFaults::folderAsTheWindowMeetsIt_data()
+{
+    QTest::addColumn<Run>("run");
+    QTest::addColumn<FolderCase>("folder");
+    for (const auto &[runName, run] : {std::pair{"code", Run::CodeAllFiles}, std::pair{"text", Run::TextAllFiles}}) {
+        QTest::addRow("%s, unreadable folder", runName) << run << FolderCase::Unreadable;
+        QTest::addRow("%s, non-UTF-8 name", runName) << run << FolderCase::UndecodableName;
+        QTest::addRow("%s, folder held by another run", runName) << run << FolderCase::HeldByAnotherRun;
+    }
+}
+
+void TestFaults::folderAsTheWindowMeetsIt()
+{
+    QFETCH(Run, run);
+    QFETCH(FolderCase, folder);
+    WindowFixture fixture;
+    const QByteArray letter = rtfDocument("mot\\par");
+    fixture.writeTemplate(QStringLiteral("a.rtf"), letter);
+    const QByteArray folderName = QFile::encodeName(fixture.templateFolder());
+    if (folder == FolderCase::UndecodableName) {
+        const int made = ::open((folderName + "/caf\xe9.rtf").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(made >= 0);
+        QCOMPARE(::write(made, letter.constData(), size_t(letter.size())), ssize_t(letter.size()));
+        ::close(made);
+    }
+    TForm1 &form = fixture.open();
+    fixture.boxes.clear();
+
+    switch (folder) {
+    case FolderCase::Unreadable: {
+        QVERIFY(QFile::setPermissions(fixture.templateFolder(), QFile::WriteOwner));
+        {
+            const WithoutFileOverride asAUser;
+            form.Raffraichir1->trigger();
+        }
+        QFile::setPermissions(fixture.templateFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(fixture.boxes.shown.size(), 1);
+        QVERIFY2(fixture.boxes.shown.first().text.contains(QStringLiteral("est illisible")),
+                 qPrintable(fixture.boxes.shown.first().text));
+        // No file of a folder it cannot read is offered to a run.
+        QCOMPARE(form.JvFileListBox1->count(), 0);
+        break;
+    }
+    case FolderCase::UndecodableName:
+        QCOMPARE(form.JvFileListBox1->count(), 1);
+        QVERIFY2(form.FileCount->text().contains(QStringLiteral("caf\\xE9.rtf")), qPrintable(form.FileCount->text()));
+        startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
+        QVERIFY2(
+            fixture.boxes.texts().constLast().contains(QStringLiteral("caf\\xE9.rtf : ") + Messages::UndecodableName),
+            qPrintable(fixture.boxes.texts().constLast()));
+        QVERIFY(fixture.readTemplate(QStringLiteral("a.rtf")).contains("nom"));
+        {
+            QFile undecodable;
+            QVERIFY(undecodable.open(::open((folderName + "/caf\xe9.rtf").constData(), O_RDONLY), QIODevice::ReadOnly,
+                                     QFileDevice::AutoCloseHandle));
+            QCOMPARE(undecodable.readAll(), letter);
+        }
+        QCOMPARE(::unlink((folderName + "/caf\xe9.rtf").constData()), 0);
+        break;
+    case FolderCase::HeldByAnotherRun: {
+        const int held = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        // Refused before its backup too: the other run's files are not copied half-done.
+        if (run == Run::CodeAllFiles)
+            fixture.boxes.answer(MsgAnswer::Yes);
+        startRun(form, fixture.boxes, run, QStringLiteral("mot=nom"));
+        ::close(held);
+        const QString last = fixture.boxes.texts().constLast();
+        QVERIFY2(last.contains(QStringLiteral("d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution")),
+                 qPrintable(last));
+        QCOMPARE(fixture.readTemplate(QStringLiteral("a.rtf")), letter);
+        QCOMPARE(entriesOf(fixture.templateFolder()), QStringList{QStringLiteral("a.rtf")});
+        QVERIFY(!form.runInProgress());
+        break;
+    }
+    }
 }
 
 QTEST_MAIN(TestFaults)

@@ -125,12 +125,12 @@ void TestFiles::backupKeepsTheLatestCopies()
     TForm1 &form = fixture.open();
     const QString backup = fixture.templateFolder() + QStringLiteral("/SAUVE/");
 
-    QCOMPARE(form.MakeBackup(), QStringList());
+    QVERIFY(form.MakeBackup());
     QCOMPARE(readBytes(backup + QStringLiteral("a.rtf")), letter("un"));
     QCOMPARE(readBytes(backup + QStringLiteral(".cache.rtf")), QByteArray("hidden"));
 
     writeBytes(path, letter("deux"));
-    QCOMPARE(form.MakeBackup(), QStringList());
+    QVERIFY(form.MakeBackup());
     QCOMPARE(readBytes(backup + QStringLiteral("a.rtf")), letter("deux"));
     // The backup folder is no file: the list does not show it.
     QCOMPARE(listedNames(form), QStringList{QStringLiteral("a.rtf")});
@@ -143,7 +143,7 @@ void TestFiles::backupCopiesEveryListedFileForSeveralPatterns()
     fixture.writeTemplate(QStringLiteral("b.doc"), "doc");
     TForm1 &form = fixture.open();
     form.Edit_MAsk->setText(QStringLiteral("*.rtf;*.doc"));
-    QCOMPARE(form.MakeBackup(), QStringList());
+    QVERIFY(form.MakeBackup());
     const QDir backup(fixture.templateFolder() + QStringLiteral("/SAUVE"));
     QCOMPARE(backup.entryList(QDir::Files, QDir::Name), (QStringList{"a.rtf", "b.doc"}));
 }
@@ -167,11 +167,12 @@ void TestFiles::failedHelperShowsItsBox()
     fixture.writeTemplate(QStringLiteral("SAUVE"), "x");
     TForm1 &form = fixture.open();
     if (backup) {
-        QCOMPARE(form.MakeBackup(), QStringList{QStringLiteral("a.rtf")});
+        // One fault, one box: the folder that could not be made, asked about at once.
+        QVERIFY(!form.MakeBackup());
         QCOMPARE(fixture.boxes.shown.size(), 1);
-        QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Plain);
+        QCOMPARE(fixture.boxes.shown.first().kind, MsgKind::Warning);
         QCOMPARE(fixture.boxes.shown.first().text,
-                 Messages::folderNotCreated(form.JvFileListBox1->folder() + QStringLiteral("/SAUVE")));
+                 Messages::backupFolderNotMadeQuestion(form.JvFileListBox1->folder() + QStringLiteral("/SAUVE")));
         return;
     }
     QVERIFY(QFile::remove(path));

@@ -104,6 +104,8 @@ private slots:
     void folderFallsBackToTheProgramFolder_data();
     void folderFallsBackToTheProgramFolder();
     void stoppedListLoadKeepsTheFormerFile();
+    void listSavedByAnotherWindowIsKeptUnlessAsked_data();
+    void listSavedByAnotherWindowIsKeptUnlessAsked();
     void failedSaveKeepsTheWindowOpenUntilASaveWorks();
     void everythingBackAfterARestart();
 };
@@ -393,6 +395,34 @@ void TestSettings::stoppedListLoadKeepsTheFormerFile()
     fixture.boxes.clear();
     form.INI_SAVEExecute();
     QVERIFY(fixture.boxes.shown.isEmpty());
+}
+
+// Two windows over the same settings: the other saved its list (3 rows) after this one
+// read it; this one's save asks before writing over it, and keeps it on a no.
+void TestSettings::listSavedByAnotherWindowIsKeptUnlessAsked_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::newRow("kept") << false;
+    QTest::newRow("written over on yes") << true;
+}
+
+void TestSettings::listSavedByAnotherWindowIsKeptUnlessAsked()
+{
+    QFETCH(bool, overwrite);
+    WindowFixture fixture;
+    const QString textList = fixture.programFolder() + "REMPLACE_RTF.TXT";
+    writeFile(textList, "a=1\r\n");
+    TForm1 &form = fixture.open();
+    const QByteArray others = "a=1\r\nb=2\r\nc=3\r\n";
+    writeFile(textList, others);
+
+    fixture.boxes.clear();
+    fixture.boxes.answer(overwrite ? MsgAnswer::Yes : MsgAnswer::No);
+    form.INI_SAVEExecute();
+    QCOMPARE(fixture.boxes.texts(), QStringList{Messages::listChangedOnDiskQuestion(QDir::toNativeSeparators(textList),
+                                                                                    Messages::TextListName)});
+    QCOMPARE(fixture.boxes.shown.first().defaultButton, MsgButton::No);
+    QCOMPARE(fileBytes(textList), overwrite ? QByteArray("a=1\r\n") : others);
 }
 
 // Every close tries the save: while it fails the window stays open and says that

@@ -76,6 +76,8 @@ private slots:
     void escapeLeavesTheLaterFilesUntouched();
     void failureMidRun_data();
     void failureMidRun();
+    void plainTextRefusesWhatItsCodePageCannotHold_data();
+    void plainTextRefusesWhatItsCodePageCannotHold();
 };
 
 void TextReplaceTest::documentLoop_data()
@@ -492,6 +494,40 @@ void TextReplaceTest::failureMidRun()
     QCOMPARE(viewText(*form.RTF), QStringLiteral("patient"));
     QVERIFY(!form.Gauge1->isHidden());
     QVERIFY(!form.runInProgress());
+}
+
+// A ".txt" document holds Windows-1252 text: a character it cannot hold is refused,
+// named with its line and the file, and the document keeps its bytes.
+void TextReplaceTest::plainTextRefusesWhatItsCodePageCannotHold_data()
+{
+    QTest::addColumn<bool>("allFiles");
+    QTest::newRow("open file") << false;
+    QTest::newRow("all files") << true;
+}
+
+void TextReplaceTest::plainTextRefusesWhatItsCodePageCannotHold()
+{
+    QFETCH(bool, allFiles);
+    WindowFixture fixture;
+    const QString path = fixture.writeTemplate(QStringLiteral("a.txt"), "un\r\ndeux");
+    TForm1 &form = fixture.open();
+    form.Edit_MAsk->setText(QStringLiteral("*.txt"));
+    form.JvFileListBox1->setItemIndex(0);
+    form.JvFileListBox1Change();
+    form.ValueListEditor1->Strings().replaceLines({QStringLiteral("deux=\u2116")});
+    fixture.boxes.clear();
+    (allFiles ? form.btn_rtf_Tous : form.btn_rtf_1)->click();
+
+    QStringList reports;
+    for (const MessageBoxRequest &request : fixture.boxes.shown) {
+        if (request.errorIcon)
+            reports.append(request.text);
+    }
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(
+                 Messages::unwritableCharacter(QDir::toNativeSeparators(path), QStringLiteral("\u2116"), 0x2116, 2)),
+             qPrintable(reports.first()));
+    QCOMPARE(fixture.readTemplate(QStringLiteral("a.txt")), QByteArray("un\r\ndeux"));
 }
 
 QTEST_MAIN(TextReplaceTest)

@@ -34,51 +34,71 @@ QString linkTarget(const QString &path)
     return file.isSymLink() ? path : file.filePath();
 }
 
-// Why a write of its own does not replace path: a file it may not write, or a
-// folder, in Qt's own words, which these writes have always shown. (A run's batch
-// replaces a read-only document when its folder allows it.) Empty: no reason.
+// True when this process may write path: the effective user's rights, as the
+// system grants them (root's included), not the real user's.
+bool mayWrite(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Why a file's new content does not replace path: a file the user may not write
+// (however its folder lets it be replaced), or a folder, in Qt's own words, which
+// these writes have always shown. Empty: no reason.
 QString refusalOf(const QString &path)
 {
     const QFileInfo existing(path);
-    if (existing.exists() && !existing.isWritable())
+    if (existing.exists() && !mayWrite(path))
         return QCoreApplication::translate("QSaveFile", "Existing file %1 is not writable").arg(path);
     if (existing.isDir())
         return QCoreApplication::translate("QSaveFile", "Filename refers to a directory");
     return {};
 }
 
-// The staged file takes the permissions of the file it replaces, or those of a new file.
-void takeAttributes(QTemporaryFile &staged, const QFileInfo &target)
+// The staged file takes the mode, owner and group of the file it replaces (the
+// owner only where the system lets this user give it), or those of a new file.
+void takeAttributes(QTemporaryFile &staged, const struct stat *target, mode_t newMode)
 {
-    if (target.exists())
-        staged.setPermissions(target.permissions());
-    else
-        ::fchmod(staged.handle(), NewFileMode);
+    const int fd = staged.handle();
+    if (!target) {
+        ::fchmod(fd, newMode);
+        return;
+    }
+    // The owner first: giving a file away clears its set-id bits, which the mode then gives back.
+    if ((target->st_uid != ::geteuid() || target->st_gid != ::getegid())
+        && ::fchown(fd, target->st_uid, target->st_gid) != 0 && ::fchown(fd, uid_t(-1), target->st_gid) != 0) {
+        // Neither owner nor group could be kept: the file is this user's now.
+    }
+    ::fchmod(fd, target->st_mode & 07777);
 }
 
-// Writes bytes over the file itself, keeping its former bytes until the new ones
-// are read back; on any failure the former bytes are put back. False when the
-// file cannot be opened for it; throws FileWriteError when the write failed.
-bool writeInPlace(const QString &path, const QByteArray &bytes)
+// Writes bytes over the file itself, its former bytes and the new ones noted first
+// (a write cut short is finished at the next start); on any failure the former
+// bytes are put back. False, with the error, when the file cannot be opened for it;
+// throws FileWriteError, naming named, when the write failed.
+bool writeInPlace(const QString &path, const QString &named, const QByteArray &bytes, QString *openError)
 {
     QFile file(path);
     // Unbuffered: a failed write must not linger in a buffer that the next seek flushes.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        *openError = file.errorString();
         return false;
+    }
     const QByteArray former = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
+        *openError = file.errorString();
         return false;
-    auto put = [&file](const QByteArray &content) {
-        return file.seek(0) && file.write(content) == content.size() && file.resize(content.size()) && file.flush()
-               && ::fsync(file.handle()) == 0;
-    };
-    if (put(bytes) && file.seek(0) && file.readAll() == bytes)
+    }
+    InPlaceNote note(named, former, bytes);
+    if (InPlaceNote::put(file, bytes) && file.seek(0) && file.readAll() == bytes)
         return true;
     QString cause = file.error() != QFileDevice::NoError ? file.errorString() : Messages::FileNotWrittenWhole;
     file.unsetError();
-    if (!put(former))
+    if (!InPlaceNote::put(file, former)) {
         cause += Messages::FormerContentNotRestored;
-    throw FileWriteError(path, cause);
+        // The next start finishes the write the note keeps.
+        note.keepForNextStart();
+    }
+    throw FileWriteError(named, cause);
 }
 
 } // namespace
@@ -91,6 +111,14 @@ void writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     const auto batch = std::make_shared<WriteBatch>();
     StagedWrite write(path, bytes, batch, StagedWrite::Mode::Alone);
+    write.replace();
+    batch->syncFolders();
+}
+
+void writeCopyAtomically(const QString &path, const QByteArray &bytes, unsigned mode)
+{
+    const auto batch = std::make_shared<WriteBatch>();
+    StagedWrite write(path, bytes, batch, StagedWrite::Mode::Alone, mode & 07777);
     write.replace();
     batch->syncFolders();
 }
@@ -122,8 +150,10 @@ StagedWrite::StagedWrite(const QString &path, const QByteArray &bytes, std::shar
     : StagedWrite(path, bytes, std::move(batch), Mode::Batch)
 {}
 
-StagedWrite::StagedWrite(const QString &path, const QByteArray &bytes, std::shared_ptr<WriteBatch> batch, Mode mode)
-    : m_path(path), m_target(linkTarget(path)), m_bytes(bytes), m_batch(std::move(batch)), m_mode(mode)
+StagedWrite::StagedWrite(const QString &path, const QByteArray &bytes, std::shared_ptr<WriteBatch> batch, Mode mode,
+                         std::optional<unsigned> copyMode)
+    : m_path(path), m_target(copyMode ? path : linkTarget(path)), m_bytes(bytes), m_batch(std::move(batch)),
+      m_mode(mode), m_copyMode(copyMode)
 {
     // A batch stages only over a file that is there; replace() sees to the others.
     if (mode == Mode::Alone || (!path.isEmpty() && QFileInfo(m_target).isFile()))
@@ -137,25 +167,34 @@ void StagedWrite::stage()
     m_file.reset();
     m_synced = false;
     m_mayGoInPlace = false;
+    m_inPlace = false;
     if (m_path.isEmpty()) {
         m_cause = Messages::NoFileSelected;
         return;
     }
-    if (m_mode == Mode::Alone) {
-        m_cause = refusalOf(m_path);
-        m_mayGoInPlace = !m_cause.isEmpty();
-        if (m_mayGoInPlace)
+    struct stat existing = {};
+    const QByteArray target = QFile::encodeName(m_target);
+    const bool exists =
+        (m_copyMode ? ::lstat(target.constData(), &existing) : ::stat(target.constData(), &existing)) == 0;
+    if (!m_copyMode) {
+        m_cause = refusalOf(m_target);
+        if (!m_cause.isEmpty())
             return;
+        // A file of several names stays one file for all of them.
+        if (exists && S_ISREG(existing.st_mode) && existing.st_nlink > 1) {
+            m_inPlace = true;
+            return;
+        }
     }
-    const QFileInfo target(m_target);
     m_batch->m_note.add(m_target, m_bytes);
     auto file = std::make_unique<QTemporaryFile>(m_target + QStringLiteral(".XXXXXX"));
     if (!file->open()) {
         m_cause = file->errorString();
-        m_mayGoInPlace = true;
+        // A copy is never written through what stands at its name.
+        m_mayGoInPlace = !m_copyMode;
         return;
     }
-    takeAttributes(*file, target);
+    takeAttributes(*file, exists && !m_copyMode ? &existing : nullptr, m_copyMode ? mode_t(*m_copyMode) : NewFileMode);
     // A size that differs after the flush is a write that stopped part-way (file size limit, full disk).
     if (file->write(m_bytes) != m_bytes.size() || !file->flush() || file->size() != m_bytes.size()) {
         m_cause = file->error() != QFileDevice::NoError ? file->errorString() : Messages::FileNotWrittenWhole;
@@ -192,16 +231,19 @@ void StagedWrite::syncAll(const QList<StagedWrite *> &writes)
 
 void StagedWrite::replace()
 {
-    if (!m_file && m_mode == Mode::Batch) {
+    if (!m_file && !m_inPlace && m_mode == Mode::Batch) {
         // What a batch could not stage or sync is written alone.
         m_mode = Mode::Alone;
         stage();
     }
-    if (!m_file) {
-        if (!m_mayGoInPlace || !writeInPlace(m_path, m_bytes))
-            throw FileWriteError(m_path, m_cause);
+    if (m_inPlace || (!m_file && m_mayGoInPlace)) {
+        QString openError;
+        if (!writeInPlace(m_target, m_path, m_bytes, &openError))
+            throw FileWriteError(m_path, m_cause.isEmpty() ? openError : m_cause);
         return;
     }
+    if (!m_file)
+        throw FileWriteError(m_path, m_cause);
     const auto fail = [this] {
         const QString cause = qt_error_string(errno);
         m_file.reset();

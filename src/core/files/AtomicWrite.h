@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QTemporaryFile;
 
@@ -16,8 +17,14 @@ class QTemporaryFile;
 // file a link points to, never over the link), noted first (WriteNote); it is
 // synced, then takes the file's name, a former file of that name replaced whole;
 // last the folder is synced, so that the new name lasts too. Cut short at any
-// point, the write leaves the former file whole or the new one whole. In a folder
-// where no new file can be made, a file that can be written is written in place.
+// point, the write leaves the former file whole or the new one whole. The new file
+// keeps the former one's mode, and its owner and group where the system allows.
+//
+// A file the user may not write is refused, whatever its folder allows. A file of
+// several names (hard links), and in a folder where no new file can be made a file
+// that can be written, are written in place, over their own bytes: those bytes and
+// the new ones are noted first (InPlaceNote), so that a write cut short is finished
+// at the next start.
 //
 // A write of its own (writeFileAtomically) does all of it at once; a run's batch
 // stages several (StagedWrite), syncs them together and puts each in place in its
@@ -37,6 +44,10 @@ private:
 
 // Writes path's new content whole, on disk when this returns. Throws FileWriteError.
 void writeFileAtomically(const QString &path, const QByteArray &bytes);
+// A copy of another file (a backup's): written under path itself whatever stands
+// there, a link or a file of several names replaced by the new file, never written
+// through; the new file takes mode (the source's permission bits). Throws FileWriteError.
+void writeCopyAtomically(const QString &path, const QByteArray &bytes, unsigned mode);
 
 // The writes of one batch: noted together, their folders synced once at the end.
 class WriteBatch
@@ -82,17 +93,21 @@ public:
 
 private:
     friend void writeFileAtomically(const QString &path, const QByteArray &bytes);
+    friend void writeCopyAtomically(const QString &path, const QByteArray &bytes, unsigned mode);
     enum class Mode { Batch, Alone };
-    StagedWrite(const QString &path, const QByteArray &bytes, std::shared_ptr<WriteBatch> batch, Mode mode);
+    StagedWrite(const QString &path, const QByteArray &bytes, std::shared_ptr<WriteBatch> batch, Mode mode,
+                std::optional<unsigned> copyMode = std::nullopt);
     void stage();
 
     QString m_path;
-    QString m_target; // the file path names, its links followed
+    QString m_target; // the file path names: its links followed, unless a copy
     QByteArray m_bytes;
     std::shared_ptr<WriteBatch> m_batch;
     Mode m_mode;
-    std::unique_ptr<QTemporaryFile> m_file; // none when staging failed
+    std::optional<unsigned> m_copyMode;     // a copy's mode; none for a file's own new content
+    std::unique_ptr<QTemporaryFile> m_file; // none when staging failed, or for a write in place
     bool m_synced = false;
     QString m_cause;             // why staging failed
     bool m_mayGoInPlace = false; // staging failed for want of a new file beside the target
+    bool m_inPlace = false;      // a file of several names: written over its own bytes
 };

@@ -1,37 +1,77 @@
 #include "files/CodeViewText.h"
 
 #include "errors/AppError.h"
+#include "files/BinaryData.h"
 #include "messages/Messages.h"
 #include "rtf/CodePage.h"
 
 #include <QDir>
 
+namespace {
+
+// A line break that stands alone in [from, to) (the bytes between two \binN data):
+// an LF without a CR before it, a CR without an LF after it.
+bool isLoneBreak(const char *in, qsizetype i, qsizetype from, qsizetype to)
+{
+    return (in[i] == '\n' && (i == from || in[i - 1] != '\r')) || (in[i] == '\r' && (i + 1 == to || in[i + 1] != '\n'));
+}
+
+// The stretches of bytes around their \binN data, where line breaks are mended.
+QList<ByteRange> textAround(const QList<ByteRange> &data, qsizetype size)
+{
+    QList<ByteRange> text;
+    qsizetype from = 0;
+    for (const ByteRange &kept : data) {
+        text.append({from, kept.begin});
+        from = kept.end;
+    }
+    text.append({from, size});
+    return text;
+}
+
+// The CR and LF bytes of \binN data in slice, which starts at from in the bytes, as their symbols.
+void showBinaryBreaks(QString &slice, qsizetype from, const QList<ByteRange> &data)
+{
+    for (const ByteRange &kept : data) {
+        for (qsizetype i = qMax(kept.begin, from); i < qMin(kept.end, from + slice.size()); ++i) {
+            QChar &c = slice[i - from];
+            if (c == u'\r')
+                c = QChar(BinaryCarriageReturn);
+            else if (c == u'\n')
+                c = QChar(BinaryLineFeed);
+        }
+    }
+}
+
+} // namespace
+
 QByteArray codeViewLineBreaks(const QByteArray &bytes)
 {
     // CR LF stays, a lone CR or LF becomes CR LF; most files already break their
     // lines with CR LF and come back as they are.
-    const qsizetype size = bytes.size();
     const char *in = bytes.constData();
-    const auto isLone = [&](qsizetype i) {
-        return (in[i] == '\n' && (i == 0 || in[i - 1] != '\r'))
-               || (in[i] == '\r' && (i + 1 == size || in[i + 1] != '\n'));
-    };
+    const QList<ByteRange> data = binaryData(bytes);
+    const QList<ByteRange> text = textAround(data, bytes.size());
     qsizetype lone = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        lone += isLone(i);
+    for (const ByteRange &part : text) {
+        for (qsizetype i = part.begin; i < part.end; ++i)
+            lone += isLoneBreak(in, i, part.begin, part.end);
+    }
     if (lone == 0)
         return bytes;
     QByteArray mended;
-    mended.reserve(size + lone);
+    mended.reserve(bytes.size() + lone);
     qsizetype runStart = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        if (!isLone(i))
-            continue;
-        mended.append(in + runStart, i - runStart);
-        mended.append("\r\n", 2);
-        runStart = i + 1;
+    for (const ByteRange &part : text) {
+        for (qsizetype i = part.begin; i < part.end; ++i) {
+            if (!isLoneBreak(in, i, part.begin, part.end))
+                continue;
+            mended.append(in + runStart, i - runStart);
+            mended.append("\r\n", 2);
+            runStart = i + 1;
+        }
     }
-    mended.append(in + runStart, size - runStart);
+    mended.append(in + runStart, bytes.size() - runStart);
     return mended;
 }
 
@@ -39,14 +79,24 @@ void takeCodeViewText(const QByteArray &bytes, const std::function<void(const QS
 {
     constexpr qsizetype SliceBytes = 1 << 20;
     const QByteArray codeBytes = codeViewLineBreaks(bytes);
+    const QList<ByteRange> data = binaryData(codeBytes);
     for (qsizetype from = 0; from < codeBytes.size();) {
         qsizetype to = qMin(from + SliceBytes, codeBytes.size());
         // A CR LF pair is one line break only when it is put in whole.
         if (to < codeBytes.size() && codeBytes.at(to - 1) == '\r')
             ++to;
-        take(CodePage::ansiToString(codeBytes.mid(from, to - from)));
+        QString slice = CodePage::ansiToString(codeBytes.mid(from, to - from));
+        showBinaryBreaks(slice, from, data);
+        take(slice);
         from = to;
     }
+}
+
+QString codeViewText(const QByteArray &bytes)
+{
+    QString text;
+    takeCodeViewText(bytes, [&text](const QString &slice) { text += slice; });
+    return text;
 }
 
 void refuseUnwritableCodeText(const QString &text, const QString &file)
@@ -64,6 +114,13 @@ void refuseUnwritableCodeText(const QString &text, const QString &file)
 
 QByteArray codeViewBytes(const QString &text, const QString &file)
 {
-    refuseUnwritableCodeText(text, file);
-    return CodePage::stringToAnsi(text);
+    // The symbols of \binN data's CR and LF bytes go back to the file as those bytes.
+    if (!text.contains(QChar(BinaryCarriageReturn)) && !text.contains(QChar(BinaryLineFeed))) {
+        refuseUnwritableCodeText(text, file);
+        return CodePage::stringToAnsi(text);
+    }
+    QString bytesText = text;
+    bytesText.replace(QChar(BinaryCarriageReturn), u'\r').replace(QChar(BinaryLineFeed), u'\n');
+    refuseUnwritableCodeText(bytesText, file);
+    return CodePage::stringToAnsi(bytesText);
 }

@@ -1,5 +1,6 @@
 #include "files/FormattedDocument.h"
 
+#include "files/CodeViewText.h"
 #include "rtf/RichTextFile.h"
 
 #include <QFileInfo>
@@ -29,6 +30,9 @@ std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const 
 
 QByteArray formattedBytes(const QTextDocument &doc, const QString &path)
 {
+    // A ".txt" file is Windows-1252 text: a character it cannot hold is refused, as the code view refuses it.
+    if (isPlainTextName(path))
+        refuseUnwritableCodeText(rtf::plainText(doc), path);
     return rtf::saveFormatted(doc, isPlainTextName(path));
 }
 

@@ -22,5 +22,6 @@ bool isPlainTextName(const QString &path);
 std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const QString &path,
                                                  const QFont &defaultFont);
 
-// The bytes path receives from doc.
+// The bytes path receives from doc. A ".txt" file's text holding a character
+// Windows-1252 cannot hold is refused: the AppError names it, its line and the file.
 QByteArray formattedBytes(const QTextDocument &doc, const QString &path);

@@ -13,6 +13,8 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 void FILE_Recycle(const QString &path)
 {
     QFile file(path);
@@ -23,10 +25,16 @@ void FILE_Recycle(const QString &path)
 namespace {
 
 // A copy is a write like any other: a failed copy leaves a former backup of the same name whole.
+// It takes its source's mode, and replaces whatever stands at its name (a link there is
+// never written through).
 bool copyOver(const QString &source, const QString &target)
 {
+    struct stat info = {};
     try {
-        writeFileAtomically(target, readWholeFile(source));
+        const QByteArray bytes = readWholeFile(source);
+        if (::stat(QFile::encodeName(source).constData(), &info) != 0)
+            return false;
+        writeCopyAtomically(target, bytes, info.st_mode);
         return true;
     } catch (const AppError &) {
         return false;

@@ -2,12 +2,12 @@
 
 #include "errors/AppError.h"
 #include "files/Backup.h"
-#include "files/FileMask.h"
 #include "files/FormattedDocument.h"
 #include "journal/RecordedCommand.h"
 #include "lists/ListFile.h"
 #include "lists/ReplacementList.h"
 #include "messages/Messages.h"
+#include "run/FolderLock.h"
 #include "settings/DataLocations.h"
 
 #include <QDir>
@@ -32,13 +32,15 @@ QList<ListPair> pairsOf(const FolderRunRequest &request)
     return pairs;
 }
 
-QStringList filesOf(const FolderRunRequest &request)
+FolderListing filesOf(const FolderRunRequest &request)
 {
     // Absolute: what the run reports and the journal keeps names the same files from any working folder.
     const QDir folder(QDir::cleanPath(QFileInfo(request.folder).absoluteFilePath()));
-    QStringList files;
-    for (const QString &name : listFolder(request.folder, request.mask))
-        files.append(folder.filePath(name));
+    FolderListing files = listFolder(request.folder, request.mask);
+    for (QStringList *names : {&files.names, &files.undecodableNames}) {
+        for (QString &name : *names)
+            name = folder.filePath(name);
+    }
     return files;
 }
 
@@ -59,11 +61,19 @@ RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal,
 {
     const ListKind &kind = *request.kind;
     const QList<ListPair> pairs = pairsOf(request);
-    const QStringList files = filesOf(request);
+    const FolderListing listing = filesOf(request);
+    const QStringList &files = listing.names;
+    // Held from the backup on: another run over the folder would lose replacements.
+    const FolderLock lock(request.folder);
     if (request.backup)
         backUp(request);
     RecordedCommand command(journal, kind.allFilesCommand(), request.folder,
                             QDir::toNativeSeparators(QFileInfo(listFileOf(request)).absoluteFilePath()));
+    for (const QString &path : listing.undecodableNames) {
+        command.report().addLeft(path, Messages::UndecodableName);
+        if (events.left)
+            events.left(command.report().left().constLast());
+    }
     const QFont font = formattedViewFont();
     FileRunSteps steps;
     steps.prepare = [&](const QString &path) {
@@ -79,7 +89,13 @@ RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal,
     steps.committed = [&](RunFile &file) {
         if (file.newBytes && events.written)
             events.written(command.report().written().constLast());
+        if (!file.leftReason.isEmpty() && events.left)
+            events.left(command.report().left().constLast());
         return true;
+    };
+    steps.left = [&](const QString &path, const QString &reason) {
+        if (events.left)
+            events.left({path, reason});
     };
     // An error ends the run here: the journal keeps the files written so far.
     command.runOverFiles(files, steps, kind.runLimits, pairs);
@@ -90,6 +106,11 @@ RunReport runOverFolder(const FolderRunRequest &request, const Journal &journal,
 RunPreview previewFolder(const FolderRunRequest &request, const PreviewProgress &progress)
 {
     const QList<ListPair> pairs = pairsOf(request);
-    const QStringList files = filesOf(request);
-    return previewRun(*request.kind, files, pairs, formattedViewFont(), progress);
+    const FolderListing files = filesOf(request);
+    RunPreview preview = previewRun(*request.kind, files.names, pairs, formattedViewFont(), progress);
+    QList<FailedFile> undecodable;
+    for (const QString &path : files.undecodableNames)
+        undecodable.append({path, Messages::UndecodableName});
+    preview.left = undecodable + preview.left;
+    return preview;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "files/FileMask.h"
 #include "journal/Journal.h"
 #include "kinds/CodeList.h"
 #include "lists/ListPairs.h"
@@ -27,9 +28,10 @@ QString listFileOf(const FolderRunRequest &request);
 // The rows of the run's list, as the window applies them. Throws AppError when the
 // list file cannot be read, holds a refused key, or has no row.
 QList<ListPair> pairsOf(const FolderRunRequest &request);
-// The files of the run, as the window's file list shows them, by absolute paths.
-// Throws AppError when the folder does not exist.
-QStringList filesOf(const FolderRunRequest &request);
+// The files of the run, as the window's file list shows them, by absolute paths
+// (those whose names cannot be decoded named apart). Throws AppError when the folder
+// does not exist or cannot be read.
+FolderListing filesOf(const FolderRunRequest &request);
 
 struct FolderRunEvents
 {
@@ -37,6 +39,8 @@ struct FolderRunEvents
     std::function<void(qsizetype index, qsizetype total, const QString &path)> reached;
     // Once a file was written; none when empty.
     std::function<void(const ReportFile &file)> written;
+    // Once a file was left as it is, and why; none when empty.
+    std::function<void(const FailedFile &file)> left;
 };
 
 // Copies the files to the folder's backup folder first when asked, then applies the

@@ -84,9 +84,16 @@ FileRunEnd RecordedCommand::runOverFiles(const QStringList &files, FileRunSteps 
     steps.committed = [this, &pairs, committed = std::move(steps.committed)](RunFile &file) {
         if (file.newBytes)
             m_report.addWritten(file.path, pairs, static_cast<const PreparedFile &>(file).result);
+        else if (!file.leftReason.isEmpty())
+            m_report.addLeft(file.path, file.leftReason);
         else
             m_report.addUnchanged();
         return committed ? committed(file) : true;
+    };
+    steps.left = [this, left = std::move(steps.left)](const QString &path, const QString &reason) {
+        m_report.addLeft(path, reason);
+        if (left)
+            left(path, reason);
     };
     const auto notReachedAfter = [&](qsizetype index) {
         for (qsizetype i = index + 1; i < files.size(); ++i)

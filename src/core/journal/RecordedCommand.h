@@ -42,9 +42,10 @@ public:
 
     // Runs steps over files as this command, whose files are PreparedFile of pairs:
     // each batch goes to the journal before any of it is replaced, each file
-    // committed goes to the report (the rows it applied, or unchanged) before the
-    // steps' own committed. A stopped run is reported as stopped, one that fails as
-    // failed on the file it ended on; the files it never reached are reported as such.
+    // committed goes to the report (the rows it applied, unchanged, or left as it
+    // is and why) before the steps' own committed, as does each file the run leaves
+    // unprepared. A stopped run is reported as stopped, one that fails as failed on
+    // the file it ended on; the files it never reached are reported as such.
     FileRunEnd runOverFiles(const QStringList &files, FileRunSteps steps, const FileRunLimits &limits,
                             const QList<ListPair> &pairs);
 

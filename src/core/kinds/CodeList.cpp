@@ -1,22 +1,21 @@
 #include "kinds/CodeList.h"
 
 #include "files/CodeViewText.h"
-#include "files/zt32_FILE.h"
 #include "messages/Messages.h"
-#include "rtf/CodePage.h"
 
 QString PreparedCodeFile::text() const
 {
-    return CodePage::ansiToString(codeBytes);
+    return codeViewText(codeBytes);
 }
 
 namespace {
 
-std::unique_ptr<PreparedFile> prepareCodeFile(const QString &path, const QList<ListPair> &pairs, const QFont &)
+std::unique_ptr<PreparedFile> prepareCodeFile(const QString &path, QByteArray bytes, const QList<ListPair> &pairs,
+                                              const QFont &)
 {
     auto file = std::make_unique<PreparedCodeFile>();
     file->path = path;
-    file->bytes = readWholeFile(path);
+    file->bytes = std::move(bytes);
     file->codeBytes = codeViewLineBreaks(file->bytes);
     // On the bytes when the text keeps to Windows-1252: no text to decode and encode
     // again, and a much quicker search. A replacement outside it takes the text,
@@ -24,7 +23,7 @@ std::unique_ptr<PreparedFile> prepareCodeFile(const QString &path, const QList<L
     if (replacementsFitCodePage(pairs)) {
         file->result = applyCodePairs(file->codeBytes, pairs, IdenticalPair::Applied);
     } else {
-        QString text = CodePage::ansiToString(file->codeBytes);
+        QString text = codeViewText(file->codeBytes);
         file->result = applyCodePairs(text, pairs, IdenticalPair::Applied);
         if (file->result.appliedRows() > 0)
             file->codeBytes = codeViewBytes(text, path);

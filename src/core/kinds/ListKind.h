@@ -32,16 +32,17 @@ struct ListKind
     FileRunLimits runLimits;
     // Whether a run writes a file where no row applied (the formatted text writes every file).
     bool writesUnchangedFiles = false;
-    // Reads a file and applies pairs to it, with the new bytes whether a row applied
-    // or not; defaultFont is the formatted view's. Throws AppError.
-    std::unique_ptr<PreparedFile> (*prepareFile)(const QString &path, const QList<ListPair> &pairs,
+    // Applies pairs to a file's bytes, with the new bytes whether a row applied or
+    // not; defaultFont is the formatted view's. Throws AppError.
+    std::unique_ptr<PreparedFile> (*prepareFile)(const QString &path, QByteArray bytes, const QList<ListPair> &pairs,
                                                  const QFont &defaultFont) = nullptr;
 
     // The rows of list ready to apply.
     QList<ListPair> pairsOf(const ReplacementList &list) const { return listPairs(list, lineBreak); }
     // One file prepared as a run prepares it: no new bytes for a file where no row
-    // applied, unless the kind writes those too. Throws AppError when the file cannot
-    // be read or its new text cannot be written.
+    // applied, unless the kind writes those too, nor for a file that is no document
+    // (left as it is, and why). Throws AppError when the file cannot be read (or is
+    // too large to be) or its new text cannot be written.
     std::unique_ptr<PreparedFile> prepare(const QString &path, const QList<ListPair> &pairs,
                                           const QFont &defaultFont) const;
     DocumentCommand allFilesCommand() const { return {DocumentCommand::Action::AllFiles, name}; }

@@ -1,7 +1,6 @@
 #include "kinds/TextList.h"
 
 #include "files/FormattedDocument.h"
-#include "files/zt32_FILE.h"
 #include "messages/Messages.h"
 #include "replace/RichTextFind.h"
 
@@ -12,12 +11,12 @@ QString PreparedTextFile::textAfter() const
 
 namespace {
 
-std::unique_ptr<PreparedFile> prepareTextFile(const QString &path, const QList<ListPair> &pairs,
+std::unique_ptr<PreparedFile> prepareTextFile(const QString &path, QByteArray bytes, const QList<ListPair> &pairs,
                                               const QFont &defaultFont)
 {
     auto file = std::make_unique<PreparedTextFile>();
     file->path = path;
-    file->bytes = readWholeFile(path);
+    file->bytes = std::move(bytes);
     file->document = formattedDocument(file->bytes, path, defaultFont);
     file->result = applyTextPairs(*file->document, pairs, IdenticalPair::Applied);
     file->newBytes = formattedBytes(*file->document, path);

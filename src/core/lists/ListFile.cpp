@@ -7,10 +7,14 @@
 #include "messages/Messages.h"
 #include "rtf/CodePage.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,8 +60,36 @@ QString decodeText(const QByteArray &bytes, ListEncoding *encoding)
             return decoder(bytes.mid(mark.bytes.size()));
         }
     }
+    // Without a mark: UTF-8 when it holds more than ASCII and reads as UTF-8 (which
+    // Windows-1252 text beyond ASCII almost never does), Windows-1252 otherwise.
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError()) {
+            *encoding = ListEncoding::Utf8WithoutMark;
+            return text;
+        }
+    }
     *encoding = ListEncoding::Ansi;
     return CodePage::ansiToString(bytes);
+}
+
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// What path holds now; none when it cannot be read.
+std::optional<QByteArray> bytesOnDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 // A free name beside path for keeping the former list file.
@@ -104,6 +136,7 @@ QByteArray encodeListFile(const QStringList &lines, ListEncoding encoding)
     if (encoding == ListEncoding::Ansi)
         return CodePage::stringToAnsi(text);
     QStringEncoder encoder(unicodeEncoding(encoding));
+    // markOf gives none for UTF-8 without a mark.
     return markOf(encoding) + QByteArray(encoder(text));
 }
 
@@ -119,6 +152,7 @@ void loadListFile(ReplacementList &list, const QString &path, ListFileState &sta
     bool cutAtNul = false;
     const QStringList lines = decodeListFile(bytes, &encoding, &cutAtNul);
     state.encoding = encoding;
+    state.fileDigest = digestOf(bytes);
     // Lines after a NUL are not loaded: the next save keeps the file as a copy.
     state.loadStopped = cutAtNul;
     try {
@@ -147,8 +181,19 @@ QString saveListFile(const ReplacementList &list, const QString &path, ListFileS
         writeList(copyPath, formerBytes);
         notice = Messages::listKeptAsCopy(path, copyPath);
     }
-    writeList(path, encodeListFile(list.lines(), encoding));
+    const QByteArray bytes = encodeListFile(list.lines(), encoding);
+    writeList(path, bytes);
     state.encoding = encoding;
     state.loadStopped = false;
+    state.fileDigest = digestOf(bytes);
     return notice;
+}
+
+bool listFileChangedOnDisk(const QString &path, const ListFileState &state)
+{
+    // No file: nothing to write over. A file that cannot be read is the save's to report.
+    if (!QFileInfo::exists(path))
+        return false;
+    const std::optional<QByteArray> now = bytesOnDisk(path);
+    return now && (state.fileDigest.isEmpty() || digestOf(*now) != state.fileDigest);
 }

@@ -32,6 +32,11 @@ QString backupFailedQuestion(const QStringList &failedNames)
            + QStringLiteral("\r\n\r\nVoulez vous continuer sans leur sauvegarde ?");
 }
 
+QString backupFolderNotMadeQuestion(const QString &folder)
+{
+    return folderNotCreated(folder) + QStringLiteral("\r\n\r\nVoulez vous continuer sans sauvegarde ?");
+}
+
 QString filesProcessed(int count)
 {
     return QString::number(count) + QStringLiteral(" fichier(s) trait\u00e9(s)");
@@ -96,6 +101,14 @@ QString listKeptAsCopy(const QString &path, const QString &copyPath)
         .arg(path, copyPath);
 }
 
+QString listChangedOnDiskQuestion(const QString &path, const QString &listName)
+{
+    return QStringLiteral("Le fichier \"%1\" de la %2 a \u00e9t\u00e9 modifi\u00e9 sur le disque depuis son "
+                          "chargement (par une autre fen\u00eatre ?).\r\n\r\n"
+                          "L'\u00e9craser avec la liste affich\u00e9e ?")
+        .arg(path, listName.left(1).toLower() + listName.mid(1));
+}
+
 QString deleteFileQuestion(const QString &name)
 {
     return QStringLiteral("Supprimer ce fihcier ?\r\n\r\n") + name;
@@ -116,6 +129,18 @@ QString folderMissing(const QString &folder)
     return QStringLiteral("Le dossier \"%1\" n'existe pas").arg(folder);
 }
 
+QString folderUnreadable(const QString &folder, const QString &cause)
+{
+    return QStringLiteral("Le dossier \"%1\" est illisible : %2").arg(folder, cause);
+}
+
+QString undecodableNamesSkipped(const QStringList &names)
+{
+    return QStringLiteral("%1 ignor\u00e9(s), nom illisible : %2")
+        .arg(names.size())
+        .arg(names.join(QStringLiteral(", ")));
+}
+
 QString folderNotMade(const QString &folder)
 {
     return QStringLiteral("Impossible de cr\u00e9er le dossier \"%1\"").arg(folder);
@@ -126,9 +151,32 @@ QString fileNotSaved(const QString &path, const QString &cause)
     return QStringLiteral("Impossible d'enregistrer le fichier \"%1\". %2").arg(path, cause);
 }
 
+QString inPlaceCopyNotKept(const QString &cause)
+{
+    return QStringLiteral("Sa copie de s\u00e9curit\u00e9 n'a pas pu \u00eatre \u00e9crite avant de l'\u00e9crire sur "
+                          "place : %1")
+        .arg(cause);
+}
+
 QString fileNotRead(const QString &path, const QString &cause)
 {
     return QStringLiteral("Impossible de lire le fichier \"%1\". %2").arg(path, cause);
+}
+
+QString fileTooLarge(const QString &path, qint64 megabytes, qint64 largestMegabytes)
+{
+    return QStringLiteral("Le fichier \"%1\" est trop volumineux pour \u00eatre trait\u00e9 (%2 Mo ; au plus %3 Mo). "
+                          "Il n'a pas \u00e9t\u00e9 lu.")
+        .arg(path)
+        .arg(megabytes)
+        .arg(largestMegabytes);
+}
+
+QString fileTooLargeForMemory(const QString &path)
+{
+    return QStringLiteral("Le fichier \"%1\" est trop volumineux pour la m\u00e9moire disponible : il n'a pas "
+                          "\u00e9t\u00e9 trait\u00e9.")
+        .arg(path);
 }
 
 QString fileNotCreated(const QString &path, const QString &cause)
@@ -317,6 +365,34 @@ QString undoOutcome(const QStringList &restored, const QStringList &left, const 
     return text;
 }
 
+QString runLeftFiles(const QStringList &left)
+{
+    return QStringLiteral("Des fichiers ont \u00e9t\u00e9 laiss\u00e9s tels quels.")
+           + namesBlock(QStringLiteral("%1 fichier(s) laiss\u00e9(s) tel(s) quel(s) :"), left);
+}
+
+QString folderBusy(const QString &folder, const QString &program, qint64 pid, const QString &user)
+{
+    QStringList holder;
+    if (!program.isEmpty())
+        holder.append(program);
+    if (pid > 0)
+        holder.append(QStringLiteral("processus %1").arg(pid));
+    if (!user.isEmpty())
+        holder.append(QStringLiteral("utilisateur %1").arg(user));
+    const QString who = holder.isEmpty() ? QStringLiteral("un autre programme") : holder.join(QStringLiteral(", "));
+    return QStringLiteral("Le dossier \"%1\" est d\u00e9j\u00e0 trait\u00e9 par une autre ex\u00e9cution (%2). "
+                          "Aucun fichier n'a \u00e9t\u00e9 modifi\u00e9 : r\u00e9essayez quand elle sera "
+                          "termin\u00e9e.")
+        .arg(folder, who);
+}
+
+QString sameFileAs(const QString &firstName)
+{
+    return QStringLiteral("Autre nom du fichier \"%1\", d\u00e9j\u00e0 trait\u00e9 : laiss\u00e9 tel quel.")
+        .arg(firstName);
+}
+
 QString reportSummary(const QString &command, const QString &folder, int written, int rows, int occurrences,
                       int unchanged, int left, int failed)
 {
@@ -369,9 +445,10 @@ QString runProgressLine(qsizetype done, qsizetype total, const QString &name)
     return QStringLiteral("[%1/%2] %3").arg(done).arg(total).arg(name);
 }
 
-QString runTotal(int filesWritten, qsizetype files, int count)
+QString runTotal(int filesWritten, qsizetype files, int left, int count)
 {
-    return QStringLiteral("Total : %1 fichier(s) \u00e9crit(s) sur %2 ; ").arg(filesWritten).arg(files)
+    const QString leftFiles = left > 0 ? QStringLiteral(", %1 laiss\u00e9(s) tel(s) quel(s)").arg(left) : QString();
+    return QStringLiteral("Total : %1 fichier(s) \u00e9crit(s) sur %2%3 ; ").arg(filesWritten).arg(files).arg(leftFiles)
            + filesProcessed(count);
 }
 
@@ -407,11 +484,13 @@ QString previewFailedLine(const QString &path, const QString &reason)
     return QStringLiteral("%1 : %2").arg(path, reason);
 }
 
-QString previewTotal(int changed, int unchanged, int failed, int count)
+QString previewTotal(int changed, int unchanged, int left, int failed, int count)
 {
-    return QStringLiteral("Aper\u00e7u : %1 fichier(s) \u00e0 modifier, %2 sans changement, %3 en \u00e9chec ; ")
+    const QString leftFiles = left > 0 ? QStringLiteral(", %1 laiss\u00e9(s) tel(s) quel(s)").arg(left) : QString();
+    return QStringLiteral("Aper\u00e7u : %1 fichier(s) \u00e0 modifier, %2 sans changement%3, %4 en \u00e9chec ; ")
                .arg(changed)
                .arg(unchanged)
+               .arg(leftFiles)
                .arg(failed)
            + filesProcessed(count) + QStringLiteral(". Rien n'a \u00e9t\u00e9 \u00e9crit.");
 }
@@ -421,7 +500,7 @@ QString undoneLine(const QString &path)
     return QStringLiteral("R\u00e9tabli : %1").arg(path);
 }
 
-QString undoLeftLine(const QString &path, const QString &reason)
+QString fileLeftLine(const QString &path, const QString &reason)
 {
     return QStringLiteral("Laiss\u00e9 tel quel : %1 (%2)").arg(path, reason);
 }
@@ -548,6 +627,11 @@ QString undoNeedsNumber(const QString &value)
 {
     return QStringLiteral("--undo attend le num\u00e9ro d'une ex\u00e9cution (voir --history), et non \"%1\"")
         .arg(value);
+}
+
+QString previewLeftFiles(int count)
+{
+    return QStringLiteral("%1 fichier(s) que le remplacement laisserait tel(s) quel(s), voir la liste.").arg(count);
 }
 
 } // namespace Messages

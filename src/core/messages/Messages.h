@@ -21,6 +21,7 @@ QString codeRunQuestion(int files);
 // The start question of the all-files run over the text list.
 QString textRunQuestion(int files);
 QString backupFailedQuestion(const QStringList &failedNames);
+QString backupFolderNotMadeQuestion(const QString &folder);
 // The count of an all-files run: (file, row) pairs applied.
 QString filesProcessed(int count);
 
@@ -65,6 +66,8 @@ inline const QString KeyWithEqualSign = QStringLiteral("La cl\u00e9 ne doit pas 
 QString keyExists(const QString &key);
 QString noSuchRow(int row);
 QString listKeptAsCopy(const QString &path, const QString &copyPath);
+// listName: how the window names the list (CodeListName, TextListName).
+QString listChangedOnDiskQuestion(const QString &path, const QString &listName);
 
 // Files and folders.
 inline const QString FileLoadContext = QStringLiteral("JvFileListBox1Change\r\n"); // before the error of a file load
@@ -72,6 +75,13 @@ QString deleteFileQuestion(const QString &name);
 QString recycleFailed(const QString &path, const QString &cause);
 QString folderNotCreated(const QString &folder); // the backup folder
 QString folderMissing(const QString &folder);
+QString folderUnreadable(const QString &folder, const QString &cause);
+// A file whose name the system's encoding cannot decode: what becomes of it.
+inline const QString UndecodableName =
+    QStringLiteral("Nom de fichier illisible dans le codage du syst\u00e8me : ni affich\u00e9, ni trait\u00e9, ni "
+                   "sauvegard\u00e9. Renommez-le pour qu'il le soit.");
+// Beside the file list: the files of the mask whose names cannot be decoded.
+QString undecodableNamesSkipped(const QStringList &names);
 QString folderNotMade(const QString &folder); // a folder of the program's data
 inline const QString NothingSaved =
     QStringLiteral("Aucun fichier s\u00e9lectionn\u00e9 : rien n'a \u00e9t\u00e9 enregistr\u00e9");
@@ -80,7 +90,12 @@ inline const QString FileNotWrittenWhole = QStringLiteral("Le fichier n'a pas pu
 inline const QString FormerContentNotRestored =
     QStringLiteral(" Son contenu pr\u00e9c\u00e9dent n'a pas pu \u00eatre r\u00e9tabli.");
 QString fileNotSaved(const QString &path, const QString &cause);
+// Why a write over a file's own bytes did not start: its safety copy could not be kept.
+QString inPlaceCopyNotKept(const QString &cause);
 QString fileNotRead(const QString &path, const QString &cause);
+// A document larger than a command reads (megabytes: its size, the largest read).
+QString fileTooLarge(const QString &path, qint64 megabytes, qint64 largestMegabytes);
+QString fileTooLargeForMemory(const QString &path);
 QString fileNotCreated(const QString &path, const QString &cause);
 QString fileNotOpened(const QString &path, const QString &cause);
 QString unwritableCharacter(const QString &path, const QString &character, uint code, qsizetype line);
@@ -115,6 +130,16 @@ inline const QString RunNotFinished = QStringLiteral(
 inline const QString ChangedSinceRun = QStringLiteral("Modifi\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
 inline const QString MissingSinceRun =
     QStringLiteral("Supprim\u00e9 ou d\u00e9plac\u00e9 depuis l'ex\u00e9cution : laiss\u00e9 tel quel.");
+// Another run holds the folder: its program, process and user, each empty (0) when unknown.
+QString folderBusy(const QString &folder, const QString &program, qint64 pid, const QString &user);
+// Why a run leaves a file as it is.
+inline const QString ChangedDuringRun =
+    QStringLiteral("Modifi\u00e9 pendant l'ex\u00e9cution par un autre programme : laiss\u00e9 tel quel.");
+inline const QString LinkOutsideFolder = QStringLiteral("Lien vers un fichier hors du dossier : laiss\u00e9 tel quel.");
+inline const QString NotADocument =
+    QStringLiteral("Ni un document RTF ni un fichier texte (il contient des octets qui ne sont pas du texte) : "
+                   "laiss\u00e9 tel quel.");
+QString sameFileAs(const QString &firstName);
 inline const QString WrittenNotNoted = QStringLiteral("L'ex\u00e9cution s'est interrompue avant de noter ce qu'elle a "
                                                       "\u00e9crit dans ce fichier : laiss\u00e9 tel quel.");
 // A run taken back whose document a later run changed: when that run started.
@@ -144,6 +169,8 @@ QString undoChosenQuestion(const QString &command, const QDateTime &started, con
 QString finishUndoQuestion(const QString &command, const QDateTime &started, const QString &folder, qsizetype files);
 // What an undo did; each list holds "name : why" texts, shortened past a few names.
 QString undoOutcome(const QStringList &restored, const QStringList &left, const QStringList &failed);
+// The end of an all-files run that left files as they were; "name : why" texts, shortened past a few.
+QString runLeftFiles(const QStringList &left);
 inline const QString NoRunYet = QStringLiteral("Aucune commande n'a encore \u00e9crit de document.");
 inline const QString ReportTitle = QStringLiteral("Rapport de la derni\u00e8re ex\u00e9cution");
 QString reportSummary(const QString &command, const QString &folder, int written, int rows, int occurrences,
@@ -223,7 +250,7 @@ QString noSuchFolder(const QString &folder);
 QString backupFailed(const QString &backupFolder, const QStringList &failedNames);
 QString fileWrittenLine(const QString &path, int rows, int occurrences);
 QString runProgressLine(qsizetype done, qsizetype total, const QString &name);
-QString runTotal(int filesWritten, qsizetype files, int count);
+QString runTotal(int filesWritten, qsizetype files, int left, int count);
 QString runStoppedOnError(int filesWritten);
 QString previewFileLine(const QString &path, int rows, int occurrences);
 QString previewRowLine(qsizetype row, const QString &search, const QString &replacement, int occurrences);
@@ -231,9 +258,9 @@ QString previewRowLine(qsizetype row, const QString &search, const QString &repl
 QString previewOccurrenceLine(const QString &before, const QString &found, const QString &replacement,
                               const QString &after, const QString &story);
 QString previewFailedLine(const QString &path, const QString &reason);
-QString previewTotal(int changed, int unchanged, int failed, int count);
+QString previewTotal(int changed, int unchanged, int left, int failed, int count);
 QString undoneLine(const QString &path);
-QString undoLeftLine(const QString &path, const QString &reason);
+QString fileLeftLine(const QString &path, const QString &reason);
 QString undoFailedLine(const QString &path, const QString &reason);
 QString undoTotal(const QString &command, const QDateTime &started, int restored, int left, int failed);
 
@@ -253,5 +280,7 @@ inline const QString PreviewSummaryName = QStringLiteral("R\u00e9sum\u00e9 de l'
 QString notInFileList(const QString &name);
 QString discardEditsQuestion(const QString &viewFile, const QString &name);
 QString changedSincePreview(const QString &name);
+// The preview's summary of the files the run would leave as they are.
+QString previewLeftFiles(int count);
 
 } // namespace Messages

@@ -100,8 +100,8 @@ FilePreview previewFile(const ListKind &kind, const QString &path, const QList<L
 {
     // Throws, as the run stops, at a text the file's bytes cannot hold.
     const std::unique_ptr<PreparedFile> file = kind.prepare(path, pairs, defaultFont);
-    if (file->result.appliedRows() == 0)
-        return {path, {}};
+    if (file->result.appliedRows() == 0 || !file->leftReason.isEmpty())
+        return {path, {}, file->leftReason};
     return previewOf(path, pairs, file->result, file->textAfter(), listedPerRow);
 }
 
@@ -121,20 +121,30 @@ RunPreview previewRun(const ListKind &kind, const QStringList &files, const QLis
         }
         return file;
     };
-    steps.committed = [&](RunFile &committed) {
-        auto &file = static_cast<PreviewedFile &>(committed);
-        if (file.failure)
-            preview.failed.append({file.path, *file.failure});
-        else if (file.preview.rows.isEmpty())
-            ++preview.unchangedFiles;
-        else
-            preview.changed.append(std::move(file.preview));
+    const auto seen = [&] {
         ++preview.filesSeen;
         if (progress && !progress(preview)) {
             preview.cancelled = preview.filesSeen < files.size();
             return false;
         }
         return true;
+    };
+    steps.committed = [&](RunFile &committed) {
+        auto &file = static_cast<PreviewedFile &>(committed);
+        if (file.failure)
+            preview.failed.append({file.path, *file.failure});
+        else if (!file.preview.leftReason.isEmpty())
+            preview.left.append({file.path, file.preview.leftReason});
+        else if (file.preview.rows.isEmpty())
+            ++preview.unchangedFiles;
+        else
+            preview.changed.append(std::move(file.preview));
+        return seen();
+    };
+    // A run's stop is only tested after a file it prepared: so is the preview's.
+    steps.left = [&](const QString &path, const QString &reason) {
+        preview.left.append({path, reason});
+        ++preview.filesSeen;
     };
     runOverFiles(files, steps, PreviewLimits);
     preview.withoutOccurrence = rowsWithoutOccurrence(pairs, preview.changed);

@@ -47,6 +47,7 @@ struct FilePreview
 {
     QString path;
     QList<PreviewRow> rows; // the rows that would apply, in the list's order
+    QString leftReason;     // not empty: the run would leave the file as it is, and why
 
     // What the run counts for this file: the rows applied.
     int appliedRows() const { return int(rows.size()); }
@@ -60,7 +61,8 @@ inline constexpr int AllListed = -1;
 // What a list of that kind would do to one file, prepared as its run prepares it
 // (defaultFont: the formatted view's). Throws AppError as the run would stop at the
 // file: one that cannot be read, or a code file whose text would hold a character
-// that its bytes cannot. A file where no row applies gives no rows.
+// that its bytes cannot. A file where no row applies, or that the run would leave
+// as it is, gives no rows.
 FilePreview previewFile(const ListKind &kind, const QString &path, const QList<ListPair> &pairs,
                         const QFont &defaultFont, int listedPerRow = DefaultListedPerRow);
 
@@ -69,6 +71,7 @@ struct RunPreview
 {
     QList<FilePreview> changed; // files where a row applies, in the list's order
     int unchangedFiles = 0;     // files where no row applies: counted, not listed
+    QList<FailedFile> left;     // files the run would leave as they are, and why
     QList<FailedFile> failed;   // files at which the run would stop, and why
     // The rows of the list that apply in no file seen, in the list's order: none of their
     // occurrences, as looked for in the list.

@@ -1,7 +1,17 @@
 #include "report/RunReport.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <numeric>
+
+QStringList namesWithReasons(const QList<FailedFile> &files)
+{
+    QStringList lines;
+    for (const FailedFile &file : files)
+        lines.append(QFileInfo(file.path).fileName() + QStringLiteral(" : ") + file.reason);
+    return lines;
+}
 
 int ReportFile::occurrences() const
 {

@@ -35,6 +35,9 @@ struct ReportFile
     int occurrences() const;
 };
 
+// Each file as "name : why", as the window's boxes list them.
+QStringList namesWithReasons(const QList<FailedFile> &files);
+
 // How a run ended.
 enum class RunEnd { Complete, Stopped, Failed };
 

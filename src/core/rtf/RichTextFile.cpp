@@ -54,12 +54,7 @@ void loadPlainText(QTextDocument &doc, const QByteArray &bytes)
 
 QByteArray savePlainText(const QTextDocument &doc)
 {
-    QString text;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        if (block != doc.begin())
-            text += QLatin1String("\r\n");
-        text += block.text();
-    }
+    QString text = plainText(doc);
     // Characters Windows-1252 cannot hold become '?', never a control byte.
     if (!CodePage::ansiCanEncode(text)) {
         for (QChar &c : text) {
@@ -101,6 +96,17 @@ QByteArray saveFormatted(const QTextDocument &doc, bool plainTextName)
     if (plainTextName)
         return savePlainText(doc);
     return Writer(doc).write();
+}
+
+QString plainText(const QTextDocument &doc)
+{
+    QString text;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block != doc.begin())
+            text += QLatin1String("\r\n");
+        text += block.text();
+    }
+    return text;
 }
 
 QString wholeText(const QTextDocument &doc)

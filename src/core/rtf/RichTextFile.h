@@ -23,4 +23,7 @@ QByteArray saveFormatted(const QTextDocument &doc, bool plainTextName);
 // The view's whole text with CR LF paragraph breaks.
 QString wholeText(const QTextDocument &doc);
 
+// The text a ".txt" file receives from doc: its paragraphs joined by CR LF.
+QString plainText(const QTextDocument &doc);
+
 } // namespace rtf

@@ -1,12 +1,18 @@
 #include "run/FileRun.h"
 
 #include "files/AtomicWrite.h"
+#include "messages/Messages.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
 
+#include <QHash>
+
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
@@ -16,8 +22,8 @@ namespace {
 
 using Item = RunFile;
 
-// A file as the disk knows it, whatever the name: two names of one file (links)
-// must be read in the order of a loop, each after the one before was written.
+// A file as the disk knows it, whatever the name: a run does a file of two names
+// (links, hard links) once, under the first.
 struct FileIdentity
 {
     dev_t device = 0;
@@ -37,6 +43,7 @@ struct Slot
     Stage stage = Stage::Waiting;
     qint64 size = 0;
     FileIdentity identity;
+    QString leftReason; // a file left unprepared, and why
     std::unique_ptr<Item> item;
     std::exception_ptr error;
     std::unique_ptr<StagedWrite> write;
@@ -68,7 +75,6 @@ private:
             m_changed.wait(&m_mutex);
     }
     bool mayStart(qsizetype index) const;
-    bool hasEarlierName(qsizetype index) const;
     qsizetype count() const { return qsizetype(m_slots.size()); }
 
     const QStringList &m_files;
@@ -87,14 +93,50 @@ private:
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 
+// True when path is a link to a file outside the folder that holds the link.
+bool linksOutsideItsFolder(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isSymLink())
+        return false;
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const QString target = file.canonicalFilePath();
+    return !target.isEmpty() && !target.startsWith(QDir(folder).filePath(QString()));
+}
+
+// Whether the file at path still holds bytes, as the run read it.
+enum class SinceRead { Same, Changed, Missing };
+SinceRead sinceRead(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        return SinceRead::Missing;
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return SinceRead::Changed;
+    const QByteArray now = file.readAll();
+    return file.error() == QFileDevice::NoError && now == bytes ? SinceRead::Same : SinceRead::Changed;
+}
+
 Run::Run(const QStringList &files, const FileRunSteps &steps, const FileRunLimits &limits)
     : m_files(files), m_steps(steps), m_limits(limits), m_lastToPrepare(files.size() - 1), m_slots(files.size())
 {
+    // Files of the same identity sit close in a folder's listing only by chance: each
+    // is looked up among those before it, by their device and inode.
+    QHash<std::pair<dev_t, ino_t>, qsizetype> firstOfIdentity;
     for (qsizetype i = 0; i < count(); ++i) {
         struct stat info = {};
         if (::stat(QFile::encodeName(files.at(i)).constData(), &info) == 0)
             m_slots[i].identity = {info.st_dev, info.st_ino, true};
         m_slots[i].size = info.st_size;
+        if (linksOutsideItsFolder(files.at(i))) {
+            m_slots[i].leftReason = Messages::LinkOutsideFolder;
+        } else if (m_slots[i].identity.known) {
+            const auto first = firstOfIdentity.constFind({info.st_dev, info.st_ino});
+            if (first != firstOfIdentity.cend())
+                m_slots[i].leftReason = Messages::sameFileAs(QFileInfo(files.at(*first)).fileName());
+            else
+                firstOfIdentity.insert({info.st_dev, info.st_ino}, i);
+        }
     }
     for (int i = 0; i < qMax(1, limits.preparers); ++i)
         m_threads.emplace_back(QThread::create([this] { prepareFiles(); }));
@@ -135,15 +177,6 @@ bool Run::mayStart(qsizetype index) const
            && (m_limits.bytesAhead <= 0 || m_sizeAhead + m_slots[index].size <= m_limits.bytesAhead);
 }
 
-bool Run::hasEarlierName(qsizetype index) const
-{
-    for (qsizetype earlier = m_committed; earlier < index; ++earlier) {
-        if (m_slots[earlier].identity.sameFileAs(m_slots[index].identity))
-            return true;
-    }
-    return false;
-}
-
 void Run::prepareFiles()
 {
     QMutexLocker lock(&m_mutex);
@@ -153,11 +186,13 @@ void Run::prepareFiles()
             return;
         const qsizetype index = m_nextToPrepare++;
         Slot &slot = m_slots[index];
-        slot.stage = Stage::Preparing;
         m_sizeAhead += slot.size;
-        waitUntil([&] { return m_cancelled || !hasEarlierName(index); });
-        if (m_cancelled)
-            return;
+        if (!slot.leftReason.isEmpty()) {
+            slot.stage = Stage::Prepared;
+            m_changed.wakeAll();
+            continue;
+        }
+        slot.stage = Stage::Preparing;
         lock.unlock();
         std::unique_ptr<Item> item;
         std::exception_ptr error;
@@ -208,7 +243,7 @@ void Run::stageBatch(qsizetype first, qsizetype end)
     QList<DocumentReplacement> batch;
     for (qsizetype i = first; i < end; ++i) {
         const Slot &slot = m_slots[i];
-        if (slot.error || !slot.item->newBytes)
+        if (slot.error || !slot.item || !slot.item->newBytes)
             continue;
         replaced.append(i);
         if (m_steps.beforeReplacing)
@@ -249,10 +284,35 @@ FileRunEnd Run::commitAll()
             item = std::move(slot.item);
             write = std::move(slot.write);
         }
+        if (!item) {
+            {
+                const QMutexLocker lock(&m_mutex);
+                m_committed = index + 1;
+                m_sizeAhead -= m_slots[index].size;
+            }
+            m_changed.wakeAll();
+            if (m_steps.left)
+                m_steps.left(m_files.at(index), m_slots[index].leftReason);
+            continue;
+        }
         if (m_steps.writing)
             m_steps.writing(*item);
-        if (write)
-            write->replace();
+        if (write) {
+            switch (sinceRead(item->path, item->bytes)) {
+            case SinceRead::Same:
+                write->replace();
+                break;
+            case SinceRead::Changed:
+                // Another program wrote the file since it was read: its bytes stay, the run's are dropped.
+                write.reset();
+                item->newBytes.reset();
+                item->leftReason = Messages::ChangedDuringRun;
+                break;
+            case SinceRead::Missing:
+                // A file removed meanwhile is not made again: the run ends at it, as at a file it cannot write.
+                throw FileWriteError(item->path, qt_error_string(ENOENT));
+            }
+        }
         // The batch ends with its last write: its folders synced, its note gone.
         write.reset();
         {

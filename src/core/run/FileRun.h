@@ -15,6 +15,12 @@
 // caller. What is seen is exactly the order of a loop over the files: each file
 // written before the caller's step for it, and once the run stops or fails, no
 // later file is touched, whether prepared already or not.
+//
+// A run does each file once and only what it read: a second name of a file it has
+// already (a link, a hard link), and a link to a file outside the folder that lists
+// it, are left unprepared; a file that no longer holds the bytes it read when its
+// turn to be replaced comes (another program wrote it meanwhile) is left as that
+// program wrote it.
 
 // A document about to be replaced: where, its bytes as read and those replacing them.
 struct DocumentReplacement
@@ -45,6 +51,9 @@ struct RunFile
     QString path;
     QByteArray bytes;                   // as read
     std::optional<QByteArray> newBytes; // what replaces them; none: the file is left as it is
+    // Why the file is left as it is on purpose, when it is (a file that is no document,
+    // one another program changed during the run); empty otherwise.
+    QString leftReason;
 };
 
 // What a command gives a run.
@@ -65,6 +74,10 @@ struct FileRunSteps
     // it was): what the caller does with it. False stops the run after this file.
     // None when empty: the run goes through every file.
     std::function<bool(RunFile &file)> committed;
+    // On the calling thread, in list order, after reached, for a file the run leaves
+    // without preparing it, and why (a second name of a file of the run, a link to a
+    // file outside its folder): no other step sees it. None when empty.
+    std::function<void(const QString &path, const QString &reason)> left;
     // On the run's writing thread, for each batch of documents before any of them
     // is replaced (a journal keeps their former bytes here, with one sync for the
     // batch). Some may not be replaced in the end: a run stopped or failed before

@@ -124,3 +124,9 @@ void prepareUserFolders()
             writeFileAtomically(target + name, readWholeFile(samples.filePath(name)));
     }
 }
+
+void startNotingWrites()
+{
+    FILE_SetWriteJournal(settingsFolder());
+    FILE_RemoveInterruptedWrites();
+}

@@ -37,3 +37,8 @@ QString programDocumentPath(const QString &fileName);
 // of the same name already there is kept. Does nothing in portable mode. Throws
 // AppError when a folder cannot be made or a letter cannot be copied.
 void prepareUserFolders();
+
+// Notes the program's writes in progress beside the settings, and first removes or
+// finishes what the writes of a program since killed left behind (their temporary
+// files, their writes in place cut short). The window and the command line start so.
+void startNotingWrites();

@@ -174,10 +174,14 @@ void PreviewDialog::start(const PreviewRequest &request)
     m_stop->setEnabled(true);
     m_stop->show();
 
-    m_job =
-        new PreviewJob([kind = request.kind, files = request.files, pairs = request.pairs, font = request.defaultFont](
-                           const PreviewProgress &progress) { return previewRun(*kind, files, pairs, font, progress); },
-                       PreviewLead, this);
+    m_job = new PreviewJob(
+        [kind = request.kind, files = request.files, pairs = request.pairs, font = request.defaultFont,
+         left = request.left](const PreviewProgress &progress) {
+            RunPreview preview = previewRun(*kind, files, pairs, font, progress);
+            preview.left = left + preview.left;
+            return preview;
+        },
+        PreviewLead, this);
     // Listed as found: a long list is not all built at the end, while the window waits.
     connect(m_job, &PreviewJob::changedFilesFound, this, [this](const QList<FilePreview> &files) {
         for (const FilePreview &file : files)
@@ -216,6 +220,12 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
     m_tree->setUpdatesEnabled(false);
     for (const FilePreview &file : preview.changed.mid(m_filesListed))
         m_tree->addTopLevelItem(fileItem(file));
+    for (const FailedFile &left : preview.left) {
+        auto *leftItem = item(nullptr, QFileInfo(left.path).fileName(), {}, oneLine(left.reason));
+        leftItem->setIcon(LabelColumn, style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        leftItem->setToolTip(LabelColumn, QDir::toNativeSeparators(left.path));
+        m_tree->addTopLevelItem(leftItem);
+    }
     for (const FailedFile &failed : preview.failed) {
         auto *failedItem = item(nullptr, QFileInfo(failed.path).fileName(), {},
                                 QStringLiteral("Le remplacement s'arr\u00eaterait ici : ") + oneLine(failed.reason));
@@ -260,6 +270,8 @@ void PreviewDialog::showResult(const RunPreview &preview, const QString &error)
         unchanged += QStringLiteral(" Le remplacement dans %1 les enregistre aussi, sans changer leur texte.")
                          .arg(m_request.kind->replacedIn);
     lines << unchanged;
+    if (!preview.left.isEmpty())
+        lines << Messages::previewLeftFiles(int(preview.left.size()));
     for (const PreviewRow &row : preview.withoutOccurrence)
         lines << Messages::rowWithoutOccurrence(row.row, row.search);
     if (!preview.failed.isEmpty())

@@ -25,6 +25,9 @@ struct PreviewRequest
     QStringList files;
     QList<ListPair> pairs;
     QFont defaultFont; // the formatted view's, for the text list
+    // Files of the folder the run would leave before reading them (names that
+    // cannot be decoded), and why.
+    QList<FailedFile> left = {};
 };
 
 // "Aperçu des remplacements": what a run over all files would do, file by file, row by

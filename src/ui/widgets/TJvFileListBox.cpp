@@ -21,8 +21,8 @@ void TJvFileListBox::setFolder(const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
         throw AppError(Messages::folderMissing(folder));
-    m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    reRead();
+    const QString taken = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    showListing(taken, listFolder(taken, m_mask));
 }
 
 void TJvFileListBox::setMask(const QString &mask)
@@ -36,11 +36,24 @@ void TJvFileListBox::setMask(const QString &mask)
 
 void TJvFileListBox::reRead()
 {
+    try {
+        showListing(m_folder, listFolder(m_folder, m_mask));
+    } catch (const AppError &) {
+        // The files listed may be gone with their folder: none is offered for a command.
+        showListing(m_folder, {});
+        throw;
+    }
+}
+
+void TJvFileListBox::showListing(const QString &folder, const FolderListing &listing)
+{
     m_silent = true;
+    m_folder = folder;
+    m_undecodableNames = listing.undecodableNames;
     clear();
     static const QFileIconProvider icons;
     const QDir dir(m_folder);
-    for (const QString &name : listFolder(m_folder, m_mask))
+    for (const QString &name : listing.names)
         addItem(new QListWidgetItem(icons.icon(QFileInfo(dir.filePath(name))), name));
     setCurrentRow(-1);
     m_silent = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include "files/FileMask.h"
+
 #include <QListWidget>
 
 // The files of one folder that match a mask, sorted without regard to case.
@@ -14,11 +16,16 @@ public:
     QString folder() const { return m_folder; }
     QString mask() const { return m_mask; }
     // Takes the folder and re-reads, also when it is the folder already listed.
-    // A folder that does not exist is refused with an AppError; folder and items stay.
+    // A folder that does not exist, or cannot be read, is refused with an AppError;
+    // folder and items stay.
     void setFolder(const QString &folder);
     // Takes the mask; re-reads when it differs from the current one.
     void setMask(const QString &mask);
+    // Lists the folder again; an AppError when it is gone or cannot be read, the list emptied.
     void reRead();
+    // The files of the mask whose names cannot be decoded, as the list names them
+    // ("\xNN" for a byte that does not decode): not listed, not done.
+    const QStringList &undecodableNames() const { return m_undecodableNames; }
 
     int itemIndex() const { return currentRow(); }
     // Selects item i silently; an index outside the items leaves no current item.
@@ -41,8 +48,11 @@ private:
     void onCurrentRowChanged();
     void onItemClicked();
 
+    void showListing(const QString &folder, const FolderListing &listing);
+
     QString m_folder;
     QString m_mask;
+    QStringList m_undecodableNames;
     bool m_silent = false;
     bool m_changeReported = false;
 };

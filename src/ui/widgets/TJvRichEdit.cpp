@@ -1,13 +1,16 @@
 #include "widgets/TJvRichEdit.h"
 
+#include "errors/AppError.h"
 #include "files/CodeViewText.h"
+#include "files/DocumentFile.h"
 #include "files/FormattedDocument.h"
-#include "files/zt32_FILE.h"
+#include "messages/Messages.h"
 #include "replace/RichTextFind.h"
 #include "rtf/RichTextFile.h"
 #include "widgets/StoryTextEdit.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextDocumentLayout>
@@ -72,12 +75,16 @@ QAbstractScrollArea *TJvRichEdit::editor() const
 
 void TJvRichEdit::loadFromFile(const QString &path)
 {
-    const QByteArray bytes = readWholeFile(path);
-    if (m_rich) {
-        showDocument(path, formattedDocument(bytes, path, m_rich->document()->defaultFont()), bytes);
-        return;
+    const QByteArray bytes = readDocument(path);
+    try {
+        if (m_rich) {
+            showDocument(path, formattedDocument(bytes, path, m_rich->document()->defaultFont()), bytes);
+            return;
+        }
+        setCodeText(*m_plain->document(), bytes);
+    } catch (const std::bad_alloc &) {
+        throw AppError(Messages::fileTooLargeForMemory(QDir::toNativeSeparators(path)));
     }
-    setCodeText(*m_plain->document(), bytes);
     setCursor(QTextCursor(document()));
     takeFile(path, bytes);
     emit loaded(path);

@@ -2,12 +2,16 @@
 
 #include "journal/RecordedCommand.h"
 #include "kinds/ListKind.h"
+#include "messages/Messages.h"
+#include "messages/zt32_Dialogs.h"
 #include "platform/BusyCursor.h"
+#include "run/FolderLock.h"
 #include "widgets/TJvFileListBox.h"
 #include "window/RunGuard.h"
 #include "window/RunProgress.h"
 #include "window/Unit1.h"
 
+#include <QDir>
 #include <QProgressBar>
 #include <QStringList>
 #include <optional>
@@ -22,6 +26,10 @@
 void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command)
 {
     const QStringList files = JvFileListBox1->filePaths();
+    // Another run over the folder (another window, the command line) would lose replacements.
+    const FolderLock lock(JvFileListBox1->folder());
+    if (command.backup && !MakeBackup())
+        return;
     const RunGuard guard(*this);
     m_stopRequested = false;
     gauge.setRange(0, int(files.size()));
@@ -34,6 +42,9 @@ void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command
     QString current;
     try {
         runRecorded(command.kind->allFilesCommand(), current, true, [&](RecordedCommand &record) {
+            // The files of the mask that the list cannot name are left, and said so.
+            for (const QString &name : JvFileListBox1->undecodableNames())
+                record.report().addLeft(QDir(JvFileListBox1->folder()).filePath(name), Messages::UndecodableName);
             RunProgress progress(gauge, *JvFileListBox1);
             std::optional<BusyCursor> busy;
             FileRunSteps steps;
@@ -71,5 +82,8 @@ void TForm1::runOverAllFiles(QProgressBar &gauge, const AllFilesCommand &command
         return;
     if (command.finish)
         command.finish();
+    // The files the run left as they were, and why, once it is done.
+    if (m_lastReport && !m_lastReport->left().isEmpty())
+        DLG_Warning(m_boxes, Messages::runLeftFiles(namesWithReasons(m_lastReport->left())));
     gauge.hide();
 }

@@ -22,6 +22,9 @@ struct AllFilesCommand
     // committed (once it is written: counts it, shows it where the command shows its
     // files). The window adds its own and those of the journal and the report.
     FileRunSteps steps;
+    // The folder's files are copied into "SAUVE" once the run holds the folder, before
+    // any file is read; copies that failed are asked about.
+    bool backup = false;
     // The busy cursor while the window waits for a file to be prepared.
     bool busyWhileWaiting = false;
     // The box shown after each file; none when empty.

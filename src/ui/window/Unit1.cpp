@@ -155,8 +155,7 @@ TForm1::TForm1(MessageBoxService &boxes, PlatformServices &platform, QWidget *pa
     setAcceptDrops(true); // a folder or file dropped anywhere on the window opens (Unit1_open.cpp)
     resize(621, 535 + menuBar()->sizeHint().height());
     // Writes are noted beside the settings; what a killed run left half-made goes now.
-    FILE_SetWriteJournal(settingsFolder());
-    FILE_RemoveInterruptedWrites();
+    startNotingWrites();
     FormCreate();
 }
 
@@ -237,13 +236,19 @@ QWidget *TForm1::createFolderBand()
                                               QStringLiteral("JvFileListBox1"), QStringLiteral("Fichiers")));
     // The count follows every change of the list: a new folder or mask, a re-read, a delete
     // (the label as context: the list outlives it when the window goes).
+    // Files of the mask whose names cannot be decoded are named there too: the list cannot show them.
     const auto showCount = [this] {
-        FileCount->setText(Messages::filesListed(JvFileListBox1->count()));
+        QString count = Messages::filesListed(JvFileListBox1->count());
+        if (!JvFileListBox1->undecodableNames().isEmpty())
+            count += QStringLiteral("\n") + Messages::undecodableNamesSkipped(JvFileListBox1->undecodableNames());
+        FileCount->setText(count);
+        FileCount->setToolTip(JvFileListBox1->undecodableNames().isEmpty() ? QString() : Messages::UndecodableName);
         FileCount->setAccessibleDescription(FileCount->text());
     };
     connect(JvFileListBox1->model(), &QAbstractItemModel::rowsInserted, FileCount, showCount);
     connect(JvFileListBox1->model(), &QAbstractItemModel::rowsRemoved, FileCount, showCount);
     connect(JvFileListBox1->model(), &QAbstractItemModel::modelReset, FileCount, showCount);
+    connect(JvFileListBox1, &TJvFileListBox::changed, FileCount, showCount);
     showCount();
     auto *bodyLayout = new QHBoxLayout(JvCaptionPanel1->body());
     bodyLayout->setContentsMargins(0, 0, 0, 0);

@@ -163,8 +163,10 @@ public:
     void Ouvrirledossierdetravail1Click();
     void Supprimercefichier1Click();
     void RTF_SAVEExecute();
-    // Copies the folder's matching files into "SAUVE"; the names whose copy failed.
-    QStringList MakeBackup();
+    // Copies the folder's matching files into "SAUVE". A backup folder that cannot be
+    // made, or copies that failed, are said in one question: false unless the user
+    // then chooses to go on without them.
+    bool MakeBackup();
     QString selectedFile() const;
     // A command on a view works on the view's own file. When the list highlights another
     // file and the view holds no edit, both views are loaded from the highlighted file

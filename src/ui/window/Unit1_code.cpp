@@ -65,22 +65,15 @@ void TForm1::btn_Remplace_Code1Click()
 }
 
 namespace {
-// The start question of the all-files run, with the backup it offers. False: the run does not start.
-bool askCodeRunStart(TForm1 &form, MessageBoxService &boxes, int files)
+// The start question of the all-files run, with the backup it offers: whether to back
+// up first; none when the run does not start.
+std::optional<bool> askCodeRunStart(MessageBoxService &boxes, int files)
 {
     const MsgAnswer answer = DLG_MessageBox(boxes, Messages::codeRunQuestion(files), MsgKind::Warning,
                                             MsgButton::Yes | MsgButton::No | MsgButton::Cancel, MsgButton::Yes);
     if (answer == MsgAnswer::Cancel)
-        return false;
-    if (answer == MsgAnswer::No)
-        return true;
-    const QStringList failed = form.MakeBackup();
-    if (failed.isEmpty())
-        return true;
-    // A run without the copies the user asked for goes ahead only on an explicit yes.
-    return DLG_MessageBox(boxes, Messages::backupFailedQuestion(failed), MsgKind::Warning,
-                          MsgButton::Yes | MsgButton::No, MsgButton::No)
-           == MsgAnswer::Yes;
+        return std::nullopt;
+    return answer == MsgAnswer::Yes;
 }
 } // namespace
 
@@ -95,10 +88,12 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
         return;
     }
     JvFileListBox1->setItemIndex(0);
-    if (!askCodeRunStart(*this, m_boxes, JvFileListBox1->count()))
+    const std::optional<bool> backup = askCodeRunStart(m_boxes, JvFileListBox1->count());
+    if (!backup)
         return;
 
     AllFilesCommand command;
+    command.backup = *backup;
     command.kind = &codeListKind();
     command.pairs = command.kind->pairsOf(ValueListEditor2->Strings());
     int replaced = 0;
@@ -112,9 +107,9 @@ void TForm1::BTN_Remplace_CodeTOUSClick()
     command.steps.writing = [&](RunFile &file) { last = static_cast<PreparedCodeFile &>(file); };
     command.steps.committed = [&](RunFile &committed) {
         const auto &file = static_cast<const PreparedCodeFile &>(committed);
-        replaced += file.result.appliedRows();
         if (!file.newBytes)
             return true;
+        replaced += file.result.appliedRows();
         last->bytes = *file.newBytes;
         lastWritten = file.path;
         return true;

@@ -124,10 +124,17 @@ bool TForm1::writeView(TJvRichEdit &view, RecordedCommand &command)
     return true;
 }
 
-QStringList TForm1::MakeBackup()
+bool TForm1::MakeBackup()
 {
     const BackupOutcome outcome = backUpFolder(JvFileListBox1->folder(), Edit_MAsk->text());
+    // One fault, one box: a folder that could not be made is said in the question itself.
+    QString question;
     if (!outcome.folderMade)
-        INI_ShowMessage(m_boxes, Messages::folderNotCreated(outcome.folder));
-    return outcome.failed;
+        question = Messages::backupFolderNotMadeQuestion(outcome.folder);
+    else if (!outcome.failed.isEmpty())
+        question = Messages::backupFailedQuestion(outcome.failed);
+    // A run without the copies the user asked for goes ahead only on an explicit yes.
+    return question.isEmpty()
+           || DLG_MessageBox(m_boxes, question, MsgKind::Warning, MsgButton::Yes | MsgButton::No, MsgButton::No)
+                  == MsgAnswer::Yes;
 }

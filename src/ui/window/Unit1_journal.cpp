@@ -63,18 +63,6 @@ void TForm1::runRecorded(const DocumentCommand &documentCommand, const QString &
     });
 }
 
-namespace {
-
-QStringList withReasons(const QList<FailedFile> &files)
-{
-    QStringList lines;
-    for (const FailedFile &file : files)
-        lines.append(QFileInfo(file.path).fileName() + QStringLiteral(" : ") + file.reason);
-    return lines;
-}
-
-} // namespace
-
 void TForm1::takeBack(const RunToUndo &planned, bool lastRun)
 {
     // What the journal repaired to find the run is told before the question about it.
@@ -108,8 +96,8 @@ void TForm1::takeBack(const RunToUndo &planned, bool lastRun)
     QStringList names;
     for (const ReportFile &file : outcome.report.written())
         names.append(QFileInfo(file.path).fileName());
-    DLG_Info(m_boxes,
-             Messages::undoOutcome(names, withReasons(outcome.report.left()), withReasons(outcome.report.failed())));
+    DLG_Info(m_boxes, Messages::undoOutcome(names, namesWithReasons(outcome.report.left()),
+                                            namesWithReasons(outcome.report.failed())));
 }
 
 void TForm1::UndoLastRunClick()

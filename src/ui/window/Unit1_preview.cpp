@@ -12,6 +12,7 @@
 #include "widgets/TJvRichEdit.h"
 #include "widgets/TValueListEditor.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -75,8 +76,11 @@ void TForm1::showPreview(const ListKind &kind)
         connect(m_preview, &PreviewDialog::occurrenceActivated, this,
                 [this](const PreviewTarget &target) { guarded([&] { openPreviewOccurrence(target); }); });
     }
+    QList<FailedFile> undecodable;
+    for (const QString &name : JvFileListBox1->undecodableNames())
+        undecodable.append({QDir(JvFileListBox1->folder()).filePath(name), Messages::UndecodableName});
     m_preview->start({&kind, JvFileListBox1->folder(), JvFileListBox1->filePaths(), kind.pairsOf(list),
-                      RTF->document()->defaultFont()});
+                      RTF->document()->defaultFont(), undecodable});
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();

@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -112,7 +113,15 @@ void loadList(TValueListEditor &grid, const ListKind &kind, ListFileState &state
 
 void saveList(const TValueListEditor &grid, const ListKind &kind, ListFileState &state, MessageBoxService &boxes)
 {
-    const QString notice = saveListFile(grid.Strings(), listFilePath(kind.listFileName), state);
+    const QString path = listFilePath(kind.listFileName);
+    // Another window over the same settings saved its list since this one read it:
+    // written over only on the user's yes.
+    if (listFileChangedOnDisk(path, state)
+        && DLG_MessageBox(boxes, Messages::listChangedOnDiskQuestion(QDir::toNativeSeparators(path), kind.listName),
+                          MsgKind::Warning, MsgButton::Yes | MsgButton::No, MsgButton::No)
+               != MsgAnswer::Yes)
+        return;
+    const QString notice = saveListFile(grid.Strings(), path, state);
     if (!notice.isEmpty())
         DLG_Info(boxes, notice);
 }

@@ -74,6 +74,9 @@ void TForm1::btn_rtf_TousClick()
     };
     command.steps.committed = [&](RunFile &committed) {
         const auto &file = static_cast<const PreparedTextFile &>(committed);
+        // A file left as it is (no document, changed meanwhile) was not written: the view keeps its bytes as read.
+        if (!file.newBytes)
+            return true;
         replaced += file.result.appliedRows();
         RTF->takeWrittenBytes(*file.newBytes);
         return true;
