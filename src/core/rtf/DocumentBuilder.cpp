@@ -1,9 +1,9 @@
 #include "DocumentBuilder.h"
 
+#include "ControlWords.h"
 #include "KeptProperties.h"
 
 #include <QMultiMap>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -147,15 +147,14 @@ private:
     // Widths from the \cellx boundaries of the first row that has every column.
     static QList<QTextLength> columnWidths(const Table &table, int columns)
     {
-        static const QRegularExpression cellx(QStringLiteral("\\\\cellx(-?\\d+)"));
         for (const Row &row : table.rows) {
             if (row.cells.size() != columns)
                 continue;
             QList<QTextLength> widths;
             int previous = 0;
-            auto match = cellx.globalMatch(row.words);
-            while (match.hasNext() && widths.size() < columns) {
-                const int boundary = match.next().captured(1).toInt();
+            for (const int boundary : parametersOf(row.words.toLatin1(), "cellx")) {
+                if (widths.size() == columns)
+                    break;
                 widths.append(QTextLength(QTextLength::FixedLength, qMax(8.0, (boundary - previous) * PixelsPerTwip)));
                 previous = boundary;
             }

@@ -5,7 +5,6 @@
 #include "KeptProperties.h"
 #include "Stories.h"
 
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -45,25 +44,12 @@ int twips(double pixels)
     return qRound(pixels * TwipsPerPixel);
 }
 
-int lastNumberAfter(const QByteArray &words, const char *word)
-{
-    static QHash<QByteArray, QRegularExpression> patterns;
-    auto found = patterns.find(word);
-    if (found == patterns.end())
-        found = patterns.insert(word, QRegularExpression(QStringLiteral("\\\\%1(-?\\d+)").arg(QLatin1String(word))));
-    int value = -1;
-    auto match = found.value().globalMatch(QString::fromLatin1(words));
-    while (match.hasNext())
-        value = match.next().captured(1).toInt();
-    return value;
-}
-
 QColor colorOf(const QByteArray &source)
 {
     if (!source.contains("\\red") && !source.contains("\\green") && !source.contains("\\blue"))
         return {};
-    return QColor(qMax(0, lastNumberAfter(source, "red")), qMax(0, lastNumberAfter(source, "green")),
-                  qMax(0, lastNumberAfter(source, "blue")));
+    return QColor(qMax(0, lastParameterOf(source, "red")), qMax(0, lastParameterOf(source, "green")),
+                  qMax(0, lastParameterOf(source, "blue")));
 }
 
 bool isLetter(char c)
@@ -74,6 +60,17 @@ bool isLetter(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// True when words hold \\word itself, not a longer word that starts with it.
+bool holdsWord(QByteArrayView words, QByteArrayView word)
+{
+    for (qsizetype at = words.indexOf('\\'); at >= 0; at = words.indexOf('\\', at + 1)) {
+        const qsizetype end = at + 1 + word.size();
+        if (words.sliced(at + 1).startsWith(word) && (end == words.size() || words[end] < 'a' || words[end] > 'z'))
+            return true;
+    }
+    return false;
 }
 
 // True when out ends with a control word that nothing has ended yet. Only then does
@@ -127,7 +124,7 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
     }
     if (m_headerBefore.isEmpty())
         m_headerBefore = "\\ansi\\ansicpg1252\\deff0";
-    m_defaultFont = qMax(0, lastNumberAfter(m_headerBefore, "deff"));
+    m_defaultFont = qMax(0, lastParameterOf(m_headerBefore, "deff"));
     m_symbolWords = root.stringProperty(Kept::SymbolWords);
     m_storyMarker = root.property(Kept::StoryMarker).toByteArray();
     if (!m_storyMarker.isEmpty()) {
@@ -528,7 +525,7 @@ int Writer::colorIndexFor(const QColor &color)
 
 int Writer::codePageOf(const QByteArray &words) const
 {
-    int index = lastNumberAfter(words, "f");
+    int index = lastParameterOf(words, "f");
     if (index < 0)
         index = m_defaultFont;
     return m_codePages.value(index, m_documentCodePage);
@@ -539,8 +536,7 @@ void Writer::setWords(const QByteArray &words)
     if (words == m_words)
         return;
     // LibreOffice breaks the line at a \plain that ends a superscript outside a group.
-    static const QRegularExpression super(QStringLiteral("\\\\super(?![a-z])"));
-    if (QString::fromLatin1(m_words).contains(super))
+    if (holdsWord(m_words, "super"))
         m_body += "\\nosupersub";
     m_body += "\\plain" + words;
     m_words = words;
