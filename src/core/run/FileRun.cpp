@@ -1,6 +1,7 @@
 #include "run/FileRun.h"
 
 #include "files/AtomicWrite.h"
+#include "threads/Waiting.h"
 
 #include <QFile>
 #include <QMutex>
@@ -65,7 +66,7 @@ private:
     template <typename Ready> void waitUntil(Ready ready)
     {
         while (!ready())
-            m_changed.wait(&m_mutex);
+            waitOn(m_changed, m_mutex);
     }
     bool mayStart(qsizetype index) const;
     bool hasEarlierName(qsizetype index) const;
