@@ -625,7 +625,7 @@ QStringList flowTexts(const QTextDocument &doc)
 {
     QStringList body;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const bool filler = !block.blockFormat().hasProperty(rtf::Kept::BlockId) && block.length() <= 1;
+        const bool filler = !rtf::Kept::isReadParagraph(block.blockFormat()) && block.length() <= 1;
         if (!filler && !rtf::storyFrameAt(doc, block.position()))
             body.append(block.text());
     }
