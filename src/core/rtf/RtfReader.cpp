@@ -10,6 +10,9 @@ namespace rtf {
 namespace {
 
 constexpr int MaxDepth = 10000; // HTML mail converted to RTF nests a few thousand groups
+// Each run keeps the fields it stands in: fields nested deeper would cost memory in
+// proportion to the square of their depth. Mail merges nest a handful.
+constexpr int MaxFieldDepth = 16;
 constexpr int MaxKeptWords = 128;
 constexpr double PixelsPerTwip = 96.0 / 1440.0;
 
@@ -206,6 +209,12 @@ void Reader::handleToken(const Token &token)
         m_atGroupStart = token.type == Token::GroupOpen;
         return;
     }
+    // Past the depth limit groups are only counted. Their text reads the same without
+    // them, and a group skipped or kept as source keeps its bytes whole; but a word
+    // would act on what follows the group it stands in: such a document is refused.
+    if (m_overflow > 0 && token.type != Token::Text && token.type != Token::HexByte
+        && top().destination != Destination::Skip)
+        m_doc.nestedTooDeep = true;
     m_tokenAtGroupStart = m_atGroupStart;
     m_atGroupStart = m_atGroupStart && isIgnorableMark(token);
     if (m_stack.size() < 2)
@@ -732,6 +741,8 @@ void Reader::handleDestination(const Token &token)
     }
     switch (token.info.id) {
     case WordId::Field:
+        if (m_fields.size() >= MaxFieldDepth)
+            m_doc.nestedTooDeep = true;
         m_fields.append(FieldRecord{++m_nextFieldId, {}});
         state.fieldGroup = true;
         state.destination = Destination::FieldGroup;
