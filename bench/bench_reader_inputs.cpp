@@ -66,10 +66,11 @@ QByteArray nestedTables(int n)
            + "}";
 }
 
-// Groups nested deep, each with a word and text of its own, then many nested runs.
+// Groups nested deep, each with a word and text of its own, then many nested runs; at
+// every scale within the depth the reader keeps whole.
 QByteArray deepGroups(int n)
 {
-    const int depth = 1500 * n;
+    const int depth = 1200 * n;
     return header + repeated(depth, [](int i) { return (i % 2 ? "{\\i " : "{\\b ") + number(i % 10); })
            + QByteArray(depth, '}') + "\\par "
            + repeated(3000 * n, [](int) { return QByteArray("{\\b{\\i{\\ul y }}}"); }) + "}";
@@ -148,6 +149,48 @@ QByteArray tinyGroups(int n)
     return header + repeated(5000 * n, [](int) { return QByteArray("{}{a}{\\b}{\\*\\x y} "); }) + "\\par}";
 }
 
+// Control symbols that stand for nothing, between letters: each must not cost a run of its own.
+QByteArray invalidHex(int n)
+{
+    return header + "\\pard " + repeated(20000 * n, [](int) { return QByteArray("\\'zz"); }) + "\\par}";
+}
+
+QByteArray symbolsBetweenLetters(int n)
+{
+    return header + "\\pard " + repeated(20000 * n, [](int) { return QByteArray("a\\|"); }) + "\\par}";
+}
+
+// Rows that each define themselves, outside any table group: one table of many rows.
+QByteArray flatRows(int n)
+{
+    return header
+           + repeated(2000 * n,
+                      [](int i) {
+                          return "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl r" + number(i)
+                                 + "\\cell s\\cell\\row\r\n";
+                      })
+           + "\\pard\\par}";
+}
+
+// Fields nested in one another's result as deep as the reader keeps them, each with
+// text of its own, again and again.
+QByteArray nestedFields(int n)
+{
+    const int depth = 16;
+    const QByteArray nest =
+        repeated(depth,
+                 [](int i) { return "{\\field{\\*\\fldinst PAGE " + number(i) + "}{\\fldrslt r" + number(i) + " "; })
+        + repeated(depth, [](int) { return QByteArray("}}"); }) + "\\par\r\n";
+    return header + repeated(120 * n, [&](int) { return nest; }) + "}";
+}
+
+// Text alone in groups nested deeper than the reader follows: read and written flat.
+QByteArray deeperGroups(int n)
+{
+    const int depth = 12000 * n;
+    return header + repeated(depth, [](int i) { return "{" + number(i % 10); }) + QByteArray(depth, '}') + "\\par}";
+}
+
 struct Kind
 {
     const char *name;
@@ -167,6 +210,11 @@ const Kind kinds[] = {
     {"fonts", fonts},
     {"colours", colours},
     {"tiny-groups", tinyGroups},
+    {"invalid-hex", invalidHex},
+    {"symbols-between-letters", symbolsBetweenLetters},
+    {"flat-rows", flatRows},
+    {"nested-fields", nestedFields},
+    {"deeper-groups", deeperGroups},
 };
 
 } // namespace

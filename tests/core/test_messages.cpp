@@ -135,6 +135,11 @@ void TestMessages::wording_data()
                "Impossible d'enregistrer le fichier \"/mod\u00e8les/a.rtf\" : le caract\u00e8re \u00ab \u2116 "
                "\u00bb (U+2116) de la ligne 2 n'existe pas en Windows-1252. Le fichier n'a pas \u00e9t\u00e9 "
                "modifi\u00e9.");
+    QTest::newRow("nested too deep")
+        << nestedTooDeep(file)
+        << QStringLiteral("Impossible de lire le fichier \"/mod\u00e8les/a.rtf\" sans perte : ses groupes ou ses "
+                          "champs sont imbriqu\u00e9s trop profond\u00e9ment. Le fichier n'a pas \u00e9t\u00e9 "
+                          "modifi\u00e9.");
     QTest::newRow("other file, none highlighted")
         << otherFileQuestion(QString(), file)
         << QStringLiteral("Aucun fichier n'est s\u00e9lectionn\u00e9 dans la liste.\r\n\r\nLa commande s'applique au "

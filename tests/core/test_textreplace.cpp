@@ -481,8 +481,8 @@ private:
     Story makeStory(rtf::StoryPlace place, bool holdsBoxes)
     {
         Story story{place, {}, {}, {}};
-        const auto outerBetween = std::exchange(m_words.betweenRuns, {});
-        const auto outerEnd = std::exchange(m_words.atParagraphEnd, {});
+        auto outerBetween = std::exchange(m_words.betweenRuns, {});
+        auto outerEnd = std::exchange(m_words.atParagraphEnd, {});
         if (holdsBoxes) {
             m_words.betweenRuns = [&]() -> QByteArray {
                 if (m_random.bounded(4) != 0)
@@ -495,8 +495,10 @@ private:
         const QByteArray outerRtf = std::exchange(rtf, {});
         story.plain = inWords([&] { m_words.generate(m_words.newFlow(), 1); });
         story.rtf = std::exchange(rtf, outerRtf);
-        m_words.betweenRuns = outerBetween;
-        m_words.atParagraphEnd = outerEnd;
+        // Moved back, not copied: the outer function may be the one running this, and a copy
+        // would free it under its own feet.
+        m_words.betweenRuns = std::move(outerBetween);
+        m_words.atParagraphEnd = std::move(outerEnd);
         return story;
     }
 
@@ -625,7 +627,7 @@ QStringList flowTexts(const QTextDocument &doc)
 {
     QStringList body;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const bool filler = !block.blockFormat().hasProperty(rtf::Kept::BlockId) && block.length() <= 1;
+        const bool filler = !rtf::Kept::isReadParagraph(block.blockFormat()) && block.length() <= 1;
         if (!filler && !rtf::storyFrameAt(doc, block.position()))
             body.append(block.text());
     }

@@ -15,6 +15,11 @@ private slots:
     void survives_data();
     void survives();
     void deepNestingKeepsText();
+    void hostileShapesKeepTheirText_data();
+    void hostileShapesKeepTheirText();
+    void nestedTooDeepIsRefused_data();
+    void nestedTooDeepIsRefused();
+    void nestedFieldsKeptExactly();
     void truncatedTemplates();
     void fuzzReproducers_data();
     void fuzzReproducers();
@@ -139,6 +144,101 @@ void RtfMalformedTest::deepNestingKeepsText()
     rtf::loadFormatted(doc, bytes, false);
     QCOMPARE(rtf::wholeText(doc), QStringLiteral("deep after"));
     checkRoundTrip(bytes);
+}
+
+// Each shape repeated past what a letter holds: what the view shows, the document written
+// back shows again.
+void RtfMalformedTest::hostileShapesKeepTheirText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const int count = 3000;
+    QTest::newRow("invalid hex") << "{\\rtf1 " + QByteArray("\\'zz").repeated(count) + "}"
+                                 << QStringLiteral("zz").repeated(count);
+    QTest::newRow("invalid hex then a digit") << QByteArray("{\\rtf1 \\'z1\\'4z}") << QStringLiteral("z14z");
+    QTest::newRow("control symbol between letters")
+        << "{\\rtf1 " + QByteArray("a\\|").repeated(count) + "}" << QStringLiteral("a").repeated(count);
+    QTest::newRow("rows defined one by one")
+        << "{\\rtf1 " + QByteArray("\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row ").repeated(count)
+               + "\\pard z\\par}"
+        << QStringLiteral("a\r\nb\r\n").repeated(count) + QStringLiteral("z\r\n");
+    QByteArray fields;
+    QString fieldText;
+    for (int i = 0; i < 16; ++i) {
+        fields += "{\\field{\\*\\fldinst PAGE}{\\fldrslt r" + QByteArray::number(i) + " ";
+        fieldText += QStringLiteral("r%1 ").arg(i);
+    }
+    fields += QByteArray("}}").repeated(16);
+    QTest::newRow("fields nested as deep as they are kept")
+        << "{\\rtf1 " + fields.repeated(count / 16) + "}" << fieldText.repeated(count / 16);
+    QTest::newRow("text alone nested past the depth followed")
+        << "{\\rtf1 " + QByteArray("{x").repeated(12000) + QByteArray(12000, '}') + "}"
+        << QStringLiteral("x").repeated(12000);
+}
+
+void RtfMalformedTest::hostileShapesKeepTheirText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QTextDocument first;
+    QVERIFY(rtf::loadFormatted(first, bytes, false));
+    QCOMPARE(rtf::wholeText(first).trimmed(), text.trimmed());
+    QTextDocument second;
+    QVERIFY(rtf::loadFormatted(second, rtf::saveFormatted(first, false), false));
+    QCOMPARE(rtf::wholeText(second), rtf::wholeText(first));
+}
+
+// A word past the depth the reader follows would act on what follows its group, and a
+// field nested too deep would cost memory by the square of its depth: such a document is
+// refused whole rather than written back changed. Groups past that depth inside a group
+// kept as it stands are kept byte for byte.
+void RtfMalformedTest::nestedTooDeepIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("kept");
+    const QByteArray open(10005, '{');
+    const QByteArray close(10005, '}');
+    QTest::newRow("a word past the depth") << "{\\rtf1 a" + open + "\\b deep" + close + " b\\par}" << false;
+    QTest::newRow("a bookmark past the depth")
+        << "{\\rtf1 a" + open + "{\\*\\bkmkstart x}deep" + close + " b\\par}" << false;
+    QTest::newRow("a field past the depth")
+        << "{\\rtf1 a" + open + "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}deep" + close + " b\\par}" << false;
+    QTest::newRow("words past the depth in a header")
+        << "{\\rtf1 {\\header " + open + "\\i deep" + close + "}a\\par}" << false;
+    QTest::newRow("words past the depth in a kept group")
+        << "{\\rtf1 a{\\*\\unknown " + open + "\\b deep" + close + "} b\\par}" << true;
+    QByteArray fields;
+    for (int i = 0; i < 17; ++i)
+        fields += "{\\field{\\*\\fldinst PAGE}{\\fldrslt r ";
+    fields += QByteArray("}}").repeated(17);
+    QTest::newRow("fields nested 17 deep") << "{\\rtf1 " + fields + "\\par}" << false;
+}
+
+void RtfMalformedTest::nestedTooDeepIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, kept);
+    QTextDocument doc;
+    QCOMPARE(rtf::loadFormatted(doc, bytes, false), kept);
+    if (!kept) {
+        QVERIFY(doc.isEmpty());
+        return;
+    }
+    // Kept whole: the group past the depth is written back as it was read.
+    QVERIFY(rtf::saveFormatted(doc, false).contains(bytes.mid(bytes.indexOf("{\\*\\unknown"), 2 * 10005 + 20)));
+}
+
+void RtfMalformedTest::nestedFieldsKeptExactly()
+{
+    QByteArray fields;
+    for (int i = 0; i < 16; ++i)
+        fields += "{\\field{\\*\\fldinst PAGE " + QByteArray::number(i) + "}{\\fldrslt r" + QByteArray::number(i) + " ";
+    fields += QByteArray("}}").repeated(16);
+    const QByteArray bytes = "{\\rtf1 a" + fields + "b\\par}";
+    QTextDocument doc;
+    QVERIFY(rtf::loadFormatted(doc, bytes, false));
+    QVERIFY2(rtf::saveFormatted(doc, false).contains("a" + fields + "b\\par"),
+             rtf::saveFormatted(doc, false).constData());
 }
 
 void RtfMalformedTest::truncatedTemplates()

@@ -35,6 +35,7 @@ private slots:
     void printsTheViewText();
     void replacesWholeWordsBeforeWriting();
     void stopsAtIdenticalTexts();
+    void refusesADocumentNestedTooDeep();
 };
 
 void TestRoundtripTool::refusesBadUse_data()
@@ -85,6 +86,18 @@ void TestRoundtripTool::stopsAtIdenticalTexts()
     QVERIFY(result.exitCode != 0);
     QVERIFY(result.err.contains("Les 2 chaines sont identiques"));
     QVERIFY(!QFile::exists(dir.filePath("b.rtf")));
+}
+
+// Nothing is written rather than a document with words moved or lost; the message names the file.
+void TestRoundtripTool::refusesADocumentNestedTooDeep()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("deep.rtf"),
+               "{\\rtf1 a" + QByteArray(10005, '{') + "\\b deep" + QByteArray(10005, '}') + " b\\par}");
+    const Result result = runTool({dir.filePath("deep.rtf"), dir.filePath("out.rtf")});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains("deep.rtf"), result.err.constData());
+    QVERIFY(!QFile::exists(dir.filePath("out.rtf")));
 }
 
 QTEST_GUILESS_MAIN(TestRoundtripTool)

@@ -1,6 +1,8 @@
 #include "files/FormattedDocument.h"
 
+#include "errors/AppError.h"
 #include "files/CodeViewText.h"
+#include "messages/Messages.h"
 #include "rtf/RichTextFile.h"
 
 #include <QFileInfo>
@@ -22,7 +24,8 @@ std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const 
     own.fromString(defaultFont.toString());
     doc->setDefaultFont(own);
     doc->setUndoRedoEnabled(false);
-    rtf::loadFormatted(*doc, bytes, isPlainTextName(path));
+    if (!rtf::loadFormatted(*doc, bytes, isPlainTextName(path)))
+        throw AppError(Messages::nestedTooDeep(path));
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     return doc;

@@ -18,7 +18,7 @@ bool isPlainTextName(const QString &path);
 
 // A detached document holding bytes read from path, in defaultFont where the file
 // names no font; undo recording starts after the load, and the document is not
-// modified. Never throws.
+// modified. Throws AppError for RTF nested deeper than can be read without loss.
 std::unique_ptr<QTextDocument> formattedDocument(const QByteArray &bytes, const QString &path,
                                                  const QFont &defaultFont);
 

@@ -197,6 +197,14 @@ QString unwritableCharacter(const QString &path, const QString &character, uint 
         .arg(path, character, QString::number(code, 16).toUpper().rightJustified(4, u'0'), QString::number(line));
 }
 
+QString nestedTooDeep(const QString &path)
+{
+    return QStringLiteral(
+               "Impossible de lire le fichier \"%1\" sans perte : ses groupes ou ses champs sont imbriqu\u00e9s "
+               "trop profond\u00e9ment. Le fichier n'a pas \u00e9t\u00e9 modifi\u00e9.")
+        .arg(path);
+}
+
 QString otherFileQuestion(const QString &highlightedName, const QString &viewFile)
 {
     const QString which =

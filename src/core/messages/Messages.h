@@ -99,6 +99,8 @@ QString fileTooLargeForMemory(const QString &path);
 QString fileNotCreated(const QString &path, const QString &cause);
 QString fileNotOpened(const QString &path, const QString &cause);
 QString unwritableCharacter(const QString &path, const QString &character, uint code, qsizetype line);
+// An RTF document whose groups or fields nest deeper than can be read without loss.
+QString nestedTooDeep(const QString &path);
 // A command on a view whose file is not the one the list highlights.
 QString otherFileQuestion(const QString &highlightedName, const QString &viewFile);
 QString changedOnDiskQuestion(const QString &file);

@@ -126,6 +126,16 @@ int freshPieceId(const QTextDocument &doc)
     return highest + 1;
 }
 
+// An id no paragraph holds: a paragraph that comes to keep source gets one, so that
+// its parts, if an edit splits it, write that source once.
+int freshParagraphId(const QTextDocument &doc)
+{
+    int highest = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        highest = qMax(highest, block.blockFormat().intProperty(Kept::BlockId));
+    return highest + 1;
+}
+
 void setPiece(QTextDocument &doc, int from, int to, const QTextCharFormat &piece)
 {
     QTextCursor cursor(&doc);
@@ -179,6 +189,8 @@ void keepSourceAt(QTextDocument &doc, int position, const QByteArray &source, Pl
         if (!block.next().isValid() || !sameParagraph(block, block.next())) {
             QTextBlockFormat format = block.blockFormat();
             format.setProperty(Kept::RawEnd, source + format.property(Kept::RawEnd).toByteArray());
+            if (!format.hasProperty(Kept::BlockId))
+                format.setProperty(Kept::BlockId, freshParagraphId(doc));
             QTextCursor(block).setBlockFormat(format);
             return;
         }
@@ -217,21 +229,27 @@ std::optional<ParagraphEnd> joinedParagraphEnd(const QTextDocument &doc, const T
 void shapeReplacedParagraphs(QTextDocument &doc, int from, int to, const QTextBlockFormat &paragraph,
                              const std::optional<ParagraphEnd> &end)
 {
+    QTextBlockFormat parts = paragraph;
+    QTextBlockFormat lastPart = paragraph;
+    if (end) {
+        const auto put = [&lastPart](int property, const QVariant &value) {
+            if (value.isValid())
+                lastPart.setProperty(property, value);
+            else
+                lastPart.clearProperty(property);
+        };
+        put(Kept::EndWord, end->endWord);
+        put(Kept::MarkWords, end->markWords);
+        put(Kept::RawEnd, end->rawEnd);
+        if (Kept::needsParagraphId(lastPart) && !lastPart.hasProperty(Kept::BlockId)) {
+            const int id = freshParagraphId(doc);
+            parts.setProperty(Kept::BlockId, id);
+            lastPart.setProperty(Kept::BlockId, id);
+        }
+    }
     const QTextBlock last = doc.findBlock(to);
     for (QTextBlock block = doc.findBlock(from); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = paragraph;
-        if (block == last && end) {
-            const auto put = [&format](int property, const QVariant &value) {
-                if (value.isValid())
-                    format.setProperty(property, value);
-                else
-                    format.clearProperty(property);
-            };
-            put(Kept::EndWord, end->endWord);
-            put(Kept::MarkWords, end->markWords);
-            put(Kept::RawEnd, end->rawEnd);
-        }
-        QTextCursor(block).setBlockFormat(format);
+        QTextCursor(block).setBlockFormat(block == last ? lastPart : parts);
         if (block == last)
             break;
     }

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <limits>
+
 namespace rtf {
 
 namespace {
@@ -471,6 +473,37 @@ WordInfo lookupWord(const QByteArray &word)
     if (word.endsWith("blip"))
         info.id = WordId::PictureType;
     return info;
+}
+
+QList<int> parametersOf(QByteArrayView words, QByteArrayView word)
+{
+    QList<int> parameters;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (qsizetype at = words.indexOf('\\'); at >= 0; at = words.indexOf('\\', at + 1)) {
+        qsizetype digit = at + 1 + word.size();
+        if (!words.sliced(at + 1).startsWith(word))
+            continue;
+        const bool negative = digit + 1 < words.size() && words[digit] == '-' && isDigit(words[digit + 1]);
+        if (negative)
+            ++digit;
+        if (digit >= words.size() || !isDigit(words[digit]))
+            continue;
+        qint64 value = 0;
+        for (; digit < words.size() && isDigit(words[digit]); ++digit) {
+            if (value <= std::numeric_limits<int>::max())
+                value = value * 10 + (words[digit] - '0');
+        }
+        value = negative ? -value : value;
+        parameters.append(
+            value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max() ? 0 : int(value));
+    }
+    return parameters;
+}
+
+int lastParameterOf(QByteArrayView words, QByteArrayView word)
+{
+    const QList<int> parameters = parametersOf(words, word);
+    return parameters.isEmpty() ? -1 : parameters.last();
 }
 
 } // namespace rtf

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QChar>
+#include <QList>
 
 namespace rtf {
 
@@ -135,5 +136,12 @@ struct SymbolWord
 
 // Null when no symbol stands for c.
 const SymbolWord *symbolWordOf(char16_t c);
+
+// The parameters of every \\word in words that has one, in order ("\\cellx" in a row's
+// words); a parameter past an int's range counts as 0. Plain scanning, no shared state:
+// the writer and the builder call it on the threads of runs and previews.
+QList<int> parametersOf(QByteArrayView words, QByteArrayView word);
+// The last of them, or -1 when there is none.
+int lastParameterOf(QByteArrayView words, QByteArrayView word);
 
 } // namespace rtf

@@ -1,10 +1,10 @@
 #include "DocumentBuilder.h"
 
+#include "ControlWords.h"
 #include "KeptProperties.h"
 #include "Stories.h"
 
 #include <QMultiMap>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -45,14 +45,18 @@ QTextFrameFormat storyFormat(const Story &story)
 class Builder
 {
 public:
-    explicit Builder(QTextDocument &doc) : m_doc(doc), m_cursor(&doc), m_container(doc.rootFrame()) {}
+    Builder(QTextDocument &doc, const QHash<QString, QImage> &pictures)
+        : m_doc(doc), m_cursor(&doc), m_container(doc.rootFrame()), m_pictures(pictures)
+    {}
 
-    void add(const BodyItem &item)
+    // The item is taken as it goes in: what is built is not held twice.
+    void add(BodyItem &item)
     {
-        if (const auto *para = std::get_if<Paragraph>(&item))
+        if (auto *para = std::get_if<Paragraph>(&item))
             addParagraph(*para, m_first ? Place::Current : m_afterTable ? Place::Current : Place::NewBlock);
         else
             addTable(std::get<Table>(item));
+        item = BodyItem();
         m_first = false;
     }
 
@@ -63,10 +67,8 @@ public:
         m_container = m_cursor.insertFrame(storyFormat(story));
         m_first = true;
         m_afterTable = false;
-        for (BodyItem &item : story.items) {
+        for (BodyItem &item : story.items)
             add(item);
-            item = BodyItem();
-        }
         m_container = m_doc.rootFrame();
         m_cursor = m_container->lastCursorPosition();
         // The next paragraph takes the empty block Qt keeps after a frame.
@@ -78,7 +80,7 @@ private:
     // A cell's first block keeps its character format: it holds the cell's format.
     enum class Place { Current, CellStart, NewBlock };
 
-    void addParagraph(const Paragraph &para, Place place)
+    void addParagraph(Paragraph &para, Place place)
     {
         if (place == Place::NewBlock)
             m_cursor.insertBlock(para.format, para.markFormat);
@@ -86,19 +88,26 @@ private:
             m_cursor.setBlockFormat(para.format);
         if (place == Place::Current)
             m_cursor.setBlockCharFormat(para.markFormat);
-        for (const Run &run : para.runs) {
-            if (!run.image.isNull()) {
+        for (Run &run : para.runs) {
+            if (run.format.isImageFormat()) {
                 const QTextImageFormat image = run.format.toImageFormat();
-                m_doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), run.image);
+                if (const auto picture = m_pictures.constFind(image.name()); picture != m_pictures.constEnd())
+                    m_doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), picture.value());
                 m_cursor.insertImage(image);
+            } else if (!run.inside.isEmpty()) {
+                QTextCharFormat format = run.format;
+                format.setProperty(Kept::InsideSource, run.inside);
+                format.setProperty(Kept::InsideId, ++m_lastInsideId);
+                m_cursor.insertText(run.text, format);
             } else {
                 m_cursor.insertText(run.text, run.format);
             }
+            run = Run();
         }
         m_afterTable = false;
     }
 
-    void addTable(const Table &table)
+    void addTable(Table &table)
     {
         int columns = 1;
         for (const Row &row : table.rows)
@@ -110,18 +119,19 @@ private:
         format.setColumnWidthConstraints(columnWidths(table, columns));
         QTextTable *qtable = m_cursor.insertTable(int(table.rows.size()), columns, format);
         for (int r = 0; r < table.rows.size(); ++r) {
-            const Row &row = table.rows[r];
+            Row &row = table.rows[r];
             const int cells = int(row.cells.size());
             if (cells < columns)
                 qtable->mergeCells(r, cells - 1, 1, columns - cells + 1);
             for (int c = 0; c < cells; ++c) {
                 m_cursor = qtable->cellAt(r, c).firstCursorPosition();
                 bool firstPara = true;
-                for (const Paragraph &para : row.cells[c]) {
+                for (Paragraph &para : row.cells[c]) {
                     addParagraph(para, firstPara ? Place::CellStart : Place::NewBlock);
                     firstPara = false;
                 }
             }
+            row.cells = {};
         }
         // Cell formats last: the first block's character format is the cell's, spans included.
         // The row's words ride on its first cell only: Qt hashes a format each time it is
@@ -148,15 +158,14 @@ private:
     // Widths from the \cellx boundaries of the first row that has every column.
     static QList<QTextLength> columnWidths(const Table &table, int columns)
     {
-        static const QRegularExpression cellx(QStringLiteral("\\\\cellx(-?\\d+)"));
         for (const Row &row : table.rows) {
             if (row.cells.size() != columns)
                 continue;
             QList<QTextLength> widths;
             int previous = 0;
-            auto match = cellx.globalMatch(row.words);
-            while (match.hasNext() && widths.size() < columns) {
-                const int boundary = match.next().captured(1).toInt();
+            for (const int boundary : parametersOf(row.words.toLatin1(), "cellx")) {
+                if (widths.size() == columns)
+                    break;
                 widths.append(QTextLength(QTextLength::FixedLength, qMax(8.0, (boundary - previous) * PixelsPerTwip)));
                 previous = boundary;
             }
@@ -169,8 +178,10 @@ private:
     QTextDocument &m_doc;
     QTextCursor m_cursor;
     QTextFrame *m_container; // the root frame, or the story's being built
+    const QHash<QString, QImage> &m_pictures;
     bool m_first = true;
     bool m_afterTable = false;
+    int m_lastInsideId = 0;
 };
 
 } // namespace
@@ -202,7 +213,7 @@ void buildDocument(QTextDocument &doc, Document &&source)
     // One edit block: the cursor then lays nothing out while text goes in.
     QTextCursor editBlock(&doc);
     editBlock.beginEditBlock();
-    Builder builder(doc);
+    Builder builder(doc, source.pictures);
     QList<BodyItem> body = std::exchange(source.body, {});
     QList<Story> stories = std::exchange(source.stories, {});
     // Where each story goes: a section's headers before its first item, its footers
@@ -248,7 +259,6 @@ void buildDocument(QTextDocument &doc, Document &&source)
         const qsizetype end = section + 1 < sections ? source.sectionStarts[section] : body.size();
         for (; item < end && item < body.size(); ++item) {
             builder.add(body[item]);
-            body[item] = BodyItem();
             QList<qsizetype> held = boxes.values(int(item));
             std::reverse(held.begin(), held.end()); // QMultiMap gives the latest first
             placeAll(held);

@@ -13,10 +13,12 @@ enum CharProperty {
     FieldIds,                                  // QString: ids of the enclosing fields, outermost first
     FieldCodes,                                // QVariantList of QByteArray: each field's group start
     ObjectSource,                              // a picture's source group
+    InsideSource, // QByteArray: a run's control symbols that stand for nothing (appendInsidePiece)
+    InsideId,     // unique per run holding them: its characters, wherever they went, write them once
 };
 
 enum BlockProperty {
-    BlockId = QTextFormat::UserProperty + 20, // blocks split from one paragraph share it
+    BlockId = QTextFormat::UserProperty + 20, // blocks split from one paragraph with kept source share it
     ParagraphWords,                           // paragraph words since \pard
     MarkWords,                                // character words at the paragraph mark
     EndWord,                                  // \par, \sect, \cell, \nestcell, or empty
@@ -55,5 +57,23 @@ enum StoryProperty {
     StorySource,                              // QByteArray: its group as read, nested stories as markers
     StoryFingerprint,                         // its text and formats as read, to tell whether it changed
 };
+
+// Whether the parts of a paragraph split by an edit must be told apart from paragraphs
+// of their own by a BlockId: it keeps source to be written once, or an end word that
+// only its last part ends with.
+inline bool needsParagraphId(const QTextFormat &format)
+{
+    const QString end = format.stringProperty(EndWord);
+    return !(end.isEmpty() || end == QLatin1String("\\par") || end == QLatin1String("\\cell"))
+           || format.hasProperty(SectionSource) || format.hasProperty(RawBeforeRow) || format.hasProperty(RawStart)
+           || format.hasProperty(RawEnd);
+}
+
+// A paragraph read from RTF (it has an end word, maybe empty), as against the empty
+// blocks Qt keeps around frames and tables.
+inline bool isReadParagraph(const QTextFormat &format)
+{
+    return format.hasProperty(EndWord);
+}
 
 } // namespace rtf::Kept

@@ -75,20 +75,24 @@ bool looksLikeRtf(const QByteArray &bytes)
     return bytes.mid(i, 5) == "{\\rtf";
 }
 
-void loadFormatted(QTextDocument &doc, const QByteArray &bytes, bool plainTextName)
+bool loadFormatted(QTextDocument &doc, const QByteArray &bytes, bool plainTextName)
 {
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     doc.clear();
+    bool whole = true;
     if (plainTextName || !looksLikeRtf(bytes)) {
         loadPlainText(doc, bytes);
+    } else if (Document read = Reader(bytes).read(); read.nestedTooDeep) {
+        whole = false;
     } else {
-        buildDocument(doc, Reader(bytes).read());
+        buildDocument(doc, std::move(read));
     }
     keepLongWordsUnwrapped(doc);
     sealStories(doc);
     doc.setUndoRedoEnabled(undo);
     doc.setModified(false);
+    return whole;
 }
 
 QByteArray saveFormatted(const QTextDocument &doc, bool plainTextName)

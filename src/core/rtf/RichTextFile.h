@@ -14,7 +14,9 @@ bool looksLikeRtf(const QByteArray &bytes);
 // Clears doc and fills it. plainTextName: the file name ends in ".txt" (any
 // case), so the bytes are shown as plain Windows-1252 text; content that is not
 // RTF shows as plain text too. Never throws, never hangs, linear in size.
-void loadFormatted(QTextDocument &doc, const QByteArray &bytes, bool plainTextName);
+// False, doc left empty, when the RTF nests groups or fields deeper than can be
+// read without loss: such a document must not be written back.
+bool loadFormatted(QTextDocument &doc, const QByteArray &bytes, bool plainTextName);
 
 // A complete RTF document generated from doc, or plain Windows-1252 text with
 // CR LF line ends when plainTextName. Deterministic.

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -32,12 +33,25 @@ struct ColorEntry
     QByteArray source;
 };
 
+// A run of text in one format, or a picture (an image format, its image in Document::pictures).
 struct Run
 {
     QString text;
     QTextCharFormat format;
-    QImage image; // set for a picture run
+    QByteArray inside; // control symbols that stand for nothing, read between its characters (appendInsidePiece)
 };
+
+// A control symbol read inside a run, appended to Run::inside: the character offset
+// in the run it stands before (four bytes, least significant first), its length (one
+// byte) and its bytes. Kept so, thousands of them between letters cost their bytes, not
+// a run and a format each.
+void appendInsidePiece(QByteArray &inside, qsizetype offset, QByteArrayView source);
+struct InsidePiece
+{
+    qsizetype offset = 0;
+    QByteArrayView source;
+};
+QList<InsidePiece> insidePieces(const QByteArray &inside);
 
 struct Paragraph
 {
@@ -117,10 +131,13 @@ struct Document
     QList<ColorEntry> colors;
     int codePage = 1252;
     QList<BodyItem> body;
-    QList<Story> stories;     // in the order their groups end
-    QList<int> sectionStarts; // the body item each section after the first starts at
-    QByteArray storyMarker;   // "{\\*\\" and a word the input never holds; id and kind word follow
-    QString symbolWords;      // the characters the document wrote as control words (\\rquote, \\emdash...)
+    QList<Story> stories;            // in the order their groups end
+    QList<int> sectionStarts;        // the body item each section after the first starts at
+    QByteArray storyMarker;          // "{\\*\\" and a word the input never holds; id and kind word follow
+    QString symbolWords;             // the characters the document wrote as control words (\\rquote, \\emdash...)
+    QHash<QString, QImage> pictures; // by the names of their image formats
+    // Groups or fields nested deeper than the reader keeps whole: the document is refused.
+    bool nestedTooDeep = false;
 };
 
 } // namespace rtf

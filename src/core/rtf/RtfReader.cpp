@@ -10,6 +10,9 @@ namespace rtf {
 namespace {
 
 constexpr int MaxDepth = 10000; // HTML mail converted to RTF nests a few thousand groups
+// Each run keeps the fields it stands in: fields nested deeper would cost memory in
+// proportion to the square of their depth. Mail merges nest a handful.
+constexpr int MaxFieldDepth = 16;
 constexpr int MaxKeptWords = 128;
 constexpr double PixelsPerTwip = 96.0 / 1440.0;
 
@@ -51,6 +54,15 @@ constexpr StoryWord StoryWords[] = {
     {WordId::ShapeText, StoryKind::TextBox, "shptxt"},
     {WordId::DrawingText, StoryKind::TextBox, "shptxt"},
 };
+
+// A finished paragraph's, cell's or row's list, kept at its size: lists grow by doubling,
+// and a document holds thousands of them until it is built.
+template <typename T> QList<T> takeSqueezed(QList<T> &list)
+{
+    QList<T> taken = std::exchange(list, {});
+    taken.squeeze();
+    return taken;
+}
 
 bool endsInBackslash(const QByteArray &bytes)
 {
@@ -197,6 +209,12 @@ void Reader::handleToken(const Token &token)
         m_atGroupStart = token.type == Token::GroupOpen;
         return;
     }
+    // Past the depth limit groups are only counted. Their text reads the same without
+    // them, and a group skipped or kept as source keeps its bytes whole; but a word
+    // would act on what follows the group it stands in: such a document is refused.
+    if (m_overflow > 0 && token.type != Token::Text && token.type != Token::HexByte
+        && top().destination != Destination::Skip)
+        m_doc.nestedTooDeep = true;
     m_tokenAtGroupStart = m_atGroupStart;
     m_atGroupStart = m_atGroupStart && isIgnorableMark(token);
     if (m_stack.size() < 2)
@@ -484,6 +502,7 @@ void Reader::openGroup(const Token &token)
     state.groupStart = token.begin;
     state.textAtOpen = m_flow.textCount;
     state.rawAtOpen = m_flow.pendingRaw.size();
+    state.insideAtOpen = m_flow.insideBytes;
     state.layoutAtOpen = m_flow.layoutChanges;
     state.capture = Capture::None;
     state.captureStart = -1;
@@ -528,8 +547,14 @@ void Reader::closeGroup(const Token &token)
     const bool shown = m_flow.textCount != closed.textAtOpen || m_flow.layoutChanges != closed.layoutAtOpen;
     const bool body = closed.destination == Destination::Body || closed.destination == Destination::FieldResult
                       || closed.destination == Destination::FieldGroup;
+    const qsizetype insideAdded = m_flow.insideBytes - closed.insideAtOpen;
     if (!shown && body && closed.capture == Capture::None && m_stack.size() >= 2
-        && (closed.fieldGroup || m_flow.pendingRaw.size() > closed.rawAtOpen)) {
+        && (closed.fieldGroup || m_flow.pendingRaw.size() > closed.rawAtOpen || insideAdded > 0)) {
+        // What it kept inside the run before it goes with the group.
+        if (insideAdded > 0) {
+            m_flow.para.runs.last().inside.chop(insideAdded);
+            m_flow.insideBytes = closed.insideAtOpen;
+        }
         if (closed.rawAtOpen == 0)
             m_flow.pendingRawAtStart = m_flow.para.runs.isEmpty() && !m_flow.paraWordsSinceEnd;
         m_flow.pendingRaw.replaceWithGroup(closed.rawAtOpen, closed.groupStart, token.end);
@@ -617,7 +642,7 @@ void Reader::handleSymbol(const Token &token)
         if (const WordInfo info = lookupWord(token.word); info.kind == WordKind::Symbol && info.symbol)
             addText(QString(QChar(info.symbol)));
         else
-            addRaw(sourceOf(token));
+            addInside(sourceOf(token));
         break;
     }
     m_ignorable = false;
@@ -716,6 +741,8 @@ void Reader::handleDestination(const Token &token)
     }
     switch (token.info.id) {
     case WordId::Field:
+        if (m_fields.size() >= MaxFieldDepth)
+            m_doc.nestedTooDeep = true;
         m_fields.append(FieldRecord{++m_nextFieldId, {}});
         state.fieldGroup = true;
         state.destination = Destination::FieldGroup;
@@ -726,7 +753,13 @@ void Reader::handleDestination(const Token &token)
     case WordId::FieldResult:
         state.destination = Destination::FieldResult;
         if (!m_fields.isEmpty()) {
-            state.fields.append(FieldLink{m_fields.last().id, m_fields.last().code});
+            const QString id = QString::number(m_fields.last().id);
+            state.fieldIds = state.fieldIds.isEmpty() ? id : state.fieldIds + u' ' + id;
+            QVariantList codes;
+            codes.reserve(state.fieldCodes.size() + 1);
+            codes.append(state.fieldCodes);
+            codes.append(m_fields.last().code);
+            state.fieldCodes = std::move(codes);
             state.formatValid = false;
         }
         return;
@@ -911,15 +944,9 @@ const QTextCharFormat &Reader::charFormat()
         format.setVerticalAlignment(state.vertical > 0 ? QTextCharFormat::AlignSuperScript
                                                        : QTextCharFormat::AlignSubScript);
     format.setProperty(Kept::CharWords, sharedText(joinWords(state.charWords)));
-    if (!state.fields.isEmpty()) {
-        QStringList ids;
-        QVariantList codes;
-        for (const FieldLink &link : state.fields) {
-            ids.append(QString::number(link.id));
-            codes.append(link.code);
-        }
-        format.setProperty(Kept::FieldIds, ids.join(u' '));
-        format.setProperty(Kept::FieldCodes, codes);
+    if (!state.fieldIds.isEmpty()) {
+        format.setProperty(Kept::FieldIds, state.fieldIds);
+        format.setProperty(Kept::FieldCodes, state.fieldCodes);
     }
     state.format = sharedFormat(format);
     state.formatValid = true;
@@ -947,6 +974,18 @@ QString Reader::sharedText(const QByteArray &latin1)
     return found.value();
 }
 
+QTextBlockFormat Reader::sharedBlockFormat(const QTextBlockFormat &format)
+{
+    QList<QTextBlockFormat> &equalWords = m_sharedBlockFormats[format.stringProperty(Kept::ParagraphWords)];
+    for (const QTextBlockFormat &known : std::as_const(equalWords)) {
+        if (known == format)
+            return known;
+    }
+    if (equalWords.size() < 16)
+        equalWords.append(format);
+    return format;
+}
+
 QTextCharFormat Reader::sharedFormat(const QTextCharFormat &format)
 {
     QList<QTextCharFormat> &equalWords = m_sharedFormats[format.stringProperty(Kept::CharWords)];
@@ -958,6 +997,20 @@ QTextCharFormat Reader::sharedFormat(const QTextCharFormat &format)
     if (equalWords.size() < 16)
         equalWords.append(format);
     return format;
+}
+
+void Reader::addInside(QByteArrayView source)
+{
+    // Kept with the text it follows, unless nothing of the paragraph's text, or kept
+    // source still waiting for the next character, stands before it.
+    if (m_flow.para.runs.isEmpty() || m_flow.para.runs.last().format.isImageFormat() || !m_flow.pendingRaw.isEmpty()) {
+        addRaw(source);
+        return;
+    }
+    Run &run = m_flow.para.runs.last();
+    const qsizetype before = run.inside.size();
+    appendInsidePiece(run.inside, run.text.size(), source);
+    m_flow.insideBytes += run.inside.size() - before;
 }
 
 void Reader::addRaw(QByteArrayView source)
@@ -1040,7 +1093,7 @@ void Reader::addText(const QString &input)
         if (text.isEmpty())
             return;
     }
-    if (!m_flow.para.runs.isEmpty() && m_flow.para.runs.last().image.isNull()
+    if (!m_flow.para.runs.isEmpty() && !m_flow.para.runs.last().format.isImageFormat()
         && m_flow.para.runs.last().format == format)
         m_flow.para.runs.last().text += text;
     else
@@ -1057,7 +1110,9 @@ void Reader::addPicture(const QByteArray &source)
     format.setHeight(picture.size.height());
     format.setProperty(Kept::ObjectSource, source);
     takeRawBefore(format);
-    m_flow.para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, picture.image});
+    m_flow.para.runs.append(Run{QString(QChar::ObjectReplacementCharacter), format, {}});
+    if (!picture.image.isNull())
+        m_doc.pictures.insert(format.name(), picture.image);
     ++m_flow.textCount;
 }
 
@@ -1083,7 +1138,6 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
         tabs.append(QTextOption::Tab(qBound(0, position, 31680) * PixelsPerTwip, QTextOption::LeftTab));
     if (!tabs.isEmpty())
         format.setTabPositions(tabs);
-    format.setProperty(Kept::BlockId, ++m_nextBlockId);
     format.setProperty(Kept::ParagraphWords, sharedText(joinWords(state.words)));
     format.setProperty(Kept::MarkWords, sharedText(joinWords(top().charWords)));
     format.setProperty(Kept::EndWord, sharedText(endWord));
@@ -1097,7 +1151,14 @@ QTextBlockFormat Reader::blockFormat(const QByteArray &endWord)
         format.setProperty(Kept::RawStart, std::exchange(m_flow.paraRawStart, QByteArray()));
     if (!m_flow.pendingRaw.isEmpty())
         format.setProperty(Kept::RawEnd, m_flow.pendingRaw.take());
-    return format;
+    // The parts of a paragraph split by an edit share its id: its kept source is then
+    // written once, and its end word only after its last part. A paragraph with neither
+    // needs no id, and paragraphs alike share one format instead of one each.
+    if (Kept::needsParagraphId(format)) {
+        format.setProperty(Kept::BlockId, ++m_nextBlockId);
+        return format;
+    }
+    return sharedBlockFormat(format);
 }
 
 void Reader::endParagraph(const QByteArray &endWord)
@@ -1106,12 +1167,13 @@ void Reader::endParagraph(const QByteArray &endWord)
     m_flow.para.format = blockFormat(endWord);
     m_flow.para.markFormat = charFormat();
     Paragraph para = std::exchange(m_flow.para, Paragraph{});
+    para.runs.squeeze();
     m_flow.paraWordsSinceEnd = false;
     m_flow.textAtParagraphEnd = m_flow.textCount;
     ++m_flow.layoutChanges;
     if (endWord == "\\cell") {
         m_flow.cellParas.append(para);
-        m_flow.rowCells.append(std::exchange(m_flow.cellParas, {}));
+        m_flow.rowCells.append(takeSqueezed(m_flow.cellParas));
     } else if (top().paragraph.inTable || endWord == "\\nestcell") {
         m_flow.cellParas.append(para);
     } else {
@@ -1140,12 +1202,12 @@ void Reader::endRow()
     if (!m_flow.para.runs.isEmpty())
         endParagraph("\\cell");
     if (!m_flow.cellParas.isEmpty())
-        m_flow.rowCells.append(std::exchange(m_flow.cellParas, {}));
+        m_flow.rowCells.append(takeSqueezed(m_flow.cellParas));
     if (m_flow.rowCells.isEmpty()) {
         addRaw("\\row ");
         return;
     }
-    m_flow.table.rows.append(Row{std::exchange(m_flow.rowCells, {}), sharedText(m_flow.rowWords),
+    m_flow.table.rows.append(Row{takeSqueezed(m_flow.rowCells), sharedText(m_flow.rowWords),
                                  sharedText(joinWords(top().paragraph.words)), sharedText(joinWords(top().charWords))});
     m_flow.rowDefined = false;
     m_flow.layoutAtRowEnd = m_flow.layoutChanges;
@@ -1155,10 +1217,10 @@ void Reader::endRow()
 void Reader::flushTable()
 {
     if (!m_flow.cellParas.isEmpty())
-        m_flow.rowCells.append(std::exchange(m_flow.cellParas, {}));
+        m_flow.rowCells.append(takeSqueezed(m_flow.cellParas));
     if (!m_flow.rowCells.isEmpty())
         // A row with no \row and no definition of its own since the last row is written so.
-        m_flow.table.rows.append(Row{std::exchange(m_flow.rowCells, {}),
+        m_flow.table.rows.append(Row{takeSqueezed(m_flow.rowCells),
                                      m_flow.rowDefined ? sharedText(m_flow.rowWords) : QString(),
                                      {},
                                      {},
@@ -1242,7 +1304,9 @@ void Reader::startStory(const Token &token, bool inFlow)
     state.textAtOpen = m_flow.textCount;
     state.layoutAtOpen = m_flow.layoutChanges;
     state.rawAtOpen = 0;
-    state.fields.clear();
+    state.insideAtOpen = 0;
+    state.fieldIds.clear();
+    state.fieldCodes.clear();
     state.formatValid = false;
     state.paragraph.inTable = false;
 }

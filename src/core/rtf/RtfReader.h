@@ -36,12 +36,6 @@ private:
         QByteArray runTypeName; // the run type in effect when the word was given
     };
 
-    struct FieldLink
-    {
-        int id = 0;
-        QByteArray code;
-    };
-
     // Kept source gathered until text or a paragraph end takes it. A group kept whole
     // replaces what its parts added and is copied only when taken: groups nested
     // thousands deep then cost no more than their bytes.
@@ -85,6 +79,7 @@ private:
         int layoutAtRowEnd = -1;
         qsizetype textAtRowEnd = -1;
         qsizetype textCount = 0;
+        qsizetype insideBytes = 0; // of the control symbols kept inside runs (Reader::addInside)
     };
 
     // A story whose group is being read, and the flow it stands in.
@@ -121,8 +116,9 @@ private:
         qsizetype groupStart = 0;
         qsizetype captureStart = -1; // where a capture starts when not at the group's brace
         Capture capture = Capture::None;
-        qsizetype textAtOpen = 0; // characters read before the group opened
-        qsizetype rawAtOpen = 0;  // size of the pending source then
+        qsizetype textAtOpen = 0;   // characters read before the group opened
+        qsizetype rawAtOpen = 0;    // size of the pending source then
+        qsizetype insideAtOpen = 0; // the flow's insideBytes then
         int layoutAtOpen = 0;
         bool headerCandidate = false;
         bool fieldGroup = false;
@@ -138,7 +134,10 @@ private:
         int fontSize = 0;
         bool bold = false, italic = false, underline = false, strike = false;
         int foreground = 0, background = 0, vertical = 0;
-        QList<FieldLink> fields;
+        // The fields the group stands in, outermost first, as a run keeps them
+        // (Kept::FieldIds, Kept::FieldCodes): made once per field, shared by its runs.
+        QString fieldIds;
+        QVariantList fieldCodes;
         bool formatValid = false;
         QTextCharFormat format;
         ParagraphState paragraph;
@@ -175,6 +174,8 @@ private:
     void startCapture(Capture capture);
     void deliver(Capture capture, const QByteArray &source);
     void addRaw(QByteArrayView source);
+    // A control symbol that stands for nothing (\\|, \\' without its two digits), kept in its run.
+    void addInside(QByteArrayView source);
     void addSectionSource(QByteArrayView source);
     void startRowWords();
     bool takeRawBefore(QTextCharFormat &format);
@@ -205,6 +206,7 @@ private:
     QString sharedText(const QByteArray &latin1);
     bool shownFamily(const QString &family);
     QTextCharFormat sharedFormat(const QTextCharFormat &format);
+    QTextBlockFormat sharedBlockFormat(const QTextBlockFormat &format);
 
     State &top() { return m_stack.last(); }
 
@@ -246,7 +248,8 @@ private:
     int m_nextPicture = 0;
 
     QHash<QByteArray, QString> m_sharedTexts;
-    QHash<QString, QList<QTextCharFormat>> m_sharedFormats; // by their character words
+    QHash<QString, QList<QTextCharFormat>> m_sharedFormats;       // by their character words
+    QHash<QString, QList<QTextBlockFormat>> m_sharedBlockFormats; // by their paragraph words
     QSet<QString> m_shownFamilies;
 };
 

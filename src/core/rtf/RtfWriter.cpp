@@ -5,7 +5,6 @@
 #include "KeptProperties.h"
 #include "Stories.h"
 
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -45,25 +44,12 @@ int twips(double pixels)
     return qRound(pixels * TwipsPerPixel);
 }
 
-int lastNumberAfter(const QByteArray &words, const char *word)
-{
-    static QHash<QByteArray, QRegularExpression> patterns;
-    auto found = patterns.find(word);
-    if (found == patterns.end())
-        found = patterns.insert(word, QRegularExpression(QStringLiteral("\\\\%1(-?\\d+)").arg(QLatin1String(word))));
-    int value = -1;
-    auto match = found.value().globalMatch(QString::fromLatin1(words));
-    while (match.hasNext())
-        value = match.next().captured(1).toInt();
-    return value;
-}
-
 QColor colorOf(const QByteArray &source)
 {
     if (!source.contains("\\red") && !source.contains("\\green") && !source.contains("\\blue"))
         return {};
-    return QColor(qMax(0, lastNumberAfter(source, "red")), qMax(0, lastNumberAfter(source, "green")),
-                  qMax(0, lastNumberAfter(source, "blue")));
+    return QColor(qMax(0, lastParameterOf(source, "red")), qMax(0, lastParameterOf(source, "green")),
+                  qMax(0, lastParameterOf(source, "blue")));
 }
 
 bool isLetter(char c)
@@ -74,6 +60,33 @@ bool isLetter(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool isHexDigit(char16_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// True when out ends with the control symbol \\' (not an escaped backslash and a quote).
+bool endsInLoneQuote(const QByteArray &out)
+{
+    if (!out.endsWith("\\'"))
+        return false;
+    qsizetype backslashes = 0;
+    while (backslashes + 1 < out.size() && out[out.size() - 2 - backslashes] == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// True when words hold \\word itself, not a longer word that starts with it.
+bool holdsWord(QByteArrayView words, QByteArrayView word)
+{
+    for (qsizetype at = words.indexOf('\\'); at >= 0; at = words.indexOf('\\', at + 1)) {
+        const qsizetype end = at + 1 + word.size();
+        if (words.sliced(at + 1).startsWith(word) && (end == words.size() || words[end] < 'a' || words[end] > 'z'))
+            return true;
+    }
+    return false;
 }
 
 // True when out ends with a control word that nothing has ended yet. Only then does
@@ -105,7 +118,7 @@ QByteArray inTable(const QByteArray &words)
 
 bool isEmptyFiller(const QTextBlock &block)
 {
-    return !block.blockFormat().hasProperty(Kept::BlockId) && block.length() <= 1;
+    return !Kept::isReadParagraph(block.blockFormat()) && block.length() <= 1;
 }
 
 } // namespace
@@ -127,7 +140,7 @@ Writer::Writer(const QTextDocument &doc) : m_doc(doc)
     }
     if (m_headerBefore.isEmpty())
         m_headerBefore = "\\ansi\\ansicpg1252\\deff0";
-    m_defaultFont = qMax(0, lastNumberAfter(m_headerBefore, "deff"));
+    m_defaultFont = qMax(0, lastParameterOf(m_headerBefore, "deff"));
     m_symbolWords = root.stringProperty(Kept::SymbolWords);
     m_storyMarker = root.property(Kept::StoryMarker).toByteArray();
     if (!m_storyMarker.isEmpty()) {
@@ -230,6 +243,7 @@ void Writer::writeStory(int id)
         const QByteArray paragraphWords = std::exchange(m_paragraphWords, "\\?");
         const QList<OpenField> fields = std::exchange(m_fields, {});
         const int lastRawId = m_lastRawId;
+        const InsideRun insideRun = std::exchange(m_insideRun, {});
         appendKept(format.property(Kept::StoryHead).toByteArray());
         writeFrame(frame);
         switchFields({}, {});
@@ -238,6 +252,7 @@ void Writer::writeStory(int id)
         m_paragraphWords = paragraphWords;
         m_fields = fields;
         m_lastRawId = lastRawId;
+        m_insideRun = insideRun;
     }
     m_storiesWriting.remove(id);
 }
@@ -362,10 +377,16 @@ void Writer::writeBlock(const QTextBlock &block, const BlockPlace &place, const 
         const QByteArray words = charWords(charFormat);
         setWords(words);
         const QByteArray object = charFormat.property(Kept::ObjectSource).toByteArray();
-        if (charFormat.isImageFormat())
+        if (charFormat.isImageFormat()) {
             m_body += object;
-        else
+        } else if (const int insideId = charFormat.intProperty(Kept::InsideId)) {
+            auto next = it;
+            ++next;
+            writeTextWithInside(fragment, charFormat, words,
+                                !next.atEnd() && next.fragment().charFormat().intProperty(Kept::InsideId) == insideId);
+        } else {
             writeFragmentText(fragment.text(), words);
+        }
     }
     if (lastOfId) {
         // The mark stands in the fields its paragraph ended in (a field result of several
@@ -528,7 +549,7 @@ int Writer::colorIndexFor(const QColor &color)
 
 int Writer::codePageOf(const QByteArray &words) const
 {
-    int index = lastNumberAfter(words, "f");
+    int index = lastParameterOf(words, "f");
     if (index < 0)
         index = m_defaultFont;
     return m_codePages.value(index, m_documentCodePage);
@@ -539,8 +560,7 @@ void Writer::setWords(const QByteArray &words)
     if (words == m_words)
         return;
     // LibreOffice breaks the line at a \plain that ends a superscript outside a group.
-    static const QRegularExpression super(QStringLiteral("\\\\super(?![a-z])"));
-    if (QString::fromLatin1(m_words).contains(super))
+    if (holdsWord(m_words, "super"))
         m_body += "\\nosupersub";
     m_body += "\\plain" + words;
     m_words = words;
@@ -565,6 +585,37 @@ void Writer::endControlWord()
         m_body += ' ';
 }
 
+void Writer::writeTextWithInside(const QTextFragment &fragment, const QTextCharFormat &format, const QByteArray &words,
+                                 bool runGoesOn)
+{
+    const int id = format.intProperty(Kept::InsideId);
+    if (id != m_insideRun.id) {
+        m_insideRun = InsideRun{id, format.property(Kept::InsideSource).toByteArray(), {}, 0, 0};
+        // Characters of a run met again (copied elsewhere) do not write its symbols twice.
+        if (!m_insideWritten.contains(id))
+            m_insideRun.pieces = insidePieces(m_insideRun.source);
+        m_insideWritten.insert(id);
+    }
+    InsideRun &run = m_insideRun;
+    const QString text = fragment.text();
+    qsizetype from = 0;
+    for (; run.next < run.pieces.size() && run.pieces[run.next].offset < run.offset + text.size(); ++run.next) {
+        const qsizetype at = qMax(from, run.pieces[run.next].offset - run.offset);
+        if (at > from)
+            writeFragmentText(text.mid(from, at - from), words);
+        from = at;
+        m_body += run.pieces[run.next].source;
+    }
+    if (from < text.size())
+        writeFragmentText(text.mid(from), words);
+    run.offset += text.size();
+    if (runGoesOn)
+        return;
+    for (; run.next < run.pieces.size(); ++run.next)
+        m_body += run.pieces[run.next].source;
+    m_insideRun = {};
+}
+
 void Writer::writeFragmentText(const QString &text, const QByteArray &words)
 {
     // Kept source before the text may end in a word of its own.
@@ -585,6 +636,12 @@ void Writer::writeFragmentText(const QString &text, const QByteArray &words)
             continue;
         default:
             break;
+        }
+        // After a \\' that two hex digits do not follow, two that an edit put there would
+        // read as one character: the first is written as the byte it is.
+        if (i == 0 && text.size() > 1 && isHexDigit(c) && isHexDigit(text[1].unicode()) && endsInLoneQuote(out)) {
+            appendHexByte(out, static_cast<unsigned char>(c));
+            continue;
         }
         if (c >= 0x20 && c < 0x80) {
             out += char(c);

@@ -9,6 +9,7 @@
 
 class QTextBlock;
 class QTextCharFormat;
+class QTextFragment;
 class QTextDocument;
 class QTextTable;
 
@@ -27,6 +28,16 @@ private:
     {
         QString id;
         QByteArray savedWords;
+    };
+
+    // The run being written whose control symbols are kept inside it (Kept::InsideSource).
+    struct InsideRun
+    {
+        int id = 0;
+        QByteArray source;
+        QList<InsidePiece> pieces; // views into source
+        qsizetype next = 0;        // the first piece not written yet
+        qsizetype offset = 0;      // of the fragment's first character in the run
     };
 
     // Where a block stands in its flow.
@@ -50,6 +61,10 @@ private:
     // Words are written without one, so no blank lands behind a group, where it is text.
     void endControlWord();
     void writeFragmentText(const QString &text, const QByteArray &words);
+    // A fragment's text with the control symbols its run keeps inside it, each before the
+    // character it stood before; those past the run's text (shortened by an edit) after it.
+    void writeTextWithInside(const QTextFragment &fragment, const QTextCharFormat &format, const QByteArray &words,
+                             bool runGoesOn);
     void switchFields(const QStringList &ids, const QVariantList &codes);
     static QStringList fieldIds(const QTextCharFormat &format);
     // How many of the fields open in the output, outermost first, are the first of ids.
@@ -81,6 +96,8 @@ private:
     QByteArray m_paragraphWords; // the last \pard and paragraph words written
     QList<OpenField> m_fields;
     int m_lastRawId = 0;
+    InsideRun m_insideRun;
+    QSet<int> m_insideWritten; // runs whose control symbols were written, at their first characters met
     QHash<QPair<int, char32_t>, QByteArray> m_encoded;
     QString m_symbolWords; // the characters the document wrote as symbols
     QByteArray m_storyMarker;

@@ -2,6 +2,7 @@
 
 #include "files/AtomicWrite.h"
 #include "messages/Messages.h"
+#include "threads/Waiting.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,7 +73,7 @@ private:
     template <typename Ready> void waitUntil(Ready ready)
     {
         while (!ready())
-            m_changed.wait(&m_mutex);
+            waitOn(m_changed, m_mutex);
     }
     bool mayStart(qsizetype index) const;
     qsizetype count() const { return qsizetype(m_slots.size()); }

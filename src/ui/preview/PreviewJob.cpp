@@ -1,6 +1,7 @@
 #include "preview/PreviewJob.h"
 
 #include "errors/ErrorMessage.h"
+#include "threads/Waiting.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -52,7 +53,7 @@ bool PreviewJob::waitForWindow(const RunPreview &soFar)
         this, [this, filesSeen, changedFound] { takeProgress(filesSeen, changedFound); }, Qt::QueuedConnection);
     QMutexLocker lock(&m_mutex);
     while (filesSeen - m_filesTaken > m_lead && !m_cancelled)
-        m_taken.wait(&m_mutex);
+        waitOn(m_taken, m_mutex);
     return !m_cancelled;
 }
 
