@@ -20,14 +20,17 @@ FindOptions replacing(FindOptions options)
     return options | FindOption::OneFlow;
 }
 
+// The format of the character at position; none at a break. Looked up by position,
+// not by walking the fragments before it, which a long paragraph has many of once
+// replaced.
 QTextCharFormat formatAt(const QTextDocument &doc, int position)
 {
     const QTextBlock block = doc.findBlock(position);
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        if (it.fragment().contains(position))
-            return it.fragment().charFormat();
-    }
-    return {};
+    if (!block.isValid() || position >= block.position() + block.length() - 1)
+        return {};
+    QTextCursor cursor(block);
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
 }
 
 int pieceAt(const QTextDocument &doc, int position)
