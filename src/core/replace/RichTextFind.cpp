@@ -421,6 +421,16 @@ bool containsMatch(const QTextDocument &doc, const QString &term, FindOptions op
     return findMatch(doc, term, 0, doc.characterCount(), options).found();
 }
 
+QString foldedDocumentText(const QTextDocument &doc)
+{
+    return foldForMatching(documentTextCR(doc)).text;
+}
+
+bool mayOccur(const QString &foldedText, const QString &term)
+{
+    return foldedText.contains(foldForMatching(term).text);
+}
+
 QString documentTextCR(const QTextDocument &doc)
 {
     return plainText(doc.toRawText());
