@@ -258,16 +258,12 @@ public:
         : m_block(block), m_blockEnd(block.position() + block.length() - 1)
     {
         const int offset = qBound(block.position(), start, m_blockEnd);
-        // The unit before the offset: back over its combining marks, however many.
-        int behind = offset;
-        for (int reach = 16; behind > block.position(); reach *= 2) {
-            const int from = qMax(block.position(), offset - reach);
-            const QString before = blockStretch(block, from, offset);
-            const qsizetype unit = unitStart(before, before.size() - 1);
-            behind = from + int(unit);
-            if (unit > 0 || from == block.position())
-                break;
-        }
+        // The unit before the offset, as far back as a few characters show it: a window
+        // that begins inside a longer unit finds the same, for a match at its first
+        // character begins before the start.
+        const int from = qMax(block.position(), offset - 16);
+        const QString before = blockStretch(block, from, offset);
+        const int behind = before.isEmpty() ? offset : from + int(unitStart(before, before.size() - 1));
         m_position = behind;
         m_read = behind;
         if (breaks > 0)
