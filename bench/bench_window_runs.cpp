@@ -8,6 +8,8 @@
 //   bench_window_runs views FILE      load of FILE into both views
 //   bench_window_runs start LIST      the window's start with LIST as both list files
 //   bench_window_runs parse FILE      read FILE and parse it into a detached document
+//   bench_window_runs list code|text FILE
+//                                     the pairs of that run as a list file, for the command line
 // Prints "seconds=<time of the command alone>" and what the run reported.
 #include "files/zt32_FILE.h"
 #include "kinds/CodeList.h"
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -39,19 +42,37 @@
 namespace {
 
 // Answers every box with its default, except the backup question, answered No
-// so that the run measures the replacement alone. Keeps the last text shown.
+// so that the run measures the replacement alone. Keeps the last text shown and
+// the time from each answer to the next box, as a user answering at once waits.
 class DefaultAnswers : public MessageBoxService
 {
 public:
     MsgAnswer show(const MessageBoxRequest &request) override
     {
+        if (shown > 0)
+            waits.append(clock.nsecsElapsed() / 1e6);
         ++shown;
         lastText = request.text;
         const MsgButtons backupQuestion = MsgButton::Yes | MsgButton::No | MsgButton::Cancel;
+        clock.start();
         return request.buttons == backupQuestion ? MsgButton::No : request.defaultButton;
+    }
+    // The waits' median and 95th percentile in milliseconds, as "median=... p95=...".
+    QString waitsSummary() const
+    {
+        if (waits.isEmpty())
+            return QStringLiteral("box_wait_ms_median=- box_wait_ms_p95=-");
+        QList<double> sorted = waits;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&sorted](double share) { return sorted.at(qsizetype(share * double(sorted.size() - 1))); };
+        return QStringLiteral("box_wait_ms_median=%1 box_wait_ms_p95=%2")
+            .arg(at(0.5), 0, 'f', 1)
+            .arg(at(0.95), 0, 'f', 1);
     }
     int shown = 0;
     QString lastText;
+    QList<double> waits;
+    QElapsedTimer clock;
 };
 
 class NoDesktop : public PlatformServices
@@ -122,8 +143,8 @@ int runFolderCommand(bool code, const QString &folder)
     TForm1 &form = *window.form;
     const double seconds =
         timed([&] { form.guarded([&] { code ? form.BTN_Remplace_CodeTOUSClick() : form.btn_rtf_TousClick(); }); });
-    std::printf("seconds=%.3f boxes=%d last=\"%s\"\n", seconds, window.boxes.shown,
-                qPrintable(window.boxes.lastText.simplified()));
+    std::printf("seconds=%.3f boxes=%d %s last=\"%s\"\n", seconds, window.boxes.shown,
+                qPrintable(window.boxes.waitsSummary()), qPrintable(window.boxes.lastText.simplified()));
     return 0;
 }
 
@@ -208,6 +229,18 @@ int previewPicture(const QString &folder, const QString &png, const QStringList 
     return 0;
 }
 
+// The pairs the window's runs apply, as a list file the command line reads.
+int writeList(bool code, const QString &file)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(encodeListFile(code ? codePairs : textPairs, ListEncoding::Utf8)) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -226,8 +259,11 @@ int main(int argc, char *argv[])
         return openDocument(mode == QLatin1String("views"), args.at(2));
     if (args.size() == 3 && mode == QLatin1String("start"))
         return startWithList(args.at(2));
+    if (args.size() == 4 && mode == QLatin1String("list")
+        && (args.at(2) == QLatin1String("code") || args.at(2) == QLatin1String("text")))
+        return writeList(args.at(2) == QLatin1String("code"), args.at(3));
     std::fprintf(stderr, "usage: bench_window_runs code|text|preview-code|preview-text FOLDER | views|parse FILE\n"
-                         "       bench_window_runs start LIST\n"
+                         "       bench_window_runs start LIST | list code|text FILE\n"
                          "       bench_window_runs preview-shot FOLDER PNG KEY=VALUE...\n");
     return 2;
 }

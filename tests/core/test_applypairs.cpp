@@ -6,6 +6,7 @@
 #include "errors/AppError.h"
 #include "files/BinaryData.h"
 #include "files/CodeViewText.h"
+#include "files/FormattedDocument.h"
 #include "kinds/CodeList.h"
 #include "kinds/TextList.h"
 #include "lists/ReplacementList.h"
@@ -16,6 +17,7 @@
 #include "rtf/RichTextFile.h"
 
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -80,6 +82,9 @@ private slots:
     void binaryDataKept_data();
     void binaryDataKept();
     void binaryDataInTheCodeView();
+    void manyMatchesInOneParagraph_data();
+    void manyMatchesInOneParagraph();
+    void documentWithoutKeys();
     void unreadableFile_data();
     void unreadableFile();
 };
@@ -192,6 +197,9 @@ void TestApplyPairs::textPairs_data()
         << QStringList{"deux:1", "un:2", "-"} << 5;
     QTest::newRow("key across a paragraph break") << "la fin\rd\u00e9but ici" << QStringList{"fin|d\u00e9but=suite"}
                                                   << false << "la suite ici" << QStringList{"fin\rd\u00e9but:1"} << 8;
+    QTest::newRow("a row finds what the row before wrote")
+        << "un deux" << QStringList{"un=trois", "trois=quatre"} << false << "quatre deux"
+        << QStringList{"un:1", "trois:1"} << 6;
     QTest::newRow("identical row stops the open-file rule")
         << "a b c" << QStringList{"a=x", "b=b", "c=z"} << true << "x b c" << QStringList{"a:1"} << 1;
     QTest::newRow("identical row applied by the all-files rule")
@@ -433,6 +441,89 @@ void TestApplyPairs::binaryDataInTheCodeView()
     QCOMPARE(binaryData(text).size(), 1);
     // A file that is no RTF document holds no such data.
     QCOMPARE(codeViewLineBreaks("a\\bin2 \r\n\r"), QByteArray("a\\bin2 \r\n\r\n"));
+}
+
+// Thousands of occurrences in one paragraph, among near misses (a longer word, a
+// letter before, a combining accent after, another letter), in any letter case, some
+// in bold, some holding a bookmark, some after a character outside the basic plane:
+// each one replaced, as a plain-text reference of the word rule says, and each
+// bookmark written once.
+void TestApplyPairs::manyMatchesInOneParagraph_data()
+{
+    QTest::addColumn<QString>("replacement"); // as the list holds it
+    QTest::newRow("as long") << "client xyz";
+    QTest::newRow("longer") << "le client nomm\u00e9 abc";
+    QTest::newRow("emptied") << "";
+    QTest::newRow("with a break") << "client|abc";
+}
+
+void TestApplyPairs::manyMatchesInOneParagraph()
+{
+    QFETCH(QString, replacement);
+    struct Piece
+    {
+        QByteArray rtf;
+        QString text;
+    };
+    const QList<Piece> pieces{
+        {"client abc", "client abc"},          {"CLIENT ABC", "CLIENT ABC"},
+        {"client abcd", "client abcd"},        {"Client {\\*\\bkmkstart b}Abc", "Client Abc"},
+        {"xclient abc", "xclient abc"},        {"client abc\\u769 ?", "client abc\u0301"},
+        {"{\\b client abc}", "client abc"},    {"\\u-10179 ?\\u-8704 ?client abc", "\U0001F600client abc"},
+        {"cli\\'e9nt abc", "cli\u00e9nt abc"},
+    };
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    QString text;
+    int bookmarks = 0;
+    for (int i = 0; i < 6000; ++i) {
+        const Piece &piece = pieces.at(i % pieces.size());
+        const bool comma = i % 7 == 3;
+        rtf += piece.rtf + (comma ? ", " : " ");
+        text += piece.text + (comma ? QStringLiteral(", ") : QStringLiteral(" "));
+        bookmarks += piece.rtf.contains("bkmkstart");
+    }
+    rtf += "\\par}";
+    const QList<ListPair> pairs = pairsFrom({QStringLiteral("client abc=") + replacement}, textListKind());
+    const QRegularExpression key(QStringLiteral("(?<![\\p{L}\\p{N}_\\p{M}])client abc(?![\\p{L}\\p{N}_\\p{M}])"),
+                                 QRegularExpression::CaseInsensitiveOption
+                                     | QRegularExpression::UseUnicodePropertiesOption);
+    const int expected = int(text.count(key));
+    const QString reference = QString(text).replace(key, pairs.constFirst().replacement);
+
+    QTextDocument doc;
+    rtf::loadFormatted(doc, rtf, false);
+    const PairsResult outcome = applyTextPairs(doc, pairs, IdenticalPair::Applied);
+    QVERIFY(expected > 3000);
+    QCOMPARE(outcome.occurrences(), expected);
+    QCOMPARE(documentTextCR(doc), reference);
+    const QByteArray written = rtf::saveFormatted(doc, false);
+    QCOMPARE(written.count("bkmkstart b}"), bookmarks);
+    QTextDocument reread;
+    rtf::loadFormatted(reread, written, false);
+    QCOMPARE(documentTextCR(reread), documentTextCR(doc));
+}
+
+// A document that holds none of the list's keys, some nearly, is written byte for
+// byte as a run writes a document it leaves unchanged.
+void TestApplyPairs::documentWithoutKeys()
+{
+    const QByteArray letter =
+        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}{\\header \\pard MUTUELLE DES \\'c9COLES\\par}"
+        "\\pard Cher {\\*\\bkmkstart nom}clients{\\*\\bkmkend nom},{\\super\\chftn}{\\footnote\\pard\\plain "
+        "{\\super\\chftn} Voir la note.}\\par\\trowd\\cellx2000\\cellx4000 \\intbl Nom\\cell "
+        "{\\field{\\*\\fldinst MERGEFIELD nom}{\\fldrslt Dupont}}\\cell\\row\\pard Fin\\par}";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lettre.rtf"));
+    writeBytes(path, letter);
+    const QList<ListPair> pairs = pairsFrom(
+        {"client=patient", "Nom Dupont=x", "MUTUELLE DES ECOLES=y", "note|Nom=z", "mergefield=w"}, textListKind());
+
+    const auto prepared = textListKind().prepare(path, pairs, QFont());
+    QCOMPARE(rowsOf(prepared->result), (QStringList{"-", "-", "-", "-", "-"}));
+    const auto unchanged = textListKind().prepare(path, {}, QFont());
+    QVERIFY(prepared->newBytes.has_value());
+    QCOMPARE(*prepared->newBytes, *unchanged->newBytes);
+    QCOMPARE(*prepared->newBytes, formattedBytes(*formattedDocument(letter, path, QFont()), path));
 }
 
 void TestApplyPairs::unreadableFile_data()

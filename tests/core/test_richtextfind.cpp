@@ -60,6 +60,8 @@ private slots:
     void selectionWithBreaks();
     void followsEditsFromEveryStart();
     void replaceLoopEnds();
+    void longParagraph_data();
+    void longParagraph();
 };
 
 void TestRichTextFind::positionsAreCursorPositions()
@@ -444,6 +446,49 @@ void TestRichTextFind::replaceLoopEnds()
     }
     QCOMPARE(replaced, 2);
     QCOMPARE(doc.toPlainText(), QStringLiteral("a a b a a"));
+}
+
+// A paragraph longer than find reads at once: a start inside a letter's long run of
+// combining marks still belongs to that letter, and occurrences straddling any
+// edge of what is read (a letter and its marks, a pair of surrogates) are found
+// as in a short one.
+void TestRichTextFind::longParagraph_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("at"); // -1: not found
+
+    const QString marks = QString(40, QChar(0x0301));
+    QTest::newRow("marks inside a long unit")
+        << QStringLiteral("x") + marks + QStringLiteral(" nom") << QString(20, QChar(0x0301)) << 21 << -1;
+    QTest::newRow("a start inside a word") << QStringLiteral("abc nom") << QStringLiteral("bc") << 1 << -1;
+    QTest::newRow("after a long unit") << QStringLiteral("x") + marks + QStringLiteral(" nom") << "nom" << 20 << 42;
+    QTest::newRow("the long unit itself from inside it")
+        << QStringLiteral("x") + marks + QStringLiteral(" nom") << QStringLiteral("x") + marks << 20 << -1;
+    QTest::newRow("the long unit itself")
+        << QStringLiteral("x") + marks + QStringLiteral(" nom") << QStringLiteral("x") + marks << 0 << 0;
+    for (int before : {250, 252, 253, 255, 256, 766, 767}) {
+        const QString pad = QString(before, u'.');
+        QTest::newRow(qPrintable(QStringLiteral("mark after the key at %1").arg(before)))
+            << pad + QStringLiteral("nome\u0301 nom") << "nome" << 0 << -1;
+        QTest::newRow(qPrintable(QStringLiteral("surrogates before the key at %1").arg(before)))
+            << pad + QStringLiteral("\U0001F600nom") << "nom" << 0 << before + 2;
+        QTest::newRow(qPrintable(QStringLiteral("letter outside the basic plane after the key at %1").arg(before)))
+            << pad + QStringLiteral("nom\U0001D400 nom") << "nom" << 0 << before + 6;
+    }
+}
+
+void TestRichTextFind::longParagraph()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, term);
+    QFETCH(int, start);
+    QFETCH(int, at);
+
+    QTextDocument doc;
+    doc.setPlainText(text);
+    QCOMPARE(findMatch(doc, term, start, doc.characterCount(), FindOption::WholeWord).start, at);
 }
 
 QTEST_MAIN(TestRichTextFind)

@@ -2,6 +2,7 @@
 
 #include "files/BinaryData.h"
 #include "replace/CodeReplace.h"
+#include "replace/RichTextFind.h"
 #include "replace/TextReplace.h"
 #include "rtf/CodePage.h"
 
@@ -161,11 +162,18 @@ PairsResult applyCodePairs(QByteArray &codeBytes, const QList<ListPair> &pairs, 
 
 PairsResult applyTextPairs(QTextDocument &doc, const QList<ListPair> &pairs, IdenticalPair identical)
 {
-    const auto applyRow = [&doc](const ListPair &pair, PairsResult &result) {
+    // The document's folded text, read again only after a row changed the document: a
+    // row whose key it does not hold is passed over without a search, and a document
+    // that holds no key costs one reading.
+    std::optional<QString> folded;
+    const auto applyRow = [&doc, &folded](const ListPair &pair, PairsResult &result) {
         RowResult row;
         row.search = pair.search;
-        if (!replacementApplies(doc, pair.search, FindOption::WholeWord))
+        if (!folded)
+            folded = foldedDocumentText(doc);
+        if (!mayOccur(*folded, pair.search) || !replacementApplies(doc, pair.search, FindOption::WholeWord))
             return row;
+        folded.reset();
         DocumentReplaceResult replaced =
             replaceAllInDocument(doc, pair.search, pair.replacement, FindOption::WholeWord);
         row.applied = true;

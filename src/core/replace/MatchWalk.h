@@ -2,27 +2,28 @@
 #include "replace/RichTextFind.h"
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
-// Walks what a match covers, in order: onFragment(format) for each text fragment it
-// overlaps, and, after a block's fragments, onBreak(block) when the block's break lies
-// inside the match. A callback returning false ends the walk; the result tells whether
-// the walk went through the whole match.
+// Walks what a match covers, in order: onFragment(format) for its characters, once
+// or more for each stretch of one format, and, after a block's characters,
+// onBreak(block) when the block's break lies inside the match. A callback returning
+// false ends the walk; the result tells whether the walk went through the whole
+// match. Only the match's own characters are looked at, whatever the length of the
+// paragraph around it.
 template <typename OnFragment, typename OnBreak>
 bool walkMatch(const QTextDocument &doc, const TextMatch &match, OnFragment &&onFragment, OnBreak &&onBreak)
 {
     for (QTextBlock block = doc.findBlock(match.start); block.isValid() && block.position() < match.end();
          block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.position() + fragment.length() <= match.start)
-                continue;
-            if (fragment.position() >= match.end())
-                break;
-            if (!onFragment(fragment.charFormat()))
+        const int separator = block.position() + block.length() - 1;
+        QTextCursor cursor(block);
+        for (int at = qMax(match.start, block.position()); at < qMin(match.end(), separator); ++at) {
+            // The format of the character before the cursor.
+            cursor.setPosition(at + 1);
+            if (!onFragment(cursor.charFormat()))
                 return false;
         }
-        const int separator = block.position() + block.length() - 1;
         if (separator >= match.start && separator < match.end() && !onBreak(block))
             return false;
     }

@@ -10,6 +10,7 @@
 #include <QTextTable>
 
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace Kept = rtf::Kept;
@@ -101,11 +102,12 @@ struct FoldedText
     QList<qsizetype> origin;
 };
 
-FoldedText foldForMatching(QStringView source)
+// Appends source, whole units, to out; origins count from offset, where source
+// begins in the text out stands for.
+void appendFolded(FoldedText &out, QStringView source, qsizetype offset)
 {
-    FoldedText out;
-    out.text.reserve(source.size());
-    out.origin.reserve(source.size());
+    out.text.reserve(out.text.size() + source.size());
+    out.origin.reserve(out.origin.size() + source.size());
     const std::array<QString, 0x80> &latin1 = latin1Folds();
     for (qsizetype i = 0; i < source.size();) {
         const char32_t first = codePointAt(source, i);
@@ -124,9 +126,15 @@ FoldedText foldForMatching(QStringView source)
         } else {
             out.text += foldedUnit(source.mid(i, end - i));
         }
-        out.origin.insert(out.origin.size(), out.text.size() - before, i);
+        out.origin.insert(out.origin.size(), out.text.size() - before, offset + i);
         i = end;
     }
+}
+
+FoldedText foldForMatching(QStringView source)
+{
+    FoldedText out;
+    appendFolded(out, source, 0);
     return out;
 }
 
@@ -235,36 +243,103 @@ bool leavesItsFlow(const QTextDocument &doc, const TextMatch &match)
     return !walkMatch(doc, match, staysAt, staysOver);
 }
 
+// The characters of positions [from, to) of one block: only that stretch is read.
+QString blockStretch(const QTextBlock &block, int from, int to)
+{
+    QTextCursor cursor(block);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
 // The text a match beginning in one block may run through: the block from the
 // unit before the start offset on, and as many blocks after it as the key holds
 // breaks, each break as "\r". Blocks follow one another without a gap of cursor
-// positions, so a source index plus position is a cursor position.
-struct Window
+// positions, so a source index plus position is a cursor position. A key without
+// breaks reads its block a stretch at a time, folded as it is read, so that a
+// search costs the distance to its match and not the rest of a long paragraph.
+class Window
 {
-    QString source;
-    int position = 0;
-    qsizetype firstPart = 0; // a match begins before this index, in the first block or at its break
-};
-
-std::optional<Window> windowAt(const QTextBlock &block, int start, qsizetype breaks, bool oneFlow)
-{
-    const QString text = block.text();
-    const qsizetype offset = qBound(0, start - block.position(), int(text.size()));
-    const qsizetype from = offset > 0 ? unitStart(text, offset - 1) : 0;
-    Window window{text.mid(from), block.position() + int(from), 0};
-    window.firstPart = window.source.size() + (breaks > 0 ? 1 : 0);
-    const Flow flow = oneFlow && breaks > 0 ? flowOf(block) : Flow{};
-    const QTextFrame *story = breaks > 0 ? storyOf(block) : nullptr;
-    QTextBlock next = block;
-    for (qsizetype i = 0; i < breaks; ++i) {
-        next = next.next();
-        if (!next.isValid() || (oneFlow && flowOf(next) != flow) || storyOf(next) != story)
-            return std::nullopt;
-        window.source += QLatin1Char('\r');
-        window.source += next.text();
+public:
+    Window(const QTextBlock &block, int start, qsizetype breaks, bool oneFlow)
+        : m_block(block), m_blockEnd(block.position() + block.length() - 1)
+    {
+        const int offset = qBound(block.position(), start, m_blockEnd);
+        // The unit before the offset, as far back as a few characters show it: a window
+        // that begins inside a longer unit finds the same, for a match at its first
+        // character begins before the start.
+        const int from = qMax(block.position(), offset - 16);
+        const QString before = blockStretch(block, from, offset);
+        const int behind = before.isEmpty() ? offset : from + int(unitStart(before, before.size() - 1));
+        m_position = behind;
+        m_read = behind;
+        if (breaks > 0)
+            m_valid = readAll(breaks, oneFlow);
     }
-    return window;
-}
+
+    // False when the key's breaks would take a match out of the document, its story or its flow.
+    bool valid() const { return m_valid; }
+    const QString &source() const { return m_source; }
+    const FoldedText &folded() const { return m_folded; }
+    int position() const { return m_position; }
+    bool complete() const { return m_complete; }
+    // A match begins before this index, in the first block or at its break.
+    qsizetype firstPart() const { return m_firstPart; }
+
+    // Reads and folds the next stretch of the block; false when all is read.
+    bool readMore()
+    {
+        if (m_complete)
+            return false;
+        const int to = int(qMin(qint64(m_blockEnd), qint64(m_read) + m_stretch));
+        m_source += blockStretch(m_block, m_read, to);
+        m_read = to;
+        m_stretch = qMin(m_stretch * 2, 1 << 20);
+        m_complete = m_read == m_blockEnd;
+        // The last unit may go on with combining marks not read yet.
+        foldUpTo(m_complete ? m_source.size() : unitStart(m_source, m_source.size() - 1));
+        return true;
+    }
+
+private:
+    bool readAll(qsizetype breaks, bool oneFlow)
+    {
+        m_source = blockStretch(m_block, m_read, m_blockEnd);
+        m_firstPart = m_source.size() + 1;
+        const Flow flow = oneFlow ? flowOf(m_block) : Flow{};
+        const QTextFrame *story = storyOf(m_block);
+        QTextBlock next = m_block;
+        for (qsizetype i = 0; i < breaks; ++i) {
+            next = next.next();
+            if (!next.isValid() || (oneFlow && flowOf(next) != flow) || storyOf(next) != story)
+                return false;
+            m_source += QLatin1Char('\r');
+            m_source += next.text();
+        }
+        m_complete = true;
+        foldUpTo(m_source.size());
+        return true;
+    }
+
+    void foldUpTo(qsizetype end)
+    {
+        if (end > m_foldedUpTo)
+            appendFolded(m_folded, QStringView(m_source).mid(m_foldedUpTo, end - m_foldedUpTo), m_foldedUpTo);
+        m_foldedUpTo = qMax(m_foldedUpTo, end);
+    }
+
+    QTextBlock m_block;
+    int m_blockEnd;
+    int m_position = 0; // of the window's first character
+    int m_read = 0;     // position of the first character not read yet
+    int m_stretch = 256;
+    QString m_source;
+    FoldedText m_folded;
+    qsizetype m_foldedUpTo = 0;
+    qsizetype m_firstPart = std::numeric_limits<qsizetype>::max();
+    bool m_complete = false;
+    bool m_valid = true;
+};
 
 // Paragraph breaks and the frame markers around table cells each take one
 // cursor position; find and selections present them all as CR.
@@ -303,20 +378,31 @@ TextMatch findMatch(const QTextDocument &doc, const QString &term, int start, in
 
     for (QTextBlock block = doc.findBlock(start); block.isValid() && block.position() <= lastStart;
          block = block.next()) {
-        const std::optional<Window> window = windowAt(block, start, breaks, oneFlow);
-        if (!window)
+        Window window(block, start, breaks, oneFlow);
+        if (!window.valid())
             continue;
-        const QString &source = window->source;
-        const FoldedText folded = foldForMatching(source);
-        for (qsizetype at = folded.text.indexOf(key); at >= 0; at = folded.text.indexOf(key, at + 1)) {
-            const qsizetype from = folded.origin[at];
-            if (from >= window->firstPart)
-                break;
+        const QString &source = window.source();
+        const FoldedText &folded = window.folded();
+        qsizetype searchFrom = 0;
+        for (;;) {
+            const qsizetype at = folded.text.indexOf(key, searchFrom);
             const qsizetype after = at + key.size();
+            // A candidate is judged with the unit after it read: it may go on with marks.
+            if (at < 0 || (after >= folded.text.size() && !window.complete())) {
+                const qsizetype resume = at >= 0 ? at : qMax(searchFrom, folded.text.size() - key.size() + 1);
+                if (!window.readMore())
+                    break;
+                searchFrom = resume;
+                continue;
+            }
+            searchFrom = at + 1;
+            const qsizetype from = folded.origin[at];
+            if (from >= window.firstPart())
+                break;
             if ((at > 0 && folded.origin[at - 1] == from)
                 || (after < folded.text.size() && folded.origin[after] == folded.origin[after - 1]))
                 continue;
-            const int position = window->position + int(from);
+            const int position = window.position() + int(from);
             if (position < start)
                 continue;
             if (position > lastStart)
@@ -337,6 +423,16 @@ TextMatch findMatch(const QTextDocument &doc, const QString &term, int start, in
 bool containsMatch(const QTextDocument &doc, const QString &term, FindOptions options)
 {
     return findMatch(doc, term, 0, doc.characterCount(), options).found();
+}
+
+QString foldedDocumentText(const QTextDocument &doc)
+{
+    return foldForMatching(documentTextCR(doc)).text;
+}
+
+bool mayOccur(const QString &foldedText, const QString &term)
+{
+    return foldedText.contains(foldForMatching(term).text);
 }
 
 QString documentTextCR(const QTextDocument &doc)

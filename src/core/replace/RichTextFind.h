@@ -37,6 +37,13 @@ TextMatch findMatch(const QTextDocument &doc, const QString &term, int start, in
 // True when the document holds an occurrence of term: findMatch from the start.
 bool containsMatch(const QTextDocument &doc, const QString &term, FindOptions options);
 
+// The document's whole text in the form find compares (letter case and canonical
+// forms folded, breaks as "\r"), read once to spare the searches that cannot succeed:
+// a term that mayOccur says is not in it is found nowhere in the document, whatever
+// the options. The text holds until the document changes.
+QString foldedDocumentText(const QTextDocument &doc);
+bool mayOccur(const QString &foldedText, const QString &term);
+
 // The document's characters as find sees them: one per cursor position, breaks as "\r".
 QString documentTextCR(const QTextDocument &doc);
 

@@ -21,14 +21,17 @@ FindOptions replacing(FindOptions options)
     return options | FindOption::OneFlow;
 }
 
+// The format of the character at position; none at a break. Looked up by position,
+// not by walking the fragments before it, which a long paragraph has many of once
+// replaced.
 QTextCharFormat formatAt(const QTextDocument &doc, int position)
 {
     const QTextBlock block = doc.findBlock(position);
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        if (it.fragment().contains(position))
-            return it.fragment().charFormat();
-    }
-    return {};
+    if (!block.isValid() || position >= block.position() + block.length() - 1)
+        return {};
+    QTextCursor cursor(block);
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
 }
 
 int pieceAt(const QTextDocument &doc, int position)
@@ -116,15 +119,30 @@ QByteArray sourceRemovedWith(const QTextDocument &doc, const TextMatch &match)
     return source;
 }
 
-int freshPieceId(const QTextDocument &doc)
+// Fresh piece ids for one replace-all: the document's highest id is read once, at
+// the first one needed, not again at each replacement of a paragraph that may hold
+// thousands; the replace-all's own edits are the only ones meanwhile.
+class PieceIds
 {
-    int highest = 0;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            highest = qMax(highest, it.fragment().charFormat().intProperty(Kept::RawBeforeId));
+public:
+    explicit PieceIds(const QTextDocument &doc) : m_doc(doc) {}
+
+    int fresh()
+    {
+        if (!m_highest) {
+            m_highest = 0;
+            for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it)
+                    m_highest = qMax(*m_highest, it.fragment().charFormat().intProperty(Kept::RawBeforeId));
+            }
+        }
+        return ++*m_highest;
     }
-    return highest + 1;
-}
+
+private:
+    const QTextDocument &m_doc;
+    std::optional<int> m_highest;
+};
 
 // An id no paragraph holds: a paragraph that comes to keep source gets one, so that
 // its parts, if an edit splits it, write that source once.
@@ -148,7 +166,7 @@ enum class Place { BeforeOwn, AfterOwn };
 
 // Source to be written with the character at position, before or after the
 // piece written there already.
-void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place)
+void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place, PieceIds &pieceIds)
 {
     const QTextCharFormat format = formatAt(doc, position);
     QTextCharFormat piece;
@@ -159,7 +177,7 @@ void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Pla
         return;
     }
     const int former = format.intProperty(Kept::RawBeforeId);
-    const int fresh = freshPieceId(doc);
+    const int fresh = pieceIds.fresh();
     piece.setProperty(Kept::RawBefore, source);
     piece.setProperty(Kept::RawBeforeId, fresh);
     setPiece(doc, position, position + 1, piece);
@@ -178,12 +196,12 @@ void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Pla
 
 // Keeps source at position: with the next character of its paragraph, or at the
 // paragraph's end when none follows.
-void keepSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place)
+void keepSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place, PieceIds &pieceIds)
 {
     for (QTextBlock block = doc.findBlock(position); block.isValid(); block = block.next()) {
         const int at = qMax(position, block.position());
         if (at < block.position() + block.length() - 1) {
-            addSourceAt(doc, at, source, place);
+            addSourceAt(doc, at, source, place, pieceIds);
             return;
         }
         if (!block.next().isValid() || !sameParagraph(block, block.next())) {
@@ -313,7 +331,7 @@ void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text)
 }
 
 // Replaces one match; returns the position behind the inserted text.
-int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement)
+int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement, PieceIds &pieceIds)
 {
     const QTextBlockFormat paragraph = doc.findBlock(match.start).blockFormat();
     const std::optional<ParagraphEnd> end = joinedParagraphEnd(doc, match);
@@ -334,7 +352,8 @@ int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &repl
         placeMarksInFields(doc, match.start, after, breakFields, lastMark);
     }
     if (!source.isEmpty())
-        keepSourceAt(doc, carries ? match.start : after, source, carries ? Place::AfterOwn : Place::BeforeOwn);
+        keepSourceAt(doc, carries ? match.start : after, source, carries ? Place::AfterOwn : Place::BeforeOwn,
+                     pieceIds);
     return after;
 }
 
@@ -352,6 +371,7 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
     // Any range at least as long as the content reaches its end from every start.
     const int range = doc.characterCount();
     const FindOptions find = replacing(options);
+    PieceIds pieceIds(doc);
     QTextCursor cursor(&doc);
     // One edit block: a view lays the document out once, at the end, not after every replacement.
     cursor.beginEditBlock();
@@ -362,7 +382,7 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
         matched.setPosition(match.end(), QTextCursor::KeepAnchor);
         const QString found = selectedTextCR(matched);
         QString story = storyNameAt(doc, match.start);
-        result.end = replaceMatch(doc, match, replacement);
+        result.end = replaceMatch(doc, match, replacement, pieceIds);
         result.spans.append({match.start, result.end - match.start, found, std::move(story)});
         ++result.replaced;
     }
