@@ -46,8 +46,23 @@ class Builder
 {
 public:
     Builder(QTextDocument &doc, const QHash<QString, QImage> &pictures)
-        : m_doc(doc), m_cursor(&doc), m_container(doc.rootFrame()), m_pictures(pictures)
+        : m_doc(doc), m_cursor(&doc), m_pictures(pictures)
     {}
+
+    // Empty frames for the stories, in reading order, before anything else goes in. Qt
+    // finds a new frame's place among the root's frames from the first one on: each
+    // made in front of the others is placed at once, where each made after all the
+    // others would cost them all, and many stories would load in quadratic time.
+    void makeStoryFrames(const QList<const Story *> &inOrder)
+    {
+        m_storyFrames.resize(inOrder.size());
+        for (qsizetype i = inOrder.size(); i-- > 0;) {
+            QTextCursor start(&m_doc);
+            m_storyFrames[i] = start.insertFrame(storyFormat(*inOrder[i]));
+        }
+        m_nextStoryFrame = 0;
+        m_cursor.setPosition(0); // the frames pushed it into the first of them
+    }
 
     // The item is taken as it goes in: what is built is not held twice.
     void add(BodyItem &item)
@@ -60,17 +75,16 @@ public:
         m_first = false;
     }
 
-    // A story as a frame of the root frame, after what the document holds so far.
+    // A story in the next of its frames, after what the document holds so far.
     void addStory(Story &story)
     {
-        m_cursor = m_doc.rootFrame()->lastCursorPosition();
-        m_container = m_cursor.insertFrame(storyFormat(story));
+        const QTextFrame *frame = m_storyFrames.at(m_nextStoryFrame++);
+        m_cursor = frame->firstCursorPosition();
         m_first = true;
         m_afterTable = false;
         for (BodyItem &item : story.items)
             add(item);
-        m_container = m_doc.rootFrame();
-        m_cursor = m_container->lastCursorPosition();
+        m_cursor.setPosition(frame->lastPosition() + 1);
         // The next paragraph takes the empty block Qt keeps after a frame.
         m_first = false;
         m_afterTable = true;
@@ -151,7 +165,7 @@ private:
                 cellFormat.setProperty(Kept::RowUnended, true);
             cell.setFormat(cellFormat);
         }
-        m_cursor = m_container->lastCursorPosition();
+        m_cursor.setPosition(qtable->lastPosition() + 1);
         m_afterTable = true;
     }
 
@@ -177,7 +191,8 @@ private:
 
     QTextDocument &m_doc;
     QTextCursor m_cursor;
-    QTextFrame *m_container; // the root frame, or the story's being built
+    QList<QTextFrame *> m_storyFrames;
+    qsizetype m_nextStoryFrame = 0;
     const QHash<QString, QImage> &m_pictures;
     bool m_first = true;
     bool m_afterTable = false;
@@ -243,31 +258,45 @@ void buildDocument(QTextDocument &doc, Document &&source)
         else
             others.append(i);
     }
-    const auto place = [&](const auto &self, qsizetype index) -> void {
-        builder.addStory(stories[index]);
-        for (const qsizetype inner : inside.value(stories[index].id))
-            self(self, inner);
-        stories[index] = Story();
-    };
-    const auto placeAll = [&](const QList<qsizetype> &indexes) {
-        for (const qsizetype index : indexes)
-            place(place, index);
-    };
-    qsizetype item = 0;
-    for (qsizetype section = 0; section < sections; ++section) {
-        placeAll(headers[section]);
-        const qsizetype end = section + 1 < sections ? source.sectionStarts[section] : body.size();
-        for (; item < end && item < body.size(); ++item) {
-            builder.add(body[item]);
-            QList<qsizetype> held = boxes.values(int(item));
-            std::reverse(held.begin(), held.end()); // QMultiMap gives the latest first
-            placeAll(held);
+    // Goes through the body's items and the stories in reading order, twice: once to make
+    // the stories' frames, once to fill the document.
+    const auto inReadingOrder = [&](const auto &onItem, const auto &onStory) {
+        const auto place = [&](const auto &self, qsizetype index) -> void {
+            const int id = stories[index].id; // onStory may take the story
+            onStory(index);
+            for (const qsizetype inner : inside.value(id))
+                self(self, inner);
+        };
+        const auto placeAll = [&](const QList<qsizetype> &indexes) {
+            for (const qsizetype index : indexes)
+                place(place, index);
+        };
+        qsizetype item = 0;
+        for (qsizetype section = 0; section < sections; ++section) {
+            placeAll(headers[section]);
+            const qsizetype end = section + 1 < sections ? source.sectionStarts[section] : body.size();
+            for (; item < end && item < body.size(); ++item) {
+                onItem(item);
+                QList<qsizetype> held = boxes.values(int(item));
+                std::reverse(held.begin(), held.end()); // QMultiMap gives the latest first
+                placeAll(held);
+            }
+            placeAll(footers[section]);
         }
-        placeAll(footers[section]);
-    }
-    placeAll(footnotes);
-    placeAll(endnotes);
-    placeAll(others);
+        placeAll(footnotes);
+        placeAll(endnotes);
+        placeAll(others);
+    };
+    QList<const Story *> storiesInOrder;
+    storiesInOrder.reserve(stories.size());
+    inReadingOrder([](qsizetype) {}, [&](qsizetype index) { storiesInOrder.append(&stories.at(index)); });
+    builder.makeStoryFrames(storiesInOrder);
+    storiesInOrder.clear();
+    inReadingOrder([&](qsizetype item) { builder.add(body[item]); },
+                   [&](qsizetype index) {
+                       builder.addStory(stories[index]);
+                       stories[index] = Story();
+                   });
     editBlock.endEditBlock();
 }
 
