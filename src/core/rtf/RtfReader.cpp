@@ -756,6 +756,8 @@ void Reader::handleDestination(const Token &token)
         if (!m_fields.isEmpty()) {
             const QString id = QString::number(m_fields.last().id);
             state.fieldIds = state.fieldIds.isEmpty() ? id : state.fieldIds + u' ' + id;
+            // Kept by every format of the field's runs: at its size, not grown for appends.
+            state.fieldIds.squeeze();
             state.fieldCodes = sharedFieldCodes(state.fieldCodes, m_fields.last().code);
             state.formatValid = false;
         }
