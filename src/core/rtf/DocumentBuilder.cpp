@@ -131,8 +131,14 @@ private:
         format.setCellPadding(2);
         format.setCellSpacing(0);
         format.setColumnWidthConstraints(columnWidths(table, columns));
-        QTextTable *qtable = m_cursor.insertTable(int(table.rows.size()), columns, format);
-        for (int r = 0; r < table.rows.size(); ++r) {
+        // Rows go in by batches, each a quarter of those in so far: the rows already built
+        // give their memory back before the next batch's cells are made, while each batch
+        // costs Qt one pass over the table's cells (linear in all).
+        const int rows = int(table.rows.size());
+        QTextTable *qtable = m_cursor.insertTable(qMin(rows, 64), columns, format);
+        for (int r = 0; r < rows; ++r) {
+            if (r == qtable->rows())
+                qtable->appendRows(qMin(rows - r, qMax(1, r / 4)));
             Row &row = table.rows[r];
             const int cells = int(row.cells.size());
             if (cells < columns)

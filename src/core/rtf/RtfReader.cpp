@@ -4,6 +4,7 @@
 #include "TextBytes.h"
 
 #include <QTextImageFormat>
+#include <algorithm>
 
 namespace rtf {
 
@@ -755,11 +756,9 @@ void Reader::handleDestination(const Token &token)
         if (!m_fields.isEmpty()) {
             const QString id = QString::number(m_fields.last().id);
             state.fieldIds = state.fieldIds.isEmpty() ? id : state.fieldIds + u' ' + id;
-            QVariantList codes;
-            codes.reserve(state.fieldCodes.size() + 1);
-            codes.append(state.fieldCodes);
-            codes.append(m_fields.last().code);
-            state.fieldCodes = std::move(codes);
+            // Kept by every format of the field's runs: at its size, not grown for appends.
+            state.fieldIds.squeeze();
+            state.fieldCodes = sharedFieldCodes(state.fieldCodes, m_fields.last().code);
             state.formatValid = false;
         }
         return;
@@ -781,6 +780,21 @@ void Reader::handleDestination(const Token &token)
         startCapture(kept);
         return;
     }
+}
+
+// Fields nested alike (the same codes, outermost first) share one list: a document that
+// repeats a nest of fields would otherwise hold a list per level per repeat.
+QVariantList Reader::sharedFieldCodes(const QVariantList &outer, const QByteArray &code)
+{
+    QVariantList &last = m_fieldCodesEndingWith[code];
+    if (last.size() == outer.size() + 1 && std::equal(outer.cbegin(), outer.cend(), last.cbegin()))
+        return last;
+    QVariantList codes;
+    codes.reserve(outer.size() + 1);
+    codes.append(outer);
+    codes.append(code);
+    last = codes;
+    return codes;
 }
 
 void Reader::setCharacter(const Token &token)

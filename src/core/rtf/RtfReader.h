@@ -203,6 +203,7 @@ private:
     QByteArrayView sourceOf(const Token &token) const;
     // Kept words and formats repeat across thousands of runs and paragraphs:
     // equal ones share one copy, which keeps a large document's memory in bounds.
+    QVariantList sharedFieldCodes(const QVariantList &outer, const QByteArray &code);
     QString sharedText(const QByteArray &latin1);
     bool shownFamily(const QString &family);
     QTextCharFormat sharedFormat(const QTextCharFormat &format);
@@ -248,6 +249,7 @@ private:
     int m_nextPicture = 0;
 
     QHash<QByteArray, QString> m_sharedTexts;
+    QHash<QByteArray, QVariantList> m_fieldCodesEndingWith;       // by the innermost field's code
     QHash<QString, QList<QTextCharFormat>> m_sharedFormats;       // by their character words
     QHash<QString, QList<QTextBlockFormat>> m_sharedBlockFormats; // by their paragraph words
     QSet<QString> m_shownFamilies;
