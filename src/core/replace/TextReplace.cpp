@@ -119,40 +119,44 @@ QByteArray sourceRemovedWith(const QTextDocument &doc, const TextMatch &match)
     return source;
 }
 
-// Fresh piece ids for one replace-all: the document's highest id is read once, at
-// the first one needed, not again at each replacement of a paragraph that may hold
-// thousands; the replace-all's own edits are the only ones meanwhile.
-class PieceIds
+// Fresh ids for one replace-all: a piece's (kept source written once, with the
+// first character that carries it) and a paragraph's (a paragraph that comes to
+// keep source gets one, so that its parts, if an edit splits it, write that source
+// once). The document's highest of each is read once, at the first one needed, not
+// again at each replacement of a paragraph that may hold thousands; the
+// replace-all's own edits are the only ones meanwhile.
+class FreshIds
 {
 public:
-    explicit PieceIds(const QTextDocument &doc) : m_doc(doc) {}
+    explicit FreshIds(const QTextDocument &doc) : m_doc(doc) {}
 
-    int fresh()
+    int piece()
     {
-        if (!m_highest) {
-            m_highest = 0;
+        if (!m_piece) {
+            m_piece = 0;
             for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
                 for (auto it = block.begin(); !it.atEnd(); ++it)
-                    m_highest = qMax(*m_highest, it.fragment().charFormat().intProperty(Kept::RawBeforeId));
+                    m_piece = qMax(*m_piece, it.fragment().charFormat().intProperty(Kept::RawBeforeId));
             }
         }
-        return ++*m_highest;
+        return ++*m_piece;
+    }
+
+    int paragraph()
+    {
+        if (!m_paragraph) {
+            m_paragraph = 0;
+            for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next())
+                m_paragraph = qMax(*m_paragraph, block.blockFormat().intProperty(Kept::BlockId));
+        }
+        return ++*m_paragraph;
     }
 
 private:
     const QTextDocument &m_doc;
-    std::optional<int> m_highest;
+    std::optional<int> m_piece;
+    std::optional<int> m_paragraph;
 };
-
-// An id no paragraph holds: a paragraph that comes to keep source gets one, so that
-// its parts, if an edit splits it, write that source once.
-int freshParagraphId(const QTextDocument &doc)
-{
-    int highest = 0;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
-        highest = qMax(highest, block.blockFormat().intProperty(Kept::BlockId));
-    return highest + 1;
-}
 
 void setPiece(QTextDocument &doc, int from, int to, const QTextCharFormat &piece)
 {
@@ -166,7 +170,7 @@ enum class Place { BeforeOwn, AfterOwn };
 
 // Source to be written with the character at position, before or after the
 // piece written there already.
-void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place, PieceIds &pieceIds)
+void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place, FreshIds &freshIds)
 {
     const QTextCharFormat format = formatAt(doc, position);
     QTextCharFormat piece;
@@ -177,7 +181,7 @@ void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Pla
         return;
     }
     const int former = format.intProperty(Kept::RawBeforeId);
-    const int fresh = pieceIds.fresh();
+    const int fresh = freshIds.piece();
     piece.setProperty(Kept::RawBefore, source);
     piece.setProperty(Kept::RawBeforeId, fresh);
     setPiece(doc, position, position + 1, piece);
@@ -196,19 +200,19 @@ void addSourceAt(QTextDocument &doc, int position, const QByteArray &source, Pla
 
 // Keeps source at position: with the next character of its paragraph, or at the
 // paragraph's end when none follows.
-void keepSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place, PieceIds &pieceIds)
+void keepSourceAt(QTextDocument &doc, int position, const QByteArray &source, Place place, FreshIds &freshIds)
 {
     for (QTextBlock block = doc.findBlock(position); block.isValid(); block = block.next()) {
         const int at = qMax(position, block.position());
         if (at < block.position() + block.length() - 1) {
-            addSourceAt(doc, at, source, place, pieceIds);
+            addSourceAt(doc, at, source, place, freshIds);
             return;
         }
         if (!block.next().isValid() || !sameParagraph(block, block.next())) {
             QTextBlockFormat format = block.blockFormat();
             format.setProperty(Kept::RawEnd, source + format.property(Kept::RawEnd).toByteArray());
             if (!format.hasProperty(Kept::BlockId))
-                format.setProperty(Kept::BlockId, freshParagraphId(doc));
+                format.setProperty(Kept::BlockId, freshIds.paragraph());
             QTextCursor(block).setBlockFormat(format);
             return;
         }
@@ -245,7 +249,7 @@ std::optional<ParagraphEnd> joinedParagraphEnd(const QTextDocument &doc, const T
 // or split paragraphs: all are parts of the first paragraph (Qt gives a joined
 // block the format of either), and the last ends as end says.
 void shapeReplacedParagraphs(QTextDocument &doc, int from, int to, const QTextBlockFormat &paragraph,
-                             const std::optional<ParagraphEnd> &end)
+                             const std::optional<ParagraphEnd> &end, FreshIds &freshIds)
 {
     QTextBlockFormat parts = paragraph;
     QTextBlockFormat lastPart = paragraph;
@@ -260,7 +264,7 @@ void shapeReplacedParagraphs(QTextDocument &doc, int from, int to, const QTextBl
         put(Kept::MarkWords, end->markWords);
         put(Kept::RawEnd, end->rawEnd);
         if (Kept::needsParagraphId(lastPart) && !lastPart.hasProperty(Kept::BlockId)) {
-            const int id = freshParagraphId(doc);
+            const int id = freshIds.paragraph();
             parts.setProperty(Kept::BlockId, id);
             lastPart.setProperty(Kept::BlockId, id);
         }
@@ -331,7 +335,7 @@ void replaceSelectionKeepingFormat(QTextCursor &cursor, const QString &text)
 }
 
 // Replaces one match; returns the position behind the inserted text.
-int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement, PieceIds &pieceIds)
+int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &replacement, FreshIds &freshIds)
 {
     const QTextBlockFormat paragraph = doc.findBlock(match.start).blockFormat();
     const std::optional<ParagraphEnd> end = joinedParagraphEnd(doc, match);
@@ -348,12 +352,12 @@ int replaceMatch(QTextDocument &doc, const TextMatch &match, const QString &repl
     replaceSelectionKeepingFormat(cursor, replacement);
     const int after = cursor.position();
     if (end || replacement.contains(u'\r')) {
-        shapeReplacedParagraphs(doc, match.start, after, paragraph, end);
+        shapeReplacedParagraphs(doc, match.start, after, paragraph, end, freshIds);
         placeMarksInFields(doc, match.start, after, breakFields, lastMark);
     }
     if (!source.isEmpty())
         keepSourceAt(doc, carries ? match.start : after, source, carries ? Place::AfterOwn : Place::BeforeOwn,
-                     pieceIds);
+                     freshIds);
     return after;
 }
 
@@ -371,7 +375,7 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
     // Any range at least as long as the content reaches its end from every start.
     const int range = doc.characterCount();
     const FindOptions find = replacing(options);
-    PieceIds pieceIds(doc);
+    FreshIds freshIds(doc);
     QTextCursor cursor(&doc);
     // One edit block: a view lays the document out once, at the end, not after every replacement.
     cursor.beginEditBlock();
@@ -382,7 +386,7 @@ DocumentReplaceResult replaceAllInDocument(QTextDocument &doc, const QString &se
         matched.setPosition(match.end(), QTextCursor::KeepAnchor);
         const QString found = selectedTextCR(matched);
         QString story = storyNameAt(doc, match.start);
-        result.end = replaceMatch(doc, match, replacement, pieceIds);
+        result.end = replaceMatch(doc, match, replacement, freshIds);
         result.spans.append({match.start, result.end - match.start, found, std::move(story)});
         ++result.replaced;
     }
